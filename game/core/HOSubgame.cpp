@@ -14,6 +14,7 @@
 #include "game/core/MenuWidget.h"
 #include "game/core/ObjectsContainer.h"
 #include "game/profile/ProfileAccess.h"
+#include "game/core/SearchTexts.h"
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
@@ -282,16 +283,17 @@ void HOSubgame::ShowTutorial(int step)
         return;
     switch (step) {
     case 0:
-        owner->ShowLongMessage("HO_TUT_LAUNCH", nsFunctionInfo::Transient([this] { ShowTutorial(1); }));
+        owner->ShowLongMessage(SearchTexts::kHoTutLaunch.mId,
+                               nsFunctionInfo::Transient([this] { ShowTutorial(1); }));
         break;
     case 1:
-        owner->ZoomToPoint("HO_TUT_LIST", kListPoint.x, kListPoint.y,
+        owner->ZoomToPoint(SearchTexts::kHoTutList.mId, kListPoint.x, kListPoint.y,
                            nsFunctionInfo::Transient([this] { ShowTutorial(2); }), true, true);
         break;
     case 2:
         if (!mFirstItem)
             break;
-        owner->ShowModalMessage("HO_TUT_FIND", nsFunctionInfo::Transient([this] {
+        owner->ShowModalMessage(SearchTexts::kHoTutFind.mId, nsFunctionInfo::Transient([this] {
                                     const std::shared_ptr<TakeUseGamesBase> scene = LiveOwner();
                                     if (scene && mFirstItem)
                                         scene->ZoomToObject(mFirstItem->GetButton(),
@@ -300,7 +302,7 @@ void HOSubgame::ShowTutorial(int step)
                                 }));
         break;
     case 3:
-        owner->ZoomToPoint("HO_TUT_FOUND", kFoundPoint.x, kFoundPoint.y, nullptr, true, true);
+        owner->ZoomToPoint(SearchTexts::kHoTutFound.mId, kFoundPoint.x, kFoundPoint.y, nullptr, true, true);
         ProfileAddCompletedGame(kTutorialDone);
         mFirstItem.reset();
         break;

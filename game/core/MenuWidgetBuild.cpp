@@ -16,6 +16,7 @@
 #include "scene/WidgetContents.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/core/HudTexts.h"
 
 namespace Mivo {
 
@@ -187,7 +188,7 @@ void TMenuWidget::Init()
 
     mResetButton = make(kTrophyImages);
     mResetButton->SetReleaseCallback(Call(self, &TMenuWidget::OnTrophiesClick));
-    SetUpHoverText(mResetButton, "COMMON_TROPHIES");
+    SetUpHoverText(mResetButton, HudTexts::kCommonTrophies.mId);
     HostButton(mResetButton, "_root.Reset");
 
     mHintButton = make(kHintImages);
@@ -197,7 +198,7 @@ void TMenuWidget::Init()
 
     mQuestionButton = make(kQuestionImages);
     mQuestionButton->SetReleaseCallback(Call(self, &TMenuWidget::OnQuestionClick));
-    SetUpHoverText(mQuestionButton, "COMMON_QUESTION");
+    SetUpHoverText(mQuestionButton, HudTexts::kCommonQuestion.mId);
     HostButton(mQuestionButton, "_root.Question");
 
     mExitMinigameButton = make(kMinigameEndImages);
@@ -215,7 +216,7 @@ void TMenuWidget::Init()
 
     mMenuButton = make(kMenuImages);
     mMenuButton->SetReleaseCallback(Call(self, &TMenuWidget::OnMenuClick));
-    SetUpHoverText(mMenuButton, "COMMON_MENU");
+    SetUpHoverText(mMenuButton, HudTexts::kCommonMenu.mId);
     HostButton(mMenuButton, "_root.Menu");
 
     // Continue closes the menu without the menu button's click sound.

@@ -14,6 +14,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/core/HudTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ void TMenuWidget::SetTrophyRoomMaker(const ScreenMaker& maker)
 
 void TMenuWidget::OnNoteEnter()
 {
-    mHoverText->SetText("COMMON_NOTE");
+    mHoverText->SetText(HudTexts::kCommonNote.mId);
     mHoverText->Show(20.0f);
     if (MivoAppBase* app = mOwner != nullptr ? mOwner->GetApp() : nullptr)
         app->PlaySampleByName(Snd::SND_COMMON_GUI_OVER);

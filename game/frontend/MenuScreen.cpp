@@ -31,6 +31,7 @@
 #include "widgets/EditWidget.h"
 #include "widgets/WidgetManager.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/LocationOrder.h"
 
 #include <cstring>
 
@@ -462,7 +463,8 @@ void TMenuScreen::OnPlay()
         return;
     // Nothing stored, or a name of no row: a new game.
     GameApp* game = GetGameApp();
-    const std::shared_ptr<GamesBase> first = LocationFactory::Create("TLocationA", mApp != nullptr ? mApp : GetMivoApp());
+    const std::shared_ptr<GamesBase> first =
+        LocationFactory::Create(kLocationClassNames.front(), mApp != nullptr ? mApp : GetMivoApp());
     if (!first || game == nullptr)
         return;
     if (mScreenBlocker)

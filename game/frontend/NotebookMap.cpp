@@ -6,6 +6,7 @@
 #include "game/core/MenuWidget.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
+#include "game/frontend/NotebookTexts.h"
 #include "scene/FaderControler2.h"
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"
@@ -147,23 +148,23 @@ void NotebookScreen::TutorialStep(int step)
     };
     switch (step) {
     case 0:
-        ShowModalMessage("TUT_HINT_1", next(1));
+        ShowModalMessage(NotebookTexts::kTutHint1.mId, next(1));
         break;
     case 1:
         if (!mMapButtons.empty()) {
-            ShowModalMessage("TUT_HINT_2", next(2));
+            ShowModalMessage(NotebookTexts::kTutHint2.mId, next(2));
             ZoomToObjectDefault(mMapButtons.front()->GetButton());
         } else {
-            ZoomToPoint("TUT_HINT_2", kMapPoint.x, kMapPoint.y, next(2), true, true);
+            ZoomToPoint(NotebookTexts::kTutHint2.mId, kMapPoint.x, kMapPoint.y, next(2), true, true);
         }
         break;
     case 2:
         if (!mMapButtons.empty())
             EndObjectHighlight(mMapButtons.front()->GetButton().get());
-        ZoomToPoint("TUT_HINT_3", kBookmarksPoint.x, kBookmarksPoint.y, next(3), true, true);
+        ZoomToPoint(NotebookTexts::kTutHint3.mId, kBookmarksPoint.x, kBookmarksPoint.y, next(3), true, true);
         break;
     case 3:
-        ZoomToPoint("TUT_HINT_4", kArrowsPoint.x, kArrowsPoint.y, next(4), true, true);
+        ZoomToPoint(NotebookTexts::kTutHint4.mId, kArrowsPoint.x, kArrowsPoint.y, next(4), true, true);
         break;
     case 4:
         EndObjectHighlight(nullptr);

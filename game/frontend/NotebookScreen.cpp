@@ -22,6 +22,7 @@
 #include "scene/TransModifiers.h"
 #include "scene/Transform.h"
 #include "game/core/SoundIds.h"
+#include "game/frontend/NotebookTexts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -283,9 +284,10 @@ void NotebookScreen::SceneInit()
     for (const std::shared_ptr<TRenderableString>& text : {mPageTextContent, mTitleContent, mCounterContent})
         if (text)
             text->SetOwnColor(kInkColour);
-    const std::pair<const char*, const char*> labels[] = {{"_root.BookmarkLetters.text", "NOTE_LETTERS"},
-                                                          {"_root.BookmarkNotes.text", "NOTE_NOTES"},
-                                                          {"_root.BookmarkMap.text", "NOTE_MAP_CONTEXT"}};
+    const std::pair<const char*, const char*> labels[] = {
+        {"_root.BookmarkLetters.text", NotebookTexts::kNoteLetters.mId},
+        {"_root.BookmarkNotes.text", NotebookTexts::kNoteNotes.mId},
+        {"_root.BookmarkMap.text", NotebookTexts::kNoteMapContext.mId}};
     for (const auto& [clip, id] : labels)
         if (const auto label = AddText(clip, "string", id, "FONT_NOTEBOOK_BOOKMARKS", TRenderableString::kCentre))
             label->SetOwnColor(Color(255, 255, 255, 255));
@@ -371,7 +373,7 @@ void NotebookScreen::UpdatePageTexts()
         for (const std::shared_ptr<ActiveObject>& arrow : {mLeftArrow, mRightArrow})
             if (arrow)
                 arrow->SetEnabled(false);
-        mPageText = Text("NOTE_EMPTY_PAGE");
+        mPageText = Text(NotebookTexts::kNoteEmptyPage.mId);
         if (mPageText.empty())
             mPageText = L" ";
     }

@@ -26,6 +26,8 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/LocationOrder.h"
+#include "game/locations/LocationATexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -291,7 +293,7 @@ void TLocationA::UpdateLocation(float dt)
             if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
                 profile->SetBool(kHelpHintShown, true);
             RefreshCarriedItem();
-            ZoomToPoint("A_TUTORIAL_HINT_10", 50.0f, 50.0f, nullptr, true, false);
+            ZoomToPoint(ATexts::kHintLesson.mId, 50.0f, 50.0f, nullptr, true, false);
         }
     }
     MarkDirty();
@@ -403,7 +405,7 @@ void TLocationA::mClothsTriggerFunc(ActiveObject&)
     mF.mFirstTraceNoted = true;
     if (mF.mTents)
         mF.mTents->SetDescription(SceneText("EmptyTentHint"));
-    AddTraceNote("A_SignHint0", "A_NOTE_TRACE_1");
+    AddTraceNote("A_SignHint0", ATexts::kTraceNote1.mId);
 }
 
 void TLocationA::mTracesTriggerFunc(ActiveObject& object)
@@ -418,7 +420,7 @@ void TLocationA::NoteSecondTrace()
     if (!mF.mPathCleared && mF.mPath)
         mF.mPath->SetDescription(CampText("PathDenseHint"));
     mF.mSecondTraceNoted = true;
-    AddTraceNote("A_SignHint1", "A_NOTE_TRACE_2");
+    AddTraceNote("A_SignHint1", ATexts::kTraceNote2.mId);
 }
 
 // ---------------------------------------------------------------- ambient life
@@ -505,7 +507,7 @@ void TLocationA::Observe(ActiveObject& object, const char* text, const char* not
 void TLocationA::mObservation1(ActiveObject& object)
 {
     object.SetClickHandler(nullptr);
-    Observe(object, "Observation1", "A_Observation1", "A_NOTE_OBS_1");
+    Observe(object, "Observation1", "A_Observation1", ATexts::kObservationNote1.mId);
 }
 
 void TLocationA::mObservation2(ActiveObject& object)
@@ -515,13 +517,13 @@ void TLocationA::mObservation2(ActiveObject& object)
         if (statue)
             statue->SetClickHandler(nullptr);
     object.SetClickHandler(nullptr);
-    Observe(object, "Observation2", "A_Observation2", "A_NOTE_OBS_2");
+    Observe(object, "Observation2", "A_Observation2", ATexts::kObservationNote2.mId);
 }
 
 void TLocationA::mObservation3(ActiveObject& object)
 {
     object.SetClickHandler(nullptr);
-    Observe(object, "Observation3", "A_Observation3", "A_NOTE_OBS_3");
+    Observe(object, "Observation3", "A_Observation3", ATexts::kObservationNote3.mId);
 }
 
 void TLocationA::mChestClick(ActiveObject&)
@@ -645,7 +647,7 @@ void TLocationA::mEnableTorch()
 
 void TLocationA::mGoToNextLevelNow()
 {
-    GoToNextLocation("TLocationB");
+    GoToNextLocation(NextLocationAfter(kClassName));
 }
 
 eUseResult TLocationA::mChestTst(ActiveObject& object, std::shared_ptr<Item>& item)

@@ -27,6 +27,8 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationATexts.h"
+#include "game/locations/LocationBTexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -592,7 +594,7 @@ void TLocationB::mOpenSlidersGate()
     if (mF.mGateArrow)
         mF.mGateArrow->Show(true);
     if (mF.mGateButton)
-        mF.mGateButton->SetHoverText("B_ENTER");
+        mF.mGateButton->SetHoverText(BTexts::kEnter.mId);
 }
 
 // ---------------------------------------------------------------- the children's trace
@@ -609,7 +611,7 @@ void TLocationB::showtrace(ActiveObject& trace, bool noReward)
     AddDelayedCallWithArg("_root.ChildrenTraceImg", 2.0f, 0.0f, false);
     mF.mTraceFound = true;
     const MivoVector2 at = AbsolutePosition(trace);
-    RevealTrace(at.x, at.y, "B", "B_ChildrenTrace", "B_S_CHILDREN_TRACE_NOTE", EntranceText("ChildrenTrace"),
+    RevealTrace(at.x, at.y, "B", "B_ChildrenTrace", BTexts::kChildrenTraceNote.mId, EntranceText("ChildrenTrace"),
                 kMessageFade, noReward);
     SetHintEndAction(nsFunctionInfo::Transient([this] { mShowTraceTutorial(); }));
 }
@@ -737,7 +739,7 @@ void TLocationB::mShowHelpHintOnce()
     if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
         profile->SetBool(kHelpHintShown, true);
     RefreshCarriedItem();
-    ZoomToPoint("A_TUTORIAL_HINT_10", 50.0f, 50.0f, nullptr, true, false);
+    ZoomToPoint(ATexts::kHintLesson.mId, 50.0f, 50.0f, nullptr, true, false);
 }
 
 void TLocationB::UpdateLocation(float dt)

@@ -6,6 +6,7 @@
 #include "game/core/HOSubgame.h"
 #include "game/locations/LocationBRows.h"
 #include "game/locations/LocationBase.h"
+#include "game/profile/LocationOrder.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +28,7 @@ public:
     static constexpr const char* kHOFile = "properties\\SceneB_HO.xml";
     static constexpr const char* kHelpHintShown = "bHelpHintShowed";
     static constexpr const char* kSlidersInstance = "Zero";
-    static constexpr const char* kNextClassName = "TMemoBoard";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr const char* kCutsceneFile = "properties\\Cutscenes\\Cutscene2.xml";
     // The over-cursor of the gate once it can be operated.
     static constexpr int kOperateCursor = 13;

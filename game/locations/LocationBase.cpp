@@ -789,9 +789,18 @@ void TLocationBase::AddHintSteps(const std::vector<sHintStep>& steps)
         case eHintKind::Use:
             hint = AddUseHint(row.mStep, row.mSubGame, row.mItem, row.mObject, row.mCount, when);
             break;
+        case eHintKind::Pattern: {
+            const auto pattern = std::make_shared<PatternHint>(GetSelfPtr(), row.mStep, row.mCount, row.mSubGame,
+                                                               row.mPattern);
+            AddHint(pattern, when);
+            if (row.mKeep.mPattern != nullptr)
+                *row.mKeep.mPattern = pattern;
+            hint = pattern;
+            break;
         }
-        if (row.mKeep != nullptr)
-            *row.mKeep = hint;
+        }
+        if (row.mKeep.mHint != nullptr)
+            *row.mKeep.mHint = hint;
     }
 }
 

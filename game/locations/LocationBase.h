@@ -268,10 +268,20 @@ public:
 protected:
     // ---- hint chains as tables of steps
 
-    enum class eHintKind { Pick, Click, Use };
+    // A pattern step is done while the location shows the pattern numbered mPattern (PatternHint).
+    enum class eHintKind { Pick, Click, Use, Pattern };
+    // Where a step is kept once made: a hint of any kind, or a pattern step as its own type.
+    struct sHintKeep {
+        sHintKeep(std::nullptr_t = nullptr) {}
+        sHintKeep(HintPtr* hint) : mHint(hint) {}
+        sHintKeep(std::shared_ptr<PatternHint>* pattern) : mPattern(pattern) {}
+        HintPtr* mHint = nullptr;
+        std::shared_ptr<PatternHint>* mPattern = nullptr;
+    };
     // One step of a hint chain: its number, kind and sub-scene, the item picked or used and the object clicked or
     // used on, how many times it shows, and when it may show: once every step of mAfter is done (at once when
-    // empty), or by mWhen where a step needs more than "all of these". mKeep, when set, keeps the step.
+    // empty), or by mWhen where a step needs more than "all of these". mKeep, when set, keeps the step; mPattern
+    // is a pattern step's pattern.
     struct sHintStep {
         int mStep;
         eHintKind mKind;
@@ -281,7 +291,8 @@ protected:
         int mCount;
         std::vector<int> mAfter;
         SharedCnd mWhen = SharedCnd();
-        HintPtr* mKeep = nullptr;
+        sHintKeep mKeep = nullptr;
+        int mPattern = 0;
     };
     // Adds the steps in the table's order, which is also their order in the save.
     void AddHintSteps(const std::vector<sHintStep>& steps);

@@ -5,6 +5,7 @@
 
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationDRows.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,7 @@ class TwoMatchingMinigame;
 class TLocationD : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationD";
-    static constexpr const char* kNextClassName = "TLocationE";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr const char* kCutsceneFile = "properties\\Cutscenes\\Cutscene3.xml";
     // The minigames that load groups of their own at launch, by their names in the description.
     static constexpr const char* kWheelsLaunch = "Wheels";

@@ -37,6 +37,8 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationDTexts.h"
+#include "game/locations/LocationATexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +161,8 @@ eUseResult TLocationD::mD1FireUse(ActiveObject& slot, std::shared_ptr<Item>& ite
             }
         }
         item.reset();
-        AddCommand(nsFunctionInfo::Transient([this] { ShowText("D1_RUBY_CHANGE_COLOR", 0.5f); }), 0.0f, 2.0f);
+        AddCommand(nsFunctionInfo::Transient([this] { ShowText(DTexts::kD1RubyChangeColor.mId, 0.5f); }), 0.0f,
+                   2.0f);
         AddCommand(nsFunctionInfo::Bind(&TLocationD::mD1ChangeFireHint, this, 2), 0.0f, 2.0f);
         PlaySound(Snd::SOUND_D_RUBY_INTO_FIRE, 0, 1.0, false, 0.0f, false);
         return UseDone;
@@ -188,7 +191,7 @@ void TLocationD::FireSlotClick(ActiveObject& slot)
         return;
     const auto black = d1.mScene->GetContentAs<TImageExRenderable>("_root." + slot.GetName() + ".black");
     if (Visible(black) && FaderValue(black) >= kReady)
-        ShowText("D1_FIRE_CANT_GET_RUBY");
+        ShowText(DTexts::kD1FireCantGetRuby.mId);
 }
 
 void TLocationD::mD1BlackRubyFromFire(std::weak_ptr<ActiveObject> slot, std::shared_ptr<TImageExRenderable> black,
@@ -214,7 +217,7 @@ void TLocationD::mD1ChangeFireHint(int kind)
         if (!slot)
             continue;
         if (kind == 2) {
-            slot->SetDescription("D1_FIRE_HINT2");
+            slot->SetDescription(DTexts::kD1FireHint2.mId);
         } else {
             slot->SetDescription("");
             slot->SetGlimmering(false);
@@ -232,7 +235,8 @@ void TLocationD::mD1ScratchClick(ActiveObject& object)
 void TLocationD::RevealScratchTrace(ActiveObject& object, bool withoutScore)
 {
     if (!mF.mPuzzleFlags[scratchTraceFound])
-        RevealTrace(620.0f, 60.0f, "D1", "D1_TRACE1", "D1_TRACE1", "D1_SCRATCH_HINT", 0.2f, withoutScore);
+        RevealTrace(620.0f, 60.0f, "D1", DTexts::kD1Trace1.mId, DTexts::kD1Trace1.mId, DTexts::kD1ScratchHint.mId,
+                    0.2f, withoutScore);
     mF.mPuzzleFlags[scratchTraceFound] = true;
     object.SetGlimmering(false);
 }
@@ -267,7 +271,7 @@ eUseResult TLocationD::mD1AxisUse(ActiveObject& axis, std::shared_ptr<Item>& ite
         PlaySound(Snd::SOUND_D_WHEEL_INTO_AXIS, 0, 1.0, false, 0.0f, false);
         return UseDone;
     }
-    ShowText("D1_WHEEL_ALREADY_INSERTED");
+    ShowText(DTexts::kD1WheelAlreadyInserted.mId);
     return UseWrongItem;
 }
 
@@ -276,7 +280,7 @@ void TLocationD::UpdateWheelBoard()
     if (mF.mPuzzleCounters[wheelsMounted] == 3) {
         if (mF.mTableObject)
             mF.mTableObject->SetDescription("");
-        ShowText("D1_TABLE_HINT2");
+        ShowText(DTexts::kD1TableHint2.mId);
         mF.mPuzzleFlags[wheelsReady] = true;
         if (mF.mWheelsPointer)
             mF.mWheelsPointer->mMinigamePointerEnable(true);
@@ -470,7 +474,7 @@ eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
     if (item->GetName() == "Ruby") {
         PlaySound(kRubyIntoMask, 0, 1.0, false, 0.0f, false);
         if (Visible(black1) || Visible(black2)) {
-            ShowText("D2_FACE2_HINT2");
+            ShowText(DTexts::kD2Face2Hint2.mId);
             return UseWrongItem;
         }
         if (red1 && !red1->IsVisible()) {
@@ -482,7 +486,7 @@ eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
         if (red2 && !red2->IsVisible()) {
             red2->mSetVisible(true);
             item.reset();
-            RejectRedRubies(face, "D2_FACE2_HINT2", "_root.GlowEyes2a", {red1, red2}, {-8, 8});
+            RejectRedRubies(face, DTexts::kD2Face2Hint2.mId, "_root.GlowEyes2a", {red1, red2}, {-8, 8});
             return UseWrongItem;
         }
         return UseWrongItem;
@@ -496,8 +500,8 @@ eUseResult TLocationD::mD2Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
                 red1->mSetVisible(false);
                 mD2ReturnRuby(x, y);
             }
-            face.SetDescription("D2_FACE2_HINT2");
-            ShowText("D2_GOOD_RUBY");
+            face.SetDescription(DTexts::kD2Face2Hint2.mId);
+            ShowText(DTexts::kD2GoodRuby.mId);
             return UseDone;
         }
         if (black2 && !black2->IsVisible())
@@ -519,7 +523,7 @@ eUseResult TLocationD::mD1Face2Use(ActiveObject& face, std::shared_ptr<Item>& it
             return UseNotHandled;
         red->mSetVisible(true);
         item.reset();
-        RejectRedRubies(face, "D2_FACE1_HINT2", "_root.GlowEyes4a", {red}, {0});
+        RejectRedRubies(face, DTexts::kD2Face1Hint2.mId, "_root.GlowEyes4a", {red}, {0});
         return UseWrongItem;
     }
     if (item->GetName() == kBlackRuby.mName) {
@@ -540,7 +544,7 @@ void TLocationD::RejectRedRubies(ActiveObject& face, const char* description, co
     const MivoVector2 at = AbsolutePosition(face);
     face.SetDescription(description);
     StartFader(glow, 0.0f, false);
-    AddCommand(nsFunctionInfo::Transient([this] { ShowText("D2_BAD_RUBY", 0.5f); }), 0.0f, 2.0f);
+    AddCommand(nsFunctionInfo::Transient([this] { ShowText(DTexts::kD2BadRuby.mId, 0.5f); }), 0.0f, 2.0f);
     for (const int dx : offsets)
         Later(nsFunctionInfo::Bind(&TLocationD::mD2ReturnRuby, this, static_cast<int>(at.x) + dx,
                                    static_cast<int>(at.y)),
@@ -564,8 +568,8 @@ eUseResult TLocationD::PutLastBlackRuby(ActiveObject& face, const std::shared_pt
     black->mSetVisible(true);
     item.reset();
     StartFader(glow, 0.0f, false);
-    face.SetDescription("D2_FACE_WORK");
-    ShowText("D2_GOOD_RUBY");
+    face.SetDescription(DTexts::kD2FaceWork.mId);
+    ShowText(DTexts::kD2GoodRuby.mId);
     mD2CheckRubys();
     return UseDone;
 }
@@ -716,9 +720,10 @@ void TLocationD::mD2SkeletonClick(ActiveObject& object)
 {
     if (mF.mPuzzleFlags[skeletonObserved])
         return;
-    const char* message = ProfileIsGameCompleted(kObservationTutorial) ? "D2_SKELETON_HINT" : "A_TUTORIAL_HINT_9";
+    const char* message =
+        ProfileIsGameCompleted(kObservationTutorial) ? DTexts::kD2SkeletonHint.mId : ATexts::kNotebookLesson.mId;
     const MivoVector2 at = AbsolutePosition(object);
-    RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION1", "D2_OBSERVATION1", message, 0.2f);
+    RevealObservation(at.x, at.y, "D2", DTexts::kD2Observation1.mId, DTexts::kD2Observation1.mId, message, 0.2f);
     mF.mPuzzleFlags[skeletonObserved] = true;
 }
 
@@ -727,7 +732,8 @@ void TLocationD::mD2ReliefsClick(ActiveObject& object)
     if (mF.mPuzzleFlags[reliefsObserved])
         return;
     const MivoVector2 at = AbsolutePosition(object);
-    RevealObservation(at.x, at.y, "D2", "D2_OBSERVATION2", "D2_OBSERVATION2", "D2_RELIEFS_HINT", 0.2f);
+    RevealObservation(at.x, at.y, "D2", DTexts::kD2Observation2.mId, DTexts::kD2Observation2.mId,
+                      DTexts::kD2ReliefsHint.mId, 0.2f);
     mF.mPuzzleFlags[reliefsObserved] = true;
 }
 
@@ -739,7 +745,7 @@ void TLocationD::mShowObservableTutorial(int step)
     case 0:
         ZoomToObject(mF.mSkeleton->GetButton(), nsFunctionInfo::Bind(&TLocationD::mShowObservableTutorial, this, 1), "",
                      1.0);
-        ShowLongMessage("A_TUTORIAL_HINT_8", nullptr);
+        ShowLongMessage(DTexts::kATutorialHint8.mId, nullptr);
         break;
     case 1:
         HideHintLayers();
@@ -794,7 +800,7 @@ void TLocationD::StartButtonSearch()
     mF.mButtonList->mSetActive(false);
     if (const std::shared_ptr<TMenuWidget> menu = GetMenu())
         menu->ChangeMode(1, nsFunctionInfo::Bind(&HiddenObjectsList::mSetActive, mF.mButtonList, true));
-    ShowText("D3_HO_ACTIVATE");
+    ShowText(DTexts::kD3HoActivate.mId);
 }
 
 void TLocationD::mD3ButtonClick(ActiveObject& button)

@@ -5,6 +5,7 @@
 
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationERows.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,7 @@ class TwoMatchingMinigame;
 class TLocationE : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationE";
-    static constexpr const char* kNextClassName = "TLocationF";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr const char* kCutscene4 = "properties\\Cutscenes\\Cutscene4.xml";
 
     static constexpr const auto& kE1StartItems = ERows::kE1StartItems;

@@ -26,6 +26,7 @@
 #include "scene/Scene.h"
 #include "scene/Transform.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationETexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,7 +215,7 @@ eUseResult TLocationE::mE1BranchUse(ActiveObject& object, std::shared_ptr<Item>&
             using std::placeholders::_1;
             lianas->SetClickHandler(nsFunctionInfo::Bind(&TLocationE::mGotoE5, this, _1));
             lianas->SetHint("");
-            lianas->SetHoverText("E1_GOTOE5_CONTEXT");
+            lianas->SetHoverText(ETexts::kGoToE5.mId);
         }
         if (mF.arrows[1])
             mF.arrows[1]->Show(true);
@@ -235,8 +236,8 @@ float TLocationE::RevealFootprints(ActiveObject& footprints, bool fromClick)
     mF.footprintsRevealed = true;
     footprints.SetClickHandler(nullptr);
     const MivoVector2 at = footprints.GetPosition();
-    return RevealTrace(at.x, at.y, "E1", "E1_FootprintsHint", "E1_S_NOTE_TRACE", SceneText("FootprintsHint"), 0.2f,
-                       !fromClick);
+    return RevealTrace(at.x, at.y, "E1", ETexts::kFootprints.mId, ETexts::kFootprintsNote.mId,
+                       SceneText("FootprintsHint"), 0.2f, !fromClick);
 }
 
 eUseResult TLocationE::mE1TreeUse(ActiveObject&, std::shared_ptr<Item>& item)
@@ -292,7 +293,7 @@ void TLocationE::ActivateE1Gates()
     if (mCriticalMoments)
         ShowTimedMessage(mCriticalMoments);
     if (mF.e1Table)
-        mF.e1Table->SetHint("E1_ACTIVATED_TABLE");
+        mF.e1Table->SetHint(ETexts::kActivatedTable.mId);
 }
 
 void TLocationE::mE1ClickGate1(ActiveObject& object)
@@ -376,7 +377,7 @@ void TLocationE::mE1WinSliders(int gate)
         mF.gatePointers[g]->mMinigamePointerEnable(false);
     if (mF.arrows[2 + g])
         mF.arrows[2 + g]->Show(true);
-    static const char* const kContexts[] = {"E1_GOTOE3_CONTEXT", "E1_GOTOF_CONTEXT", "E1_GOTOE4_CONTEXT"};
+    static const char* const kContexts[] = {ETexts::kGoToE3.mId, ETexts::kGoToF.mId, ETexts::kGoToE4.mId};
     if (mF.e1Gates[g])
         mF.e1Gates[g]->SetHoverText(kContexts[g]);
     PlaySound(kStoneMoveSound, 0, 1.0, true, kGateSeconds, false);
@@ -597,7 +598,7 @@ void TLocationE::mE2RimClick(ActiveObject& rim)
 {
     rim.SetClickHandler(nullptr);
     const MivoVector2 at = rim.GetPosition();
-    RevealObservation(at.x, at.y, "E2", "E2_RimHint1", "E2_S_NOTE_OBS_1", SceneText("RimHint1"), 0.2f);
+    RevealObservation(at.x, at.y, "E2", ETexts::kRim.mId, ETexts::kRimNote.mId, SceneText("RimHint1"), 0.2f);
 }
 
 // ---------------------------------------------------------------- E3: statues, table, figure, cabinet
@@ -709,8 +710,8 @@ void TLocationE::mE3CabinetClick(ActiveObject& cabinet)
 {
     cabinet.SetClickHandler(nullptr);
     const MivoVector2 at = cabinet.GetPosition();
-    RevealObservation(at.x, at.y, "E3", "E3_CabinetObservation", "E3_S_NOTE_OBS_1", SceneText("CabinetObservation"),
-                      0.2f);
+    RevealObservation(at.x, at.y, "E3", ETexts::kCabinet.mId, ETexts::kCabinetNote.mId,
+                      SceneText("CabinetObservation"), 0.2f);
 }
 
 eUseResult TLocationE::mE3CabinetUse(ActiveObject&, std::shared_ptr<Item>& item)

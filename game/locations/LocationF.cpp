@@ -28,6 +28,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationFTexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -212,41 +213,48 @@ void TLocationF::BuildScene()
     }
 }
 
-std::shared_ptr<PatternHint> TLocationF::AddPatternHint(int step, sSubGame* subGame, int target,
-                                                        const SharedCnd& condition)
-{
-    const auto hint = std::make_shared<PatternHint>(GetSelfPtr(), step, 1, subGame, target);
-    AddHint(hint, condition);
-    return hint;
-}
-
 void TLocationF::AddHints()
 {
+    using K = eHintKind;
     sSubGame* f1 = &mSubGameF1;
     const auto done = [](int step) { return RequiredHint::Create(step); };
     const auto notDone = [](int step) { return HintNeg::Make(RequiredHint::Create(step)); };
-    AddUseHint(1, f1, "Machete", F1Name(FRows::F1Web), 1);
-    mF.mPatternHints[0] = AddPatternHint(5, f1, 4, And::Make(notDone(30), done(1)));
-    mF.mHintF1Locker2 = AddClickHint(10, f1, F1Name(FRows::F1Locker2), 99999, done(1));
-    AddUseHint(30, f1, "Oil", F1Name(FRows::F1MaskHook3), 1, done(10));
-    mF.mPatternHints[1] = AddPatternHint(50, f1, 1, And::Make(notDone(70), done(1)));
-    mF.mHintF1Locker1 = AddClickHint(60, f1, F1Name(FRows::F1Locker1), 99999, done(30));
-    AddPickHint(70, f1, "SilverKey", 1, done(60));
-    mF.mPatternHints[2] = AddPatternHint(80, f1, 2, And::Make(notDone(90), done(1)));
-    AddUseHint(90, f1, "SilverKey", F1Name(FRows::F1Chest), 1, done(70));
-    AddPickHint(95, f1, "Bowl", 1);
-    for (int n = 1; n <= kGold; ++n)
-        AddPickHint(90 + n * 10, f1, StrFormat("Gold%d", n), 1, And::Make(done(90), 95));
+    auto& patterns = mF.mPatternHints;
+    // The masks' pattern steps (5, 50, 80) stand while the step after them is not done; the gate's four (155 to
+    // 158), one condition shared, once all the gold is picked and until their patterns are all shown.
     SharedCnd allGold = done(100);
     for (int step = 110; step <= 150; step += 10)
         allGold = And::Make(allGold, step);
     for (int step : {158, 157, 156, 155})
         allGold = And::Make(allGold, notDone(step));
-    const int gateTargets[4] = {4, 2, 3, 1};
-    for (int i = 0; i < 4; ++i)
-        mF.mPatternHints[3 + i] = AddPatternHint(155 + i, f1, gateTargets[i], allGold);
-    AddUseHint(160, f1, "GoldKeyB", F1Name(FRows::F1Gate), 1);
-    AddClickHint(170, f1, F1Name(FRows::F1Gate), 999, done(160));
+    std::vector<sHintStep> steps = {
+        // step kind        where item         object                          count  after
+        {1,   K::Use,     f1, "Machete",   F1Name(FRows::F1Web),           1,     {}},
+        {5,   K::Pattern, f1, "",          "",                             1,     {}, And::Make(notDone(30), done(1)),
+         &patterns[0], 4},
+        {10,  K::Click,   f1, "",          F1Name(FRows::F1Locker2),       99999, {1}, {}, &mF.mHintF1Locker2},
+        {30,  K::Use,     f1, "Oil",       F1Name(FRows::F1MaskHook3),     1,     {10}},
+        {50,  K::Pattern, f1, "",          "",                             1,     {}, And::Make(notDone(70), done(1)),
+         &patterns[1], 1},
+        {60,  K::Click,   f1, "",          F1Name(FRows::F1Locker1),       99999, {30}, {}, &mF.mHintF1Locker1},
+        {70,  K::Pick,    f1, "SilverKey", "",                             1,     {60}},
+        {80,  K::Pattern, f1, "",          "",                             1,     {}, And::Make(notDone(90), done(1)),
+         &patterns[2], 2},
+        {90,  K::Use,     f1, "SilverKey", F1Name(FRows::F1Chest),         1,     {70}},
+        {95,  K::Pick,    f1, "Bowl",      "",                             1,     {}},
+    };
+    for (int n = 1; n <= kGold; ++n)
+        steps.push_back({90 + n * 10, K::Pick, f1, StrFormat("Gold%d", n), "", 1, {90, 95}});
+    const std::vector<sHintStep> gate = {
+        {155, K::Pattern, f1, "",          "",                             1,     {}, allGold, &patterns[3], 4},
+        {156, K::Pattern, f1, "",          "",                             1,     {}, allGold, &patterns[4], 2},
+        {157, K::Pattern, f1, "",          "",                             1,     {}, allGold, &patterns[5], 3},
+        {158, K::Pattern, f1, "",          "",                             1,     {}, allGold, &patterns[6], 1},
+        {160, K::Use,     f1, "GoldKeyB",  F1Name(FRows::F1Gate),          1,     {}},
+        {170, K::Click,   f1, "",          F1Name(FRows::F1Gate),          999,   {160}},
+    };
+    steps.insert(steps.end(), gate.begin(), gate.end());
+    AddHintSteps(steps);
 }
 
 void TLocationF::StartStory()
@@ -508,7 +516,8 @@ eUseResult TLocationF::MaskUse(int index, ActiveObject& mask, std::shared_ptr<It
 void TLocationF::FigureClick(ActiveObject& figure)
 {
     const MivoVector2 at = figure.GetPosition();
-    RevealObservation(at.x, at.y, "F", "F_Observation1", "F1_NOTE_OBS", SceneText("Observation1"), kFade);
+    RevealObservation(at.x, at.y, "F", "F_Observation1", FTexts::kObservationNote.mId, SceneText("Observation1"),
+                      kFade);
     figure.SetClickHandler(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationFRows.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +25,7 @@ class TLabirynth;
 class TLocationF : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationF";
-    static constexpr const char* kNextClassName = "TLocationG";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr const char* kListName = "FHO";
     static constexpr const char* kWaterSound = Snd::SND_MF_WATER;
     static constexpr const char* kMaskSound = Snd::SND_MF_MASK_ROTATE;
@@ -170,7 +171,6 @@ private:
     void GoToLabyrinth();
     void RemoveItem(std::shared_ptr<Item>& item);
     void UpdatePatternHints();
-    std::shared_ptr<PatternHint> AddPatternHint(int step, sSubGame* subGame, int target, const SharedCnd& condition);
     bool IsF1Current() const { return mCurrentSubGame == &mSubGameF1; }
 
     sSubGame mSubGameF1;

@@ -32,6 +32,7 @@
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationGTexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -731,7 +732,8 @@ void TLocationG::mObservation1(ActiveObject& painting)
     mF.mG1ObservationFound = true;
     painting.SetClickHandler(nullptr);
     const MivoVector2 at = AbsolutePosition(painting);
-    RevealObservation(at.x, at.y, "G1", "G1_Observation1", "G1_NOTE_OBS_1", SceneText("Observation1"), kFade);
+    RevealObservation(at.x, at.y, "G1", GTexts::kG1Observation1.mId, GTexts::kG1NoteObs1.mId,
+                      SceneText("Observation1"), kFade);
 }
 
 eUseResult TLocationG::mLianasTest(ActiveObject&, std::shared_ptr<Item>& item)
@@ -919,8 +921,8 @@ void TLocationG::RevealChildrenTrace(bool quiet)
         return;
     mF.mG2Trace->SetClickHandler(nullptr);
     const MivoVector2 at = AbsolutePosition(*mF.mG2Trace);
-    RevealTrace(at.x, at.y, "G2", "G2_ChildrenTrace", "G2_CHILDREN_TRACE_NOTE1", SceneText("ChildrenTrace"), kFade,
-                quiet);
+    RevealTrace(at.x, at.y, "G2", GTexts::kG2ChildrenTrace.mId, GTexts::kG2ChildrenTraceNote1.mId,
+                SceneText("ChildrenTrace"), kFade, quiet);
 }
 
 void TLocationG::mObservation2(ActiveObject& statue)
@@ -929,7 +931,8 @@ void TLocationG::mObservation2(ActiveObject& statue)
         return;
     statue.SetClickHandler(nullptr);
     const MivoVector2 at = AbsolutePosition(statue);
-    RevealObservation(at.x, at.y, "G2", "G2_Observation1", "G2_NOTE_OBS_1", SceneText("Observation2"), kFade);
+    RevealObservation(at.x, at.y, "G2", GTexts::kG2Observation1.mId, GTexts::kG2NoteObs1.mId,
+                      SceneText("Observation2"), kFade);
 }
 
 eUseResult TLocationG::mStatuteTest(ActiveObject&, std::shared_ptr<Item>&)

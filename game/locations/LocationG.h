@@ -7,6 +7,7 @@
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationGRows.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@ class TRiddleGame;
 class TLocationG : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationG";
-    static constexpr const char* kNextClassName = "TLocationH";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr const char* kListName = "GHO";
     static constexpr const char* kFireSound = Snd::SOUND_G_FIRE;
     static constexpr const char* kBatImage = "IMAGE_NETOPEREK";

@@ -30,6 +30,7 @@
 #include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationHTexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -225,10 +226,10 @@ void TLocationH::SetUpGemList()
 {
     if (!mF.mGemList)
         return;
-    mF.mGemList->AddHiddenType("H3_GEM_AMETYSTS", "Ametyst", 4);
-    mF.mGemList->AddHiddenType("H3_GEM_EMERALDS", "Emerald", 4);
-    mF.mGemList->AddHiddenType("H3_GEM_OPALS", "Opal", 4);
-    mF.mGemList->AddHiddenType("H3_GEM_RUBINS", "Rubin", 4);
+    mF.mGemList->AddHiddenType(HTexts::kH3GemAmetysts.mId, "Ametyst", 4);
+    mF.mGemList->AddHiddenType(HTexts::kH3GemEmeralds.mId, "Emerald", 4);
+    mF.mGemList->AddHiddenType(HTexts::kH3GemOpals.mId, "Opal", 4);
+    mF.mGemList->AddHiddenType(HTexts::kH3GemRubins.mId, "Rubin", 4);
     mF.mGemList->SetBackground(false);
     mF.mGemList->SetEntriesPerColumn(1);
     mF.mGemList->SetRecolourFound(true);
@@ -304,7 +305,7 @@ void TLocationH::BuildH3()
         if (!gem)
             continue;
         gem->SetPickable(false);
-        gem->SetHint("H3_GEM_HINT");
+        gem->SetHint(HTexts::kH3GemHint.mId);
         gem->SetColor(Color(255, 255, 255, 128));
         PlaceObjectRecorded(gem, true);
     }

@@ -6,6 +6,7 @@
 
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationHRows.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,7 @@ class TrapMiniGame;
 class TLocationH : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationH";
-    static constexpr const char* kNextClassName = "TLocationI";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr const char* kCutscene6 = "properties\\Cutscenes\\Cutscene6.xml";
     static constexpr const char* kGemListName = "HHO";
     static constexpr int kGemCount = 16;

@@ -24,6 +24,7 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationHTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,7 +168,7 @@ void TLocationH::OpenPassageToH2()
     mF.mPassageToH2Open = true;
     if (mF.mThickStal) {
         mF.mThickStal->SetHint("");
-        mF.mThickStal->SetHoverText("H1_GO_TO_H2");
+        mF.mThickStal->SetHoverText(HTexts::kH1GoToH2.mId);
     }
     if (mF.mHintThinStal)
         mF.mHintThinStal->SetCount(0);
@@ -219,7 +220,8 @@ void TLocationH::mH1Observation1(ActiveObject& object)
 {
     object.SetClickHandler(nullptr);
     const MivoVector2 at = AbsolutePosition(object);
-    RevealObservation(at.x, at.y, "H1", "H_Observation1", "H_NOTE_OBS_1", Text(CurrentScene(), "Observation1"), 0.2f);
+    RevealObservation(at.x, at.y, "H1", HTexts::kHObservation1.mId, HTexts::kHNoteObs1.mId,
+                      Text(CurrentScene(), "Observation1"), 0.2f);
 }
 
 // The relief takes no item; bound all the same, as the relief of a save names it.
@@ -651,7 +653,8 @@ void TLocationH::mH3Observation2(ActiveObject& painting)
     if (mF.mObservation2Revealed)
         return;
     const MivoVector2 at = AbsolutePosition(painting);
-    RevealObservation(at.x, at.y, "H3", "H_Observation2", "H_NOTE_OBS_2", Text(CurrentScene(), "Observation2"), 0.2f);
+    RevealObservation(at.x, at.y, "H3", HTexts::kHObservation2.mId, HTexts::kHNoteObs2.mId,
+                      Text(CurrentScene(), "Observation2"), 0.2f);
     mF.mObservation2Revealed = true;
 }
 
@@ -667,7 +670,8 @@ void TLocationH::RevealTrace1(ActiveObject& object, bool noReward)
     object.SetClickHandler(nullptr);
     mF.mTrace1Revealed = true;
     const MivoVector2 at = AbsolutePosition(object);
-    RevealTrace(at.x, at.y, "H3", "H_SignHint0", "H_NOTE_TRACE_1", Text(CurrentScene(), "Trace1Hint"), 0.2f, noReward);
+    RevealTrace(at.x, at.y, "H3", HTexts::kHSignHint0.mId, HTexts::kHNoteTrace1.mId,
+                Text(CurrentScene(), "Trace1Hint"), 0.2f, noReward);
 }
 
 // ---------------------------------------------------------------- the end: cutscene 6 and the way to I

@@ -30,6 +30,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationITexts.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -632,7 +633,8 @@ void TLocationI::RevealI1Trace(ActiveObject& object, bool automatic)
     mF.mTraceFound = true;
     mF.mI3Allowed = true;
     const MivoVector2 at = object.GetPosition();
-    RevealTrace(at.x, at.y, "I1", "I_SignHint0", "I_NOTE_TRACE_1", SceneText("Trace1Hint2"), kFade, automatic);
+    RevealTrace(at.x, at.y, "I1", ITexts::kSignHint.mId, ITexts::kTraceNote.mId, SceneText("Trace1Hint2"), kFade,
+                automatic);
 }
 
 // Bound to nothing (the trace's reveal opens the way); kept because saved handler tables name it.
@@ -902,7 +904,8 @@ void TLocationI::mI3ReliefClick(ActiveObject& relief)
     relief.SetClickHandler(nullptr);
     relief.SetHint("");
     const MivoVector2 at = relief.GetPosition();
-    RevealObservation(at.x, at.y, "I3", "I3_Observation1", "I3_NOTE_OBS_1", SceneText("Reliefhint2"), kFade);
+    RevealObservation(at.x, at.y, "I3", ITexts::kReliefObservation.mId, ITexts::kReliefNote.mId,
+                      SceneText("Reliefhint2"), kFade);
 }
 
 eUseResult TLocationI::mI3ReliefTest(ActiveObject& /*relief*/, std::shared_ptr<Item>& item)

@@ -7,6 +7,7 @@
 #include "game/core/HOSubgame.h"
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationIRows.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,7 @@ class TrapMiniGame;
 class TLocationI : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationI";
-    static constexpr const char* kNextClassName = "TLocationJ";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr const char* kRotateScene = "properties/SceneI_Rotate.xml";
     static constexpr const char* kSlidersInstance = "Third";
     static constexpr const char* kCutscene7 = "properties\\Cutscenes\\Cutscene7.xml";

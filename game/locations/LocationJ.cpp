@@ -11,6 +11,7 @@
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/minigames/Labirynth.h"
+#include "game/locations/LocationJTexts.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
@@ -197,7 +198,8 @@ void TLocationJ::mJ1ReliefClick(ActiveObject& relief)
     // In place of the relief's own description.
     ShowMessage("", 0, kFade);
     const MivoVector2 at = relief.GetPosition();
-    RevealObservation(at.x, at.y, "J", "J1_OBS_NOTE_RELIEFS", "J1_OBS_NOTE_RELIEFS", "J1_RELIEFS_HINT1", kFade);
+    RevealObservation(at.x, at.y, "J", JTexts::kReliefsNote.mId, JTexts::kReliefsNote.mId, JTexts::kReliefsHint.mId,
+                      kFade);
 }
 
 void TLocationJ::mJ1Observation(ActiveObject& statue)
@@ -322,7 +324,8 @@ void TLocationJ::mJ1ShowTrace(ActiveObject& object, bool automatic)
     object.SetVisible(false);
     mF.mTraceShown = true;
     const MivoVector2 at = object.GetPosition();
-    RevealTrace(at.x, at.y, "J", "J_SignHint0", "J_NOTE_TRACE_1", SceneText("Trace1Hint"), kFade, automatic);
+    RevealTrace(at.x, at.y, "J", JTexts::kSignHint.mId, JTexts::kTraceNote.mId, SceneText("Trace1Hint"), kFade,
+                automatic);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationJ::mJ1StartButtonFader, this), 0.0f, 2.0f);
 }
 

@@ -7,6 +7,7 @@
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationJRows.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ class MinigamePointer;
 class TLocationJ : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationJ";
-    static constexpr const char* kNextClassName = "TLocationK";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     static constexpr int kColours = 7;
     static constexpr int kPieces = 10;
     static constexpr int kStatues = 12;

@@ -1,6 +1,7 @@
 // TLocationK: construction, the build of K1, K2 and K3, the own state, the sub-scene switch and every handler.
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationKRows.h"
+#include "game/locations/LocationKTexts.h"
 
 #include "app/GameEvents.h"
 #include "app/MivoAppBase.h"
@@ -394,7 +395,7 @@ void TLocationK::mK2K3CutscenFinished()
     // "Kidnapers": the notebook's text id is spelled so.
     if (MivoAppBase* app = GetLocationApp())
         if (const std::shared_ptr<NotebookInfo> notebook = NotebookOf(app))
-            notebook->AddNote(2, "K2", "K2_Kidnapers", "K2_NOTE_TRACE");
+            notebook->AddNote(2, "K2", "K2_Kidnapers", KTexts::kKidnappersNote.mId);
     PlayLavaHum();
     SelectLocationPlaylist();
 }
@@ -547,8 +548,8 @@ void TLocationK::mK1GateClick(ActiveObject&)
         mF.mK1Gate->SetEnterHandler(nullptr);
         mF.mK1Gate->SetLeaveHandler(nullptr);
         const std::shared_ptr<Scene> scene = CurrentScene();
-        RevealTrace(470.0f, 365.0f, "K1", "K1_DoorsHint", "K1_NOTE_TRACE", scene ? scene->GetString("GateHint3", "") : "",
-                    0.2f, false);
+        RevealTrace(470.0f, 365.0f, "K1", "K1_DoorsHint", KTexts::kDoorsTraceNote.mId,
+                    scene ? scene->GetString("GateHint3", "") : "", 0.2f, false);
     }
     if (mF.mHintK1Gate)
         mF.mHintK1Gate->SetCount(0);
@@ -680,7 +681,8 @@ void TLocationK::mK23GateClick(ActiveObject& object)
         return;
     mF.mK23GateObserved = true;
     const MivoVector2 at = object.GetPosition();
-    RevealObservation(at.x, at.y, "K2", "K2_QuorathGates", "K2_NOTE_OBS_GATE", "K2_GATE_HINT1", kObservationFade);
+    RevealObservation(at.x, at.y, "K2", "K2_QuorathGates", KTexts::kGatesNote.mId, KTexts::kGatesHint.mId,
+                      kObservationFade);
 }
 
 void TLocationK::mK23TargetClick(ActiveObject& object)
@@ -699,7 +701,7 @@ void TLocationK::ObservePassage(ActiveObject& object, const char* textVar)
     if (!mF.mK23TargetObserved) {
         mF.mK23TargetObserved = true;
         const MivoVector2 at = object.GetPosition();
-        RevealObservation(at.x, at.y, "K2", "K2_NOTE_OBS_1", "K2_NOTE_OBS_1", text, kObservationFade);
+        RevealObservation(at.x, at.y, "K2", KTexts::kHeadsNote.mId, KTexts::kHeadsNote.mId, text, kObservationFade);
         return;
     }
     ShowMessage(text, 0, 0.2f);
@@ -851,7 +853,7 @@ eUseResult TLocationK::mK2Altar(std::shared_ptr<Item>& item)
             return UseDone;
         }
         mShowBaloonK2(1, true);
-        ShowMessageLater("K2_FIRE_ON_ALTAR", 3.0f);
+        ShowMessageLater(KTexts::kFireOnAltar.mId, 3.0f);
         mK2LaunchParticles(false);
         return UseWrongItem;
     }

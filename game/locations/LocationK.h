@@ -6,6 +6,7 @@
 
 #include "game/locations/LocationBase.h"
 #include "game/locations/LocationKRows.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ class TMinigameWheels2D;
 class TLocationK : public TLocationBase {
 public:
     static constexpr const char* kClassName = "TLocationK";
-    static constexpr const char* kNextClassName = "TLocationL";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
 
     static constexpr const auto& kFigures = KRows::kFigureItems;
     static constexpr const auto& kEssences = KRows::kEssenceItems;

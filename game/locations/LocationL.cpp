@@ -2,6 +2,7 @@
 // end of the game.
 #include "game/locations/LocationL.h"
 #include "game/locations/LocationLRows.h"
+#include "game/locations/LocationLTexts.h"
 
 #include "app/MivoAppBase.h"
 #include "bindings/FunctionInfoRecord.h"
@@ -340,7 +341,7 @@ void TLocationL::mL1Doors2Click(ActiveObject& door)
     if (mF.mLaunchPending)
         return;
     if (mF.mTrapGameWon) {
-        ShowMessage("L1_INNER_DOOR", 0, kFade);
+        ShowMessage(LTexts::kInnerDoor.mId, 0, kFade);
         return;
     }
     mF.mLaunchPending = true;

@@ -23,6 +23,7 @@
 #include "widgets/ButtonWidget.h"
 #include "widgets/HitMask.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/HiddenMatchingTexts.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -861,18 +862,19 @@ void HiddenMatchingElements::TutorialStep(int step, bool matched)
             Later(0.1f, [this] { TutorialStep(1, false); });
             return;
         }
-        ShowModalMessage("HIDDEN_MATCH_EL_TUTORIAL_2", nullptr);
+        ShowModalMessage(HiddenMatchingTexts::kHiddenMatchElTutorial2.mId, nullptr);
         ZoomToObject(mElements.front()->mButton, nsFunctionInfo::Transient([this] { TutorialStep(2, false); }), "",
                      1.0);
         return;
     case 2:
         mPairResult = [this](bool result) { TutorialStep(3, result); };
-        ShowModalMessage("HIDDEN_MATCH_EL_TUTORIAL_3", nullptr);
+        ShowModalMessage(HiddenMatchingTexts::kHiddenMatchElTutorial3.mId, nullptr);
         return;
     case 3:
         mPairResult = nullptr;
         CancelHint();
-        ShowModalMessage(matched ? "HIDDEN_MATCH_EL_TUTORIAL_4" : "HIDDEN_MATCH_EL_TUTORIAL_5",
+        ShowModalMessage(matched ? HiddenMatchingTexts::kHiddenMatchElTutorial4.mId
+                                 : HiddenMatchingTexts::kHiddenMatchElTutorial5.mId,
                          nsFunctionInfo::Transient([this] { TutorialStep(4, false); }));
         return;
     case 4: {
@@ -880,7 +882,8 @@ void HiddenMatchingElements::TutorialStep(int step, bool matched)
             mSubGame.mScene ? mSubGame.mScene->GetClip(std::string(kCounterPrefix) + "1") : nullptr;
         const MivoVector2 at = counter ? counter->GetTranslationAbsolute() : MivoVector2(0.0f, 0.0f);
         ZoomToPoint("", at.x, at.y, nullptr, false, false);
-        ShowModalMessage("HIDDEN_MATCH_EL_TUTORIAL_6", nsFunctionInfo::Transient([this] { TutorialStep(5, false); }));
+        ShowModalMessage(HiddenMatchingTexts::kHiddenMatchElTutorial6.mId,
+                         nsFunctionInfo::Transient([this] { TutorialStep(5, false); }));
         return;
     }
     case 5:

@@ -15,6 +15,7 @@
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/LabirynthTexts.h"
 
 
 namespace Mivo {
@@ -30,8 +31,8 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high)
 
 namespace {
 
-const char* const kTutorialTexts[] = {"LABIRYNTH_HINT_1", "LABIRYNTH_HINT_2", "LABIRYNTH_HINT_3",
-                                      "LABIRYNTH_HINT_4"};
+const char* const kTutorialTexts[] = {LabTexts::kLabirynthHint1.mId, LabTexts::kLabirynthHint2.mId,
+                                      LabTexts::kLabirynthHint3.mId, LabTexts::kLabirynthHint4.mId};
 // The square the tutorial's zooms frame around a point.
 constexpr float kZoomSide = 200.0f;
 

@@ -5,6 +5,7 @@
 
 #include "game/minigames/LabLevel.h"
 #include "game/minigames/MinigameBase.h"
+#include "game/minigames/LabirynthTexts.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,7 @@ public:
     static constexpr const char* kGroup = "Labirynth";
     static constexpr const char* kAtlas = "properties/atlases/Minigame_Labirynth_atlas.xml";
     static constexpr const char* kTileset = "IMAGE_LAB_TILESET";
-    static constexpr const char* kNotEnoughKeys = "LABIRYNTH_NOT_ENOUGH_KEYS";
+    static constexpr const char* kNotEnoughKeys = LabTexts::kLabirynthNotEnoughKeys.mId;
 
     // For archives and tests: nothing is read, inserted or registered.
     TLabirynth();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/minigames/MinigameBase.h"
+#include "game/profile/LocationOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +30,7 @@ class Widget;
 class TMemoBoard : public TMinigameBase {
 public:
     static constexpr const char* kClassName = "TMemoBoard";
-    static constexpr const char* kNextClassName = "TLocationD";
+    static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     // The profile's completed-games entry of the tutorial.
     static constexpr const char* kTutorialName = "MemoGame";
     static constexpr const char* kPickupGemsText = "MEMO_TUT_PICKUP_GEMS";

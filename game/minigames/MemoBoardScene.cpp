@@ -21,6 +21,7 @@
 #include "scene/TransformTree.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/MemoBoardTexts.h"
 
 #include <functional>
 
@@ -271,7 +272,7 @@ void TMemoBoard::LaunchBoardGame(ActiveObject& launcher)
     if (ProfileIsGameCompleted(kTutorialName)) {
         done = nsFunctionInfo::Transient([this] { StartHintRechargeIfCompleted(); });
     } else {
-        ShowModalMessage("MEMO_TUT_LAUNCH", nullptr);
+        ShowModalMessage(MemoTexts::kMemoTutLaunch.mId, nullptr);
         ZoomToAccept();
     }
     if (mMenu)
@@ -298,8 +299,8 @@ void TMemoBoard::OnVerifyTutorialClosed()
 {
     mTutorialMessageOpen = false;
     CancelHint();
-    ZoomToPoint("MEMO_TUT_RESET", 506.0f, 65.0f, nsFunctionInfo::Transient([this] { OnResetTutorialClosed(); }), true,
-                false);
+    ZoomToPoint(MemoTexts::kMemoTutReset.mId, 506.0f, 65.0f,
+                nsFunctionInfo::Transient([this] { OnResetTutorialClosed(); }), true, false);
     SetAcceptEnabled(false);
 }
 

@@ -27,6 +27,7 @@
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/MemoBoardTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -558,7 +559,7 @@ void TMemoBoard::DropGem()
     // that leaves the stage running, or the player would be held by a zoom nothing can end.
     if (!mVerifyTutorialShown && !all) {
         mTutorialMessageOpen = true;
-        ShowModalMessage("MEMO_TUT_VERIFY", nullptr);
+        ShowModalMessage(MemoTexts::kMemoTutVerify.mId, nullptr);
         if (mAcceptButton)
             ZoomToObject(mAcceptButton->GetButton(), nsFunctionInfo::Transient([this] { OnVerifyTutorialClosed(); }),
                          "", 1.0);

@@ -15,6 +15,7 @@
 #include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/OrderTexts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +32,7 @@ const char* const kCounterSound = Snd::SND_ORDER_COUNTER;
 const char* const kIcicleSoundPrefix = Snd::SND_ORDER_SOUND;
 const char* const kGoodParticle = "PARTICLE_DIDAZ_H_SOUND_EFFECT_GOOD";
 const char* const kBadParticle = "PARTICLE_DIDAZ_H_SOUND_EFFECT_BAD";
-const char* const kLastTutorialText = "ORDER_HINT_4";
+const char* const kLastTutorialText = OrderTexts::kOrderHint4.mId;
 constexpr float kTutorialDelay = 0.1f;
 constexpr float kPi = 3.14159265f;
 

@@ -10,6 +10,7 @@
 #include "game/core/MenuWidget.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
+#include "game/minigames/RiddleGameTexts.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
@@ -426,7 +427,7 @@ void TRiddleGame::Tutorial(int step)
     auto next = [this](int n) { return nsFunctionInfo::Transient([this, n] { Tutorial(n); }); };
     switch (step) {
     case 0:
-        ShowLongMessage("ANCIENT_CHEST_TUTORIAL_1", next(1));
+        ShowLongMessage(RiddleGameTexts::kAncientChestTutorial1.mId, next(1));
         break;
     case 1: {
         // The first tooth the player can turn.
@@ -440,7 +441,7 @@ void TRiddleGame::Tutorial(int step)
             UseAlternateHintPositionOnce(static_cast<float>(tooth.GetAbsPos().mY + tooth.mHeight) + kLessonGap -
                                          std::fabs(y));
         }
-        ShowModalMessage("ANCIENT_CHEST_TUTORIAL_2", nullptr);
+        ShowModalMessage(RiddleGameTexts::kAncientChestTutorial2.mId, nullptr);
         if (slot < mToothButtons.size() && mToothButtons[slot])
             ZoomToObject(mToothButtons[slot], next(2), "", 1.0);
         else

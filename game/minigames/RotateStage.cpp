@@ -7,6 +7,7 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/MenuWidget.h"
 #include "game/profile/ProfileAccess.h"
+#include "game/minigames/RotateTexts.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
@@ -413,10 +414,10 @@ void TRotateGame::TutorialStep(int step)
     auto next = [this](int n) { return nsFunctionInfo::Transient([this, n] { TutorialStep(n); }); };
     switch (step) {
     case 1:
-        ShowLongMessage("ROTATE_HINT_1", next(2));
+        ShowLongMessage(RotateTexts::kRotateHint1.mId, next(2));
         break;
     case 2:
-        ShowModalMessage("ROTATE_HINT_2", nullptr);
+        ShowModalMessage(RotateTexts::kRotateHint2.mId, nullptr);
         if (mFirstTileButton) {
             ZoomToObject(mFirstTileButton, next(3), "", 1.0);
             mFirstTileButton->mHasFocus = true;
@@ -431,7 +432,7 @@ void TRotateGame::TutorialStep(int step)
         break;
     case 4: {
         const MivoVector2 at = mResetArea ? mResetArea->GetPosition() : MivoVector2(0.0f, 0.0f);
-        ZoomToPoint("ROTATE_HINT_3", at.x + 30.0f, at.y + 100.0f, next(5), true, false);
+        ZoomToPoint(RotateTexts::kRotateHint3.mId, at.x + 30.0f, at.y + 100.0f, next(5), true, false);
         mResetLocked = true;
         break;
     }
@@ -447,7 +448,7 @@ void TRotateGame::TutorialStep(int step)
         if (const std::shared_ptr<Scene> scene = OwnScene())
             if (const std::shared_ptr<ClipBase> glow = scene->GetClip("_root.Rotate.Hinges.GlowHinge2"))
                 at = glow->GetTranslationAbsolute();
-        ZoomToPoint("ROTATE_HINT_4", at.x, at.y, next(7), true, false);
+        ZoomToPoint(RotateTexts::kRotateHint4.mId, at.x, at.y, next(7), true, false);
         break;
     }
     case 7: {
@@ -456,7 +457,7 @@ void TRotateGame::TutorialStep(int step)
             ZoomToObject(question, nullptr, "", 1.0);
             question->mHasFocus = false;
         }
-        ShowModalMessage("ROTATE_HINT_6", next(8));
+        ShowModalMessage(RotateTexts::kRotateHint6.mId, next(8));
         break;
     }
     case 8: {
@@ -466,7 +467,7 @@ void TRotateGame::TutorialStep(int step)
         int height = 0;
         GetGameSize(width, height);
         ZoomToRect(static_cast<float>(width) / 2.0f, static_cast<float>(height) - 60.0f, 0.0f, 0.0f);
-        ShowModalMessage("ROTATE_HINT_7", next(9));
+        ShowModalMessage(RotateTexts::kRotateHint7.mId, next(9));
         break;
     }
     case 9:

@@ -20,6 +20,7 @@
 #include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/SlidersTexts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,8 +35,9 @@ namespace Mivo {
 
 namespace {
 
-const char* const kTutorialTexts[] = {"SLIDERS_TUT_LAUNCH", "SLIDERS_TUT_MOVE_BLOCK", "SLIDERS_TUT_CANTSTOP",
-                                      "SLIDERS_TUT_CUBBY", "SLIDERS_TUT_RESET"};
+const char* const kTutorialTexts[] = {SlidersTexts::kSlidersTutLaunch.mId, SlidersTexts::kSlidersTutMoveBlock.mId,
+                                      SlidersTexts::kSlidersTutCantstop.mId, SlidersTexts::kSlidersTutCubby.mId,
+                                      SlidersTexts::kSlidersTutReset.mId};
 const char* const kCreateBoardParticle = "PARTICLE_SLIDERS_CREATE_BOARD";
 const char* const kKeyGlowParticle = "PARTICLE_SLIDERS_KEY_GLOW_1";
 const char* const kKnockerParticle = "PARTICLE_SLIDERS_KNOCKER";

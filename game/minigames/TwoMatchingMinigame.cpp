@@ -17,6 +17,7 @@
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/TwoMatchingTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +31,9 @@ const char* const kFinishSound = Snd::SND_COMMON_MG_FINISH;
 const char* const kDustSound = Snd::SOUND_MINIGAME_TWOMATCHING_DUST;
 // How far the lesson's text goes down when it would cover the picture it points at (the zoom's own drop).
 constexpr float kLessonTextDrop = 350.0f;
-const char* const kTutorialTexts[] = {"TWOMATCHING_TUTORIAL_1", "TWOMATCHING_TUTORIAL_2", "TWOMATCHING_TUTORIAL_3",
-                                      "TWOMATCHING_TUTORIAL_4"};
+const char* const kTutorialTexts[] = {
+    TwoMatchingTexts::kTwomatchingTutorial1.mId, TwoMatchingTexts::kTwomatchingTutorial2.mId,
+    TwoMatchingTexts::kTwomatchingTutorial3.mId, TwoMatchingTexts::kTwomatchingTutorial4.mId};
 constexpr float kCloseDelay = 2.0f;
 constexpr float kTimerSeconds = 60.0f;
 // The menu's minigame layout.

@@ -15,6 +15,7 @@
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/Wheels2DTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ constexpr float kArrowSpeed = 200.0f;
 constexpr float kArrowTurns = 3.0f;
 constexpr double kTutorialZoom = 1.0;
 // The arrow of the lesson's zoom says which wheel the lesson waits for.
-const char* const kTutorialWheelText = "WHEELS2D_TUT_THIS_WHEEL";
+const char* const kTutorialWheelText = WheelsTexts::kWheels2dTutThisWheel.mId;
 constexpr float kResetPointX = 512.0f;
 constexpr float kResetPointY = 365.0f;
 
@@ -110,15 +111,16 @@ void TMinigameWheels2D::ShowTutorialStep(int step)
         return;
     switch (step) {
     case 0:
-        ShowTutorialLongMessage("WHEELS2D_TUT_LAUNCH", [this] { ShowTutorialStep(1); });
+        ShowTutorialLongMessage(WheelsTexts::kWheels2dTutLaunch.mId, [this] { ShowTutorialStep(1); });
         break;
     case 1:
-        ShowTutorialModalMessage("WHEELS2D_TUT_MOVE_WHEEL", Action());
+        ShowTutorialModalMessage(WheelsTexts::kWheels2dTutMoveWheel.mId, Action());
         ZoomTutorialToObject(mWheelObjects.empty() ? nullptr : mWheelObjects.front(),
                              [this] { ShowTutorialStep(2); });
         break;
     case 2:
-        ZoomTutorialToPoint("WHEELS2D_TUT_RESET", kResetPointX, kResetPointY, [this] { ShowTutorialStep(3); });
+        ZoomTutorialToPoint(WheelsTexts::kWheels2dTutReset.mId, kResetPointX, kResetPointY,
+                            [this] { ShowTutorialStep(3); });
         break;
     case 3:
         ProfileAddCompletedGame(kClassName);

@@ -3,6 +3,8 @@
 #include "support/SourceNames.h"
 
 #include "game/core/HOSubgame.h"
+#include "game/core/HudTexts.h"
+#include "game/core/SearchTexts.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/SettingsDialog.h"
 #include "game/core/SoundIds.h"
@@ -10,40 +12,61 @@
 #include "game/frontend/ChooseProfileWidget.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/frontend/NotebookScreen.h"
+#include "game/frontend/NotebookTexts.h"
 #include "game/frontend/TrophyTable.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationARows.h"
+#include "game/locations/LocationATexts.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationBRows.h"
+#include "game/locations/LocationBTexts.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationDRows.h"
+#include "game/locations/LocationDTexts.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationERows.h"
+#include "game/locations/LocationETexts.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationFRows.h"
+#include "game/locations/LocationFTexts.h"
 #include "game/locations/LocationG.h"
 #include "game/locations/LocationGRows.h"
+#include "game/locations/LocationGTexts.h"
 #include "game/locations/LocationH.h"
 #include "game/locations/LocationHRows.h"
+#include "game/locations/LocationHTexts.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationIRows.h"
+#include "game/locations/LocationITexts.h"
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationJRows.h"
+#include "game/locations/LocationJTexts.h"
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationKRows.h"
+#include "game/locations/LocationKTexts.h"
 #include "game/locations/LocationLRows.h"
 #include "game/locations/LocationL.h"
+#include "game/locations/LocationLTexts.h"
 #include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/HiddenMatchingTexts.h"
 #include "game/minigames/LabLevel.h"
 #include "game/minigames/Labirynth.h"
+#include "game/minigames/LabirynthTexts.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/minigames/MemoBoardTexts.h"
 #include "game/minigames/MinigameBase.h"
 #include "game/minigames/OrderGame.h"
+#include "game/minigames/OrderTexts.h"
 #include "game/minigames/RiddleGame.h"
+#include "game/minigames/RiddleGameTexts.h"
 #include "game/minigames/RotateGame.h"
+#include "game/minigames/RotateTexts.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/minigames/SlidersTexts.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/TwoMatchingTexts.h"
+#include "game/minigames/Wheels2DTexts.h"
 
 #include <algorithm>
 #include <memory>
@@ -99,7 +122,15 @@ void AddItemRows(NameTable& table, const Items&... items)
     (AddItemRows(table, items), ...);
 }
 
-// The rows each location builds its objects and places its items from.
+// The texts of a texts header: each one's id.
+template <size_t N>
+void AddTextRows(NameTable& table, const sTextRow (&texts)[N])
+{
+    for (const sTextRow& row : texts)
+        table.Add(eNameKind::Text, row.mId);
+}
+
+// The rows each location builds its objects and places its items from, and the texts it names.
 void AddLocationRows(std::vector<NameTable>& tables)
 {
     for (NameTable& table : tables) {
@@ -132,19 +163,24 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddItemRows(table, KRows::kFigureItems, KRows::kEssenceItems);
         if (table.mOwner == TLocationL::kClassName)
             AddItemRows(table, LRows::kKey, LRows::kPincers, LRows::kDoorHandle);
-        if (table.mOwner == TLocationA::kClassName)
+        if (table.mOwner == TLocationA::kClassName) {
             AddRows(table, ARows::kA);
+            AddTextRows(table, ATexts::kA);
+        }
         if (table.mOwner == TLocationB::kClassName) {
             AddRows(table, BRows::kGate);
             AddRows(table, BRows::kHiding);
             AddRows(table, BRows::kEyes);
             AddRows(table, BRows::kSymbols);
+            AddTextRows(table, BTexts::kB);
         }
         if (table.mOwner == TLocationG::kClassName) {
             AddRows(table, GRows::kFigureSlots);
             AddRows(table, GRows::kG1);
             AddFamilies(table, GRows::kG1Families);
             AddRows(table, GRows::kG2);
+            AddTextRows(table, GTexts::kG1);
+            AddTextRows(table, GTexts::kG2);
         }
         if (table.mOwner == TLocationD::kClassName) {
             AddRows(table, DRows::kD1);
@@ -152,6 +188,10 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, DRows::kD2);
             AddRows(table, DRows::kD3);
             AddFamilies(table, DRows::kFamilies);
+            AddTextRows(table, DTexts::kCommon);
+            AddTextRows(table, DTexts::kD1);
+            AddTextRows(table, DTexts::kD2);
+            AddTextRows(table, DTexts::kD3);
         }
         if (table.mOwner == TLocationE::kClassName) {
             AddRows(table, ERows::kE1Table);
@@ -163,32 +203,45 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, ERows::kE3);
             AddRows(table, ERows::kE4);
             AddRows(table, ERows::kE5);
+            AddTextRows(table, ETexts::kE1Ways);
+            AddTextRows(table, ETexts::kE1Notes);
         }
-        if (table.mOwner == TLocationF::kClassName)
+        if (table.mOwner == TLocationF::kClassName) {
             AddRows(table, FRows::kF1);
+            AddTextRows(table, FTexts::kF1);
+        }
         if (table.mOwner == TLocationH::kClassName) {
             AddRows(table, HRows::kH1);
             AddRows(table, HRows::kH2);
             AddRows(table, HRows::kH3);
+            AddTextRows(table, HTexts::kH1);
+            AddTextRows(table, HTexts::kH2);
+            AddTextRows(table, HTexts::kH3);
         }
         if (table.mOwner == TLocationI::kClassName) {
             AddRows(table, IRows::kI1);
             AddRows(table, IRows::kI2);
             AddRows(table, {IRows::kPlankTrigg});
             AddRows(table, IRows::kI3);
+            AddTextRows(table, ITexts::kI1);
         }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
             AddFamilies(table, JRows::kJ1Families);
+            AddTextRows(table, JTexts::kJ1);
         }
         if (table.mOwner == TLocationK::kClassName) {
             AddRows(table, KRows::kK1);
             AddFamilies(table, KRows::kK1Families);
             AddRows(table, KRows::kK2);
             AddRows(table, KRows::kK3);
+            AddTextRows(table, KTexts::kK1);
+            AddTextRows(table, KTexts::kK2);
         }
-        if (table.mOwner == TLocationL::kClassName)
+        if (table.mOwner == TLocationL::kClassName) {
             AddRows(table, LRows::kL1);
+            AddTextRows(table, LTexts::kL1);
+        }
     }
 }
 
@@ -249,7 +302,12 @@ NameTable FrontEnd()
     table.mSceneFiles = {ChooseProfileWidget::kSceneFile, TMenuScreen::kSceneFile, TMenuWidget::kHudFile,
                          NotebookScreen::kSceneFile, SettingsDialog::kSceneFile};
     table.mTextFiles.push_back(NotebookScreen::kTextsFile);
+    AddTextRows(table, NotebookTexts::kNotebook);
     table.mTextFiles.push_back(HOSubgame::kTutorialFile);
+    // The lessons' texts the camp begins, which later locations show again.
+    AddTextRows(table, ATexts::kTutorial);
+    AddTextRows(table, HudTexts::kHud);
+    AddTextRows(table, SearchTexts::kLesson);
     table.Add(eNameKind::Group, NotebookScreen::kGroup);
     table.Add(eNameKind::Atlas, NotebookScreen::kAtlas);
     table.Add(eNameKind::Playlist, "TMenuScreen");
@@ -273,6 +331,7 @@ NameTable MemoBoard()
     table.Add(eNameKind::Playlist, TMemoBoard::kClassName);
     table.Add(eNameKind::Definition, ItemRows::kHiddenCrystal.mDef);
     table.Add(eNameKind::Text, TMemoBoard::kPickupGemsText);
+    AddTextRows(table, MemoTexts::kC);
     table.Add(eNameKind::Particle, TMemoBoard::kHoleHintParticle);
     return table;
 }
@@ -293,6 +352,7 @@ std::vector<NameTable> Minigames()
         t.mOwner = HiddenMatchingElements::kClassName;
         t.mSceneFiles = {HiddenMatchingElements::kSceneFile};
         t.mTextFiles = {HiddenMatchingElements::kTextsFile};
+        AddTextRows(t, HiddenMatchingTexts::kTexts);
         t.Add(eNameKind::Level, HiddenMatchingElements::kLevelsFile);
         t.Add(eNameKind::File, HiddenMatchingElements::kQuestionScene);
         t.Add(eNameKind::Group, HiddenMatchingElements::kGroup);
@@ -316,7 +376,7 @@ std::vector<NameTable> Minigames()
         t.Add(eNameKind::Group, TLabirynth::kGroup);
         t.Add(eNameKind::Atlas, TLabirynth::kAtlas);
         t.Add(eNameKind::Image, TLabirynth::kTileset);
-        t.Add(eNameKind::Text, TLabirynth::kNotEnoughKeys);
+        AddTextRows(t, LabTexts::kTexts);
         t.Add(eNameKind::Sound, cLabLevel::kSoundMoving);
         t.Add(eNameKind::Sound, cLabLevel::kSoundReset);
         tables.push_back(t);
@@ -326,6 +386,7 @@ std::vector<NameTable> Minigames()
         t.mOwner = TH1OrderGame::kClassName;
         t.mSceneFiles = {TH1OrderGame::kSceneFile};
         t.mTextFiles = {TH1OrderGame::kTextsFile};
+        AddTextRows(t, OrderTexts::kTexts);
         t.Add(eNameKind::File, TH1OrderGame::kQuestionScene);
         t.Add(eNameKind::Image, TH1OrderGame::kCursorImage);
         t.Add(eNameKind::Particle, TH1OrderGame::kWaterSparkle);
@@ -335,6 +396,7 @@ std::vector<NameTable> Minigames()
         NameTable t;
         t.mOwner = TRiddleGame::kClassName;
         t.mTextFiles = {TRiddleGame::kCommonTexts};
+        AddTextRows(t, RiddleGameTexts::kCommon);
         t.Add(eNameKind::File, TRiddleGame::kQuestionScene);
         t.Add(eNameKind::Group, TRiddleGame::kGroup);
         t.Add(eNameKind::Atlas, TRiddleGame::kAtlas);
@@ -351,6 +413,7 @@ std::vector<NameTable> Minigames()
         NameTable t;
         t.mOwner = TRotateGame::kClassName;
         t.mTextFiles = {TRotateGame::kTexts};
+        AddTextRows(t, RotateTexts::kTexts);
         t.Add(eNameKind::File, TRotateGame::kQuestionScene);
         t.Add(eNameKind::Group, TRotateGame::kGroup);
         t.Add(eNameKind::Atlas, TRotateGame::kAtlas);
@@ -366,6 +429,7 @@ std::vector<NameTable> Minigames()
         t.mOwner = SlidersMinigame::kClassName;
         t.mSceneFiles = {SlidersMinigame::kSceneFile};
         t.mTextFiles = {SlidersMinigame::kTextsFile};
+        AddTextRows(t, SlidersTexts::kTexts);
         t.Add(eNameKind::File, SlidersMinigame::kQuestionScene);
         t.Add(eNameKind::Group, SlidersMinigame::kGroup);
         t.Add(eNameKind::Atlas, SlidersMinigame::kAtlas);
@@ -390,6 +454,7 @@ std::vector<NameTable> Minigames()
         t.mOwner = TwoMatchingMinigame::kClassName;
         t.mSceneFiles = {TwoMatchingMinigame::kSceneFile};
         t.mTextFiles = {TwoMatchingMinigame::kPropertiesFile};
+        AddTextRows(t, TwoMatchingTexts::kTexts);
         t.Add(eNameKind::File, TwoMatchingMinigame::kQuestionScene);
         t.Add(eNameKind::Group, TwoMatchingMinigame::kGroup);
         t.Add(eNameKind::Atlas, TwoMatchingMinigame::kAtlas);
@@ -448,6 +513,10 @@ std::vector<NameTable> GameNameTables(const std::string& sourceRoot)
         tables.push_back(std::move(t));
     AddLocationRows(tables);
     AddGameSourceNames(tables, sourceRoot);
+    // The wheels' table is the source scanner's; their texts join it.
+    for (NameTable& t : tables)
+        if (t.mOwner == "TMinigameWheels2D")
+            AddTextRows(t, WheelsTexts::kTexts);
     // As the locations launch them.
     SplitInstances(tables, TRiddleGame::kClassName,
                    {{"TRiddleGame D", {"properties\\SceneRiddle_D.xml"}, {RiddleTexts("Riddle_D")}},

@@ -293,15 +293,48 @@ TEST(GameDataCompleteTest, TheGameNamesItemsOnlyThroughTheirRows)
     EXPECT_GT(others.size(), 100u);
 }
 
-// A location's hint chain reads as one table of steps (AddHintSteps): a step added by its own call would be a chain
-// written step by step again. F keeps its calls: its gate's steps are pattern hints, a kind the table lacks.
+// Texts are spelled once, in the texts headers (game/locations/LocationXTexts.h), which the game names them from and
+// qm-data writes the localized workbooks from: a text id written out in the game's code or in qm-data beside its
+// row would be a second spelling the other side does not read.
+TEST(GameDataCompleteTest, TheGameNamesTextsOnlyThroughTheirRows)
+{
+    const std::regex row(R"re(\{\s*"([^"]+)",\s*")re");
+    const auto isTexts = [](const std::filesystem::path& path) {
+        const std::string name = path.filename().string();
+        return name.size() > 7 && name.compare(name.size() - 7, 7, "Texts.h") == 0;
+    };
+    std::set<std::string> ids;
+    std::vector<std::filesystem::path> others;
+    for (const std::string folder : {"game", "tools/qm-data"})
+        for (const std::filesystem::path& file : GameSources(folder)) {
+            if (!isTexts(file)) {
+                others.push_back(file);
+                continue;
+            }
+            for (const SourceLine& line : SourceLines(file))
+                for (std::sregex_iterator m(line.mCode.begin(), line.mCode.end(), row), end; m != end; ++m)
+                    EXPECT_TRUE(ids.insert("\"" + (*m)[1].str() + "\"").second) << line.mWhere << ": " << (*m)[1];
+        }
+    EXPECT_GT(ids.size(), 20u);
+    EXPECT_EQ(ids.count("\"K2_FIRE_ON_ALTAR\""), 1u);
+    for (const std::filesystem::path& file : others)
+        for (const SourceLine& line : SourceLines(file))
+            for (const std::string& id : ids)
+                if (line.mCode.find(id) != std::string::npos)
+                    ADD_FAILURE() << line.mWhere << ": " << line.mLine
+                                  << "\n  (name the text by its row in its texts header)";
+    EXPECT_GT(others.size(), 150u);
+}
+
+// A location's hint chain reads as one table of steps (AddHintSteps): a step added by its own call, or a hint made
+// and added by hand (F's pattern steps were), would be a chain written step by step again.
 TEST(GameDataCompleteTest, LocationsWriteTheirHintChainsAsTables)
 {
-    const std::regex call(R"re(\bAdd(Pick|Click|Use)Hint\s*\()re");
+    const std::regex call(R"re(\bAdd(Pick|Click|Use|Pattern)?Hint\s*\(|make_shared<PatternHint>)re");
     size_t files = 0;
     for (const std::filesystem::path& file : GameSources("game/locations")) {
         const std::string name = file.filename().string();
-        if (file.extension() != ".cpp" || name.rfind("LocationBase", 0) == 0 || name.rfind("LocationF", 0) == 0)
+        if (file.extension() != ".cpp" || name.rfind("LocationBase", 0) == 0)
             continue;
         ++files;
         for (const SourceLine& line : SourceLines(file))

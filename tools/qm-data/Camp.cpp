@@ -9,6 +9,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationATexts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -61,21 +62,9 @@ const std::pair<const char*, const char*> kStrings[] = {
 
 // The scene strings that name texts of the tutorial's file.
 const std::pair<const char*, const char*> kTutorialStrings[] = {
-    {"TutorialHint1", "A_TUTORIAL_HINT_1"},
-    {"TutorialHint2", "A_TUTORIAL_HINT_2"},
-    {"TutorialHint9", "A_TUTORIAL_HINT_9"},
-};
-
-// Texts named by id: notes, hidden-object scene, critical moment.
-const std::pair<const char*, const char*> kTexts_[] = {
-    {"A_NOTE_TRACE_1", "The tents were left in a hurry."},
-    {"A_NOTE_TRACE_2", "Footprints lead from the camp into the jungle."},
-    {"A_NOTE_OBS_1", "The walls of the dig are older than the valley's villages."},
-    {"A_NOTE_OBS_2", "The statues all look towards the jungle."},
-    {"A_NOTE_OBS_3", "One sign is painted on all the pottery."},
-    {"A_START", "The camp is deserted. Where did the expedition go?"},
-    {"A_HO_START", "Search the excavations."},
-    {"A_CRITICAL_MOMENT", "Inside the shed lies a torch, still warm."},
+    {"TutorialHint1", ATexts::kChestLesson.mId},
+    {"TutorialHint2", ATexts::kExcavationsLesson.mId},
+    {"TutorialHint9", ATexts::kNotebookLesson.mId},
 };
 
 // The dig site's finds: label, picture.
@@ -198,7 +187,7 @@ SceneWriter CampScene()
         Var(scene, text.first, text.second);
     Var(scene, "_root.M1.Dir", "0");
     // Shown on the first entry; its close starts a new profile's tutorial.
-    Var(scene, "LocationStartHint", "A_START");
+    Var(scene, "LocationStartHint", ATexts::kStart.mId);
     scene.Close();
 
     LocationLibrary(scene, "IMAGE_A_GLOW", "IMAGE_A_PTR_UP", "IMAGE_A_PTR_SIDE", {{"ArrowL", "IMAGE_A_ARROW_L"}});
@@ -263,8 +252,8 @@ PropertyRows CampTexts()
         rows.emplace_back(StringId(text.first), text.second);
     for (const sRowPlace& place : kObjects)
         rows.emplace_back("A_DESC_" + ObjectKey(RowOf(place).mName), place.mHint);
-    for (const auto& text : kTexts_)
-        rows.emplace_back(text.first, text.second);
+    for (const auto& row : TextRows(ATexts::kA))
+        rows.push_back(row);
     for (const auto& find : kFinds)
         rows.emplace_back("A_HO_" + Upper(find.first), find.first);
     return rows;
@@ -274,12 +263,7 @@ PropertyRows CampTexts()
 
 PropertyRows CampTutorialTexts()
 {
-    return {
-        {"A_TUTORIAL_HINT_1", "Click the chest to take a closer look."},
-        {"A_TUTORIAL_HINT_2", "The excavations hide many things. Click them to search."},
-        {"A_TUTORIAL_HINT_9", "Observations go into your notebook. Open it with the book below."},
-        {"A_TUTORIAL_HINT_10", "Stuck? The compass gives a hint once it is charged."},
-    };
+    return TextRows(ATexts::kTutorial);
 }
 
 bool AddCampSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)

@@ -10,6 +10,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/HiddenMatchingTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,13 +173,7 @@ bool AddHiddenMatching(ManifestWriter& manifest, DataFolder& out, std::string* e
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
 
-    const PropertyRows texts = {
-        {"HIDDEN_MATCH_EL_TUTORIAL_2", "Every golden lid hides a symbol. Click this lid to look under it."},
-        {"HIDDEN_MATCH_EL_TUTORIAL_3", "Now open a second lid. Two equal symbols make a pair."},
-        {"HIDDEN_MATCH_EL_TUTORIAL_4", "A pair! Matched symbols stay open and earn points."},
-        {"HIDDEN_MATCH_EL_TUTORIAL_5", "Not a pair: both lids close again. Remember what you saw."},
-        {"HIDDEN_MATCH_EL_TUTORIAL_6", "Match every pair of the board to light this counter. Two boards open the way."},
-    };
+    const PropertyRows texts = TextRows(HiddenMatchingTexts::kTexts);
     if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("HiddenMatchingElements", texts)))
         return Fail(error, out.GetError());
     if (!out.AddText(Archive::Main, kLevels, LevelsXml()))

@@ -5,6 +5,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/core/SearchTexts.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -27,12 +28,7 @@ bool AddHiddenObjectSounds(ManifestWriter& manifest, DataFolder& out, std::strin
 
 bool AddHiddenObjectTexts(DataFolder& out, std::string* error)
 {
-    PropertyRows rows = {
-        {"HO_TUT_LAUNCH", "Find every object on the list. Click an object to pick it up."},
-        {"HO_TUT_LIST", "The list shows what is still to be found."},
-        {"HO_TUT_FIND", "Here is one of them: click it."},
-        {"HO_TUT_FOUND", "Found objects are struck out. Clicking wildly costs you the pointer!"},
-    };
+    PropertyRows rows = TextRows(SearchTexts::kLesson);
     // The file is the tutorials' of the whole game: the camp's join it.
     for (const auto& row : CampTutorialTexts())
         rows.push_back(row);

@@ -10,6 +10,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/core/HudTexts.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -162,7 +163,7 @@ SceneWriter HudScene()
     SceneWriter scene;
     scene.Open("scene");
     scene.Open("variables");
-    scene.Empty("var", {{"name", "TrophyTutorial"}, {"value", "COMMON_TROPHY_TUTORIAL"}});
+    scene.Empty("var", {{"name", "TrophyTutorial"}, {"value", HudTexts::kCommonTrophyTutorial.mId}});
     scene.Close();
     scene.Open("root");
 
@@ -201,7 +202,7 @@ SceneWriter HudScene()
     // The caption's letters reach about 20 units below its point: it clears the compass's wheels (their tops at
     // 524) even while it pops up.
     scene.Open("clip", At("HintText", kHudCompassX + 20, kHudCompassY - 98));
-    Text(scene, "Text", "COMMON_HINT_READY", 0, 0);
+    Text(scene, "Text", HudTexts::kCommonHintReady.mId, 0, 0);
     scene.Close();
     // Only the fader's value is used (it fades the caption); its picture would cover the caption's letters, so it
     // is kept off the screen.
@@ -239,8 +240,8 @@ SceneWriter HudScene()
     scene.Open("clip", At("MinigameEndButt", 1024 + kHudEndTabWidth / 2, 560));
     scene.Open("clip", At("ButtonClip", 0, 0));
     Host(scene, "Button", 0, 0);
-    Text(scene, "FinishText", "COMMON_MINIGAME_FINISH", 0, 0);
-    Text(scene, "SkipText", "COMMON_MINIGAME_SKIP", 0, 0);
+    Text(scene, "FinishText", HudTexts::kCommonMinigameFinish.mId, 0, 0);
+    Text(scene, "SkipText", HudTexts::kCommonMinigameSkip.mId, 0, 0);
     scene.Close();
     scene.Close();
 
@@ -265,7 +266,7 @@ SceneWriter HudScene()
         // Continue's picture is the main menu's plain entry: its words are written on it, shown with it.
         if (std::string(entry.mName) == "continue") {
             scene.Open("clip", At(entry.mName, 512, entry.mY, {{"visible", "false"}}));
-            Text(scene, "Label", "COMMON_CONTINUE", 0, -8);
+            Text(scene, "Label", HudTexts::kCommonContinue.mId, 0, -8);
             scene.Close();
         } else {
             Host(scene, entry.mName, 512, entry.mY, {{"visible", "false"}});
@@ -280,10 +281,10 @@ SceneWriter HudScene()
     Image(scene, "Panel", "IMAGE_GUI_YESNO_PANEL", 512, 384);
     // Two texts: Exit leaves to the main menu, the window's close quits the game.
     scene.Open("clip", At("ExitText", 0, 0));
-    Text(scene, "Question", "COMMON_EXIT_QUESTION", 512, 330);
+    Text(scene, "Question", HudTexts::kCommonExitQuestion.mId, 512, 330);
     scene.Close();
     scene.Open("clip", At("QuitText", 0, 0, {{"visible", "false"}}));
-    Text(scene, "Question", "COMMON_QUIT_QUESTION", 512, 330);
+    Text(scene, "Question", HudTexts::kCommonQuitQuestion.mId, 512, 330);
     scene.Close();
     scene.Open("clip", At("YES_CLIP", 432, 420));
     Host(scene, "YesBtn", 0, 0);
@@ -296,7 +297,7 @@ SceneWriter HudScene()
     // The trophy popup and its fader (kept off the screen: only its value is used).
     scene.Open("clip", At("Trophy", 512, 200, {{"visible", "false"}}));
     Image(scene, "Frame1", "IMAGE_GUI_TROPHY_FRAME", 0, 0);
-    Text(scene, "TrophyName", "COMMON_TROPHIES", 0, 20);
+    Text(scene, "TrophyName", HudTexts::kCommonTrophies.mId, 0, 20);
     scene.Close();
     Fader(scene, "ControlFader", "IMAGE_GUI_TROPHY_FADE", -100, -100, false);
 
@@ -353,23 +354,7 @@ bool AddHudSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
 
 PropertyRows HudTexts()
 {
-    PropertyRows rows = {
-        {"COMMON_NOTE", "Notebook"},
-        {"COMMON_TROPHIES", "Trophies"},
-        {"COMMON_QUESTION", "How to play"},
-        {"COMMON_MENU", "Menu"},
-        {"COMMON_CONTINUE", "Continue"},
-        {"COMMON_HINT_READY", "Hint ready"},
-        {"COMMON_EXIT_QUESTION", "Leave to the main menu?"},
-        {"COMMON_QUIT_QUESTION", "Quit the game?"},
-        // The HUD button this lesson points at shows the word "Trophies".
-        {"COMMON_TROPHY_TUTORIAL", "You earned a trophy! Click the Trophies button to see all your trophies."},
-        // The end tab's labels fit its width: a longer one peeks in at the edge while the tab waits outside, and is
-        // cut by the edge when it is in.
-        // Both labels say what the tab does: it skips the puzzle, which then counts as solved.
-        {"COMMON_MINIGAME_FINISH", "Skip"},
-        {"COMMON_MINIGAME_SKIP", "Skip"},
-    };
+    PropertyRows rows = TextRows(HudTexts::kHud);
     for (const Page& page : kPages)
         rows.emplace_back(page.mText, page.mWords);
     return rows;

@@ -12,6 +12,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/LabirynthTexts.h"
 
 #include <memory>
 
@@ -232,13 +233,7 @@ bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
 
-    const PropertyRows texts = {
-        {"LABIRYNTH_HINT_1", "Lead the traveller through the maze to the exit, and pick up every key on the way."},
-        {"LABIRYNTH_HINT_2", "This is a key. All of them must be collected before the exit opens."},
-        {"LABIRYNTH_HINT_3", "The traveller walks straight on. Click a free square to lay an arrow there."},
-        {"LABIRYNTH_HINT_4", "Click an arrow to turn it. When the way is set, press Start."},
-        {"LABIRYNTH_NOT_ENOUGH_KEYS", "A key is still missing!"},
-    };
+    const PropertyRows texts = TextRows(LabTexts::kTexts);
     if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("Labirynth", texts)))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, kScene, LabyrinthScene(), error);

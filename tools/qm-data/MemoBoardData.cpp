@@ -14,6 +14,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/MemoBoardTexts.h"
 
 #include <string>
 #include <utility>
@@ -66,15 +67,15 @@ struct sObject {
 // The clickable objects and their definitions. The holes stand where the board lands: they only take part
 // once it is down.
 constexpr sObject kObjects[] = {
-    {"Column1", "Column1", 300, 380, 60, 560, "C_COLUMN"},
-    {"Column2", "Column2", 720, 380, 60, 560, "C_COLUMN"},
-    {"Chink", "Chink", kChinkX, kChinkY, 80, 60, "C_CHINK"},
-    {"Gate", "Gate", 509, 285, kBoardWidth, kBoardHeight, "C_GATE"},
+    {"Column1", "Column1", 300, 380, 60, 560, MemoTexts::kCColumn.mId},
+    {"Column2", "Column2", 720, 380, 60, 560, MemoTexts::kCColumn.mId},
+    {"Chink", "Chink", kChinkX, kChinkY, 80, 60, MemoTexts::kCChink.mId},
+    {"Gate", "Gate", 509, 285, kBoardWidth, kBoardHeight, MemoTexts::kCGate.mId},
     {"AcceptButton", "AcceptButtonDef", 506, 238, 50, 50, nullptr},
-    {"HiddenCrystalSlot", "HiddenCrystalSlot", kSlotX, kSlotY, 60, 60, "C_SLOT"},
+    {"HiddenCrystalSlot", "HiddenCrystalSlot", kSlotX, kSlotY, 60, 60, MemoTexts::kCSlot.mId},
     {"ResetButton", "ResetButtonDef", kResetX, kResetY, 60, 40, nullptr},
     {"M2", "M2Def", kSlotX, kSlotY, 40, 40, nullptr},
-    {"Exit", "ExitDef", kExitX, kExitY, 120, 120, "C_EXIT"},
+    {"Exit", "ExitDef", kExitX, kExitY, 120, 120, MemoTexts::kCExit.mId},
 };
 
 constexpr bool AllClearOfHud()
@@ -203,7 +204,7 @@ SceneWriter MemoScene()
                            {"Tex", "IMAGE_C_MACHETE_TEX"},
                            {"PickSound", Snd::SND_COMMON_CLICK},
                            {"DropSound", Snd::SND_COMMON_CLICK}});
-    Var(scene, "LocationStartHint", "C_START_HINT");
+    Var(scene, "LocationStartHint", MemoTexts::kCStartHint.mId);
     Var(scene, "_root.M1.Dir", "0");
     scene.Close();
 
@@ -282,17 +283,7 @@ SceneWriter MemoScene()
 
 PropertyRows Texts()
 {
-    return {
-        {"C_START_HINT", "A wall with a carved board behind a gate. Water drips from a chink."},
-        {"C_COLUMN", "An old stone column."},
-        {"C_CHINK", "Something glitters in the chink."},
-        {"C_GATE", "A carved board behind the gate. Its holes look empty."},
-        {"C_SLOT", "A slot the size of a big crystal."},
-        {"C_EXIT", "The way on, blocked for now."},
-        {"MEMO_TUT_LAUNCH", "Memorise where the gems lie, then press the button on the board."},
-        {"MEMO_TUT_VERIFY", "Put every gem back into its own hole. The button on the board checks them."},
-        {"MEMO_TUT_RESET", "Lost track? The RESET button above the board starts the round again."},
-    };
+    return TextRows(MemoTexts::kC);
 }
 
 } // namespace

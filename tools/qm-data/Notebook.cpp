@@ -14,6 +14,8 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationDTexts.h"
+#include "game/frontend/NotebookTexts.h"
 
 #include <set>
 #include <string>
@@ -193,7 +195,8 @@ SceneWriter NotebookScene(bool broken)
 // line of a cutscene's letter.
 bool IsNoteText(const std::string& id)
 {
-    static const char* const kOthers[] = {"D1_TRACE1", "D2_OBSERVATION1", "D2_OBSERVATION2"};
+    static const char* const kOthers[] = {DTexts::kD1Trace1.mId, DTexts::kD2Observation1.mId,
+                                          DTexts::kD2Observation2.mId};
     for (const char* other : kOthers)
         if (id == other)
             return true;
@@ -224,16 +227,7 @@ void AddNoteTexts(const DataFolder& out, PropertyRows& rows)
 
 bool AddTexts(DataFolder& out, std::string* error)
 {
-    PropertyRows rows = {
-        {"NOTE_LETTERS", "Letters"},
-        {"NOTE_NOTES", "Notes"},
-        {"NOTE_MAP_CONTEXT", "Map"},
-        {"NOTE_EMPTY_PAGE", "Nothing written here yet."},
-        {"TUT_HINT_1", "This is your notebook. Every clue you find is written here."},
-        {"TUT_HINT_2", "The map shows the places you have been. Click one to read its chapter."},
-        {"TUT_HINT_3", "The bookmarks switch between your notes and the letters you found."},
-        {"TUT_HINT_4", "Turn the pages with the arrows."},
-    };
+    PropertyRows rows = TextRows(NotebookTexts::kNotebook);
     for (int i = 0; i < 8; ++i)
         rows.emplace_back("NOTE_CHAPTER_NAME_" + std::to_string(i + 1), kChapterTitles[i]);
     AddNoteTexts(out, rows);

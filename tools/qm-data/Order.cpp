@@ -9,6 +9,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/OrderTexts.h"
 
 #include <cstdio>
 #include <string>
@@ -138,12 +139,7 @@ bool AddOrder(ManifestWriter& manifest, DataFolder& out, std::string* error)
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
 
-    const PropertyRows texts = {
-        {"ORDER_HINT_1", "The icicles sing when they are struck. Listen well: they will play you a melody."},
-        {"ORDER_HINT_2", "Click the first icicle to hear the melody."},
-        {"ORDER_HINT_3", "Now play it back: click the icicles in the order they sang."},
-        {"ORDER_HINT_4", "A wrong icicle and the melody starts again. Three melodies open the way."},
-    };
+    const PropertyRows texts = TextRows(OrderTexts::kTexts);
     if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("Order", texts)))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, kScene, OrderScene(), error);

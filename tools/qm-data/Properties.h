@@ -1,6 +1,9 @@
 // Property workbooks: key and value rows in the spreadsheet XML layout the game reads.
 #pragma once
 
+#include "game/core/TextRows.h"
+
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +13,16 @@ namespace Mivo {
 namespace DataGen {
 
 using PropertyRows = std::vector<std::pair<std::string, std::string>>; // key, UTF-8 value
+
+// A texts header's rows (game/locations/LocationXTexts.h and kin), in their order.
+template <size_t N>
+PropertyRows TextRows(const sTextRow (&rows)[N])
+{
+    PropertyRows out;
+    for (const sTextRow& row : rows)
+        out.emplace_back(row.mId, row.mText);
+    return out;
+}
 
 // A workbook with one worksheet holding the rows, in order.
 std::string WorkbookXml(const std::string& sheetName, const PropertyRows& rows);

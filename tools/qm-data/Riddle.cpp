@@ -11,6 +11,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/RiddleGameTexts.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -184,11 +185,7 @@ bool AddRiddleData(ManifestWriter& manifest, DataFolder& out, std::string* error
 {
     if (!AddPictures(manifest, out, error))
         return false;
-    const PropertyRows common = {
-        {"ANCIENT_CHEST_TUTORIAL_1", "A riddle is written above the chest. Its lock opens to the answer, spelled on "
-                                     "its teeth."},
-        {"ANCIENT_CHEST_TUTORIAL_2", "Click a tooth to turn it to its next letter. The first letter is given."},
-    };
+    const PropertyRows common = TextRows(RiddleGameTexts::kCommon);
     if (!out.AddText(Archive::Localized, "properties/localized/Riddle_Common.xml",
                      WorkbookXml("Riddle_Common", common)))
         return Fail(error, out.GetError());

@@ -17,6 +17,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/RotateTexts.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -399,14 +400,7 @@ bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error
 {
     if (!AddPictures(manifest, out, error))
         return false;
-    const PropertyRows texts = {
-        {"ROTATE_HINT_1", "Lead the oil from the spout to the outlet: every pipe on its way must join the next."},
-        {"ROTATE_HINT_2", "Click a pipe to turn it a quarter."},
-        {"ROTATE_HINT_3", "Stuck? This wheel mixes the pipes of the stage anew."},
-        {"ROTATE_HINT_4", "Each stage you finish frees one of the hinges."},
-        {"ROTATE_HINT_6", "The question button shows the rules again."},
-        {"ROTATE_HINT_7", "The hint button shows the oil's way when it has charged."},
-    };
+    const PropertyRows texts = TextRows(RotateTexts::kTexts);
     if (!out.AddText(Archive::Localized, "properties/localized/Rotate.xml", WorkbookXml("Rotate", texts)))
         return Fail(error, out.GetError());
 

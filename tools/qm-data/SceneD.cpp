@@ -10,6 +10,7 @@
 #include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationDTexts.h"
 
 #include <cstdio>
 #include <vector>
@@ -72,23 +73,23 @@ void ButtonPlace(int n, int& x, int& y)
 
 // The places, sizes and hints of D's rows, keyed to them.
 constexpr sRowPlace kD1Places[] = {
-    {DRows::Exit, kDGateX, kDGateY, 140, 200, "D1_EXIT_HINT"},
-    {DRows::D1GotoD2, 60, 380, 90, 160, "D1_GOTO_D2_HINT"},
-    {DRows::D1GotoD3, 520, 110, 140, 90, "D1_GOTO_D3_HINT"},
-    {DRows::Table, 512, 420, 300, 200, "D1_TABLE_HINT"},
+    {DRows::Exit, kDGateX, kDGateY, 140, 200, DTexts::kD1ExitHint.mId},
+    {DRows::D1GotoD2, 60, 380, 90, 160, DTexts::kD1GotoD2Hint.mId},
+    {DRows::D1GotoD3, 520, 110, 140, 90, DTexts::kD1GotoD3Hint.mId},
+    {DRows::Table, 512, 420, 300, 200, DTexts::kD1TableHint.mId},
 };
 static_assert(PlacesEachRow(kD1Places, DRows::kD1Count), "a D1 row without a place");
 constexpr sRowPlace kBoardPlaces[] = {
-    {DRows::Circle, 512, 345, 40, 30, "D1_CIRCLE_HINT"},
-    {DRows::Circle2, 430, 500, 40, 30, "D1_CIRCLE_HINT"},
-    {DRows::Circle3, 512, 500, 40, 30, "D1_CIRCLE_HINT"},
-    {DRows::Circle4, 594, 500, 40, 30, "D1_CIRCLE_HINT"},
-    {DRows::CentralCircle, 512, 420, 50, 50, "D1_CENTRAL_CIRCLE_HINT"},
-    {DRows::Scratch, 720, 170, 90, 60, "D1_SCRATCH_OBJECT_HINT"},
-    {DRows::Axis1, 440, 385, 50, 50, "D1_AXIS_HINT"},
-    {DRows::Axis2, 584, 385, 50, 50, "D1_AXIS_HINT"},
-    {DRows::Axis3, 440, 455, 50, 50, "D1_AXIS_HINT"},
-    {DRows::Axis4, 584, 455, 50, 50, "D1_AXIS_HINT"},
+    {DRows::Circle, 512, 345, 40, 30, DTexts::kD1CircleHint.mId},
+    {DRows::Circle2, 430, 500, 40, 30, DTexts::kD1CircleHint.mId},
+    {DRows::Circle3, 512, 500, 40, 30, DTexts::kD1CircleHint.mId},
+    {DRows::Circle4, 594, 500, 40, 30, DTexts::kD1CircleHint.mId},
+    {DRows::CentralCircle, 512, 420, 50, 50, DTexts::kD1CentralCircleHint.mId},
+    {DRows::Scratch, 720, 170, 90, 60, DTexts::kD1ScratchObjectHint.mId},
+    {DRows::Axis1, 440, 385, 50, 50, DTexts::kD1AxisHint.mId},
+    {DRows::Axis2, 584, 385, 50, 50, DTexts::kD1AxisHint.mId},
+    {DRows::Axis3, 440, 455, 50, 50, DTexts::kD1AxisHint.mId},
+    {DRows::Axis4, 584, 455, 50, 50, DTexts::kD1AxisHint.mId},
 };
 static_assert(PlacesEachRow(kBoardPlaces, DRows::kBoardCount), "a board row without a place");
 // The faces stand in a row by their numbers.
@@ -97,23 +98,23 @@ constexpr int FaceX(int n)
     return 150 + (n - 1) * 180;
 }
 constexpr sRowPlace kD2Places[] = {
-    {DRows::D2GotoD1, 60, 380, 90, 160, "D2_GOTO_D1_HINT"},
-    {DRows::Skeleton, kDSkeletonX, kDSkeletonY, 180, 90, "D2_SKELETON_OBJECT_HINT"},
-    {DRows::Reliefs, 512, 90, 300, 80, "D2_RELIEFS_OBJECT_HINT"},
-    {DRows::StonyPlate1, 330, 470, 60, 140, "D2_STONY_PLATE_HINT"},
-    {DRows::StonyPlate2, 694, 470, 60, 140, "D2_STONY_PLATE_HINT"},
-    {DRows::Cuby1, kDCubby1X, kDDoorsY, 130, 130, "D2_CUBBY_HINT"},
-    {DRows::Cuby2, kDCubby2X, kDDoorsY, 130, 130, "D2_CUBBY_HINT"},
-    {DRows::Face1, FaceX(1), 250, 110, 120, "D2_FACE_HINT"},
-    {DRows::Face2, FaceX(2), 250, 110, 120, "D2_FACE_HINT"},
-    {DRows::Face3, FaceX(3), 250, 110, 120, "D2_FACE_HINT"},
-    {DRows::Face4, FaceX(4), 250, 110, 120, "D2_FACE_HINT"},
-    {DRows::Face5, FaceX(5), 250, 110, 120, "D2_FACE_HINT"},
+    {DRows::D2GotoD1, 60, 380, 90, 160, DTexts::kD2GotoD1Hint.mId},
+    {DRows::Skeleton, kDSkeletonX, kDSkeletonY, 180, 90, DTexts::kD2SkeletonObjectHint.mId},
+    {DRows::Reliefs, 512, 90, 300, 80, DTexts::kD2ReliefsObjectHint.mId},
+    {DRows::StonyPlate1, 330, 470, 60, 140, DTexts::kD2StonyPlateHint.mId},
+    {DRows::StonyPlate2, 694, 470, 60, 140, DTexts::kD2StonyPlateHint.mId},
+    {DRows::Cuby1, kDCubby1X, kDDoorsY, 130, 130, DTexts::kD2CubbyHint.mId},
+    {DRows::Cuby2, kDCubby2X, kDDoorsY, 130, 130, DTexts::kD2CubbyHint.mId},
+    {DRows::Face1, FaceX(1), 250, 110, 120, DTexts::kD2FaceHint.mId},
+    {DRows::Face2, FaceX(2), 250, 110, 120, DTexts::kD2FaceHint.mId},
+    {DRows::Face3, FaceX(3), 250, 110, 120, DTexts::kD2FaceHint.mId},
+    {DRows::Face4, FaceX(4), 250, 110, 120, DTexts::kD2FaceHint.mId},
+    {DRows::Face5, FaceX(5), 250, 110, 120, DTexts::kD2FaceHint.mId},
 };
 static_assert(PlacesEachRow(kD2Places, DRows::kD2Count), "a D2 row without a place");
 constexpr sRowPlace kD3Places[] = {
-    {DRows::D3GotoD1, 960, 380, 90, 160, "D3_GOTO_D1_HINT"},
-    {DRows::Cubby, 512, 380, 200, 200, "D3_CUBBY_HINT"},
+    {DRows::D3GotoD1, 960, 380, 90, 160, DTexts::kD3GotoD1Hint.mId},
+    {DRows::Cubby, 512, 380, 200, 200, DTexts::kD3CubbyHint.mId},
 };
 static_assert(PlacesEachRow(kD3Places, DRows::kD3Count), "a D3 row without a place");
 
@@ -134,7 +135,7 @@ std::vector<sObject> Objects(int scene)
         const sSceneFamily& fires = DRows::kFires;
         for (int n = fires.mFirst; n <= fires.mLast; ++n)
             objects.push_back({FamilyName(fires, n), FamilyDef(fires, n), FireX(n), kDFireSlotY, 70, kDFireHeight,
-                               "D1_FIRE_HINT", true});
+                               DTexts::kD1FireHint.mId, true});
     } else if (scene == 2) {
         AddRowObjects(objects, DRows::kD2, kD2Places);
         for (sObject& object : objects)
@@ -148,7 +149,7 @@ std::vector<sObject> Objects(int scene)
     const int px[4] = {120, 300, 700, 850};
         for (int n = paintings.mFirst; n <= paintings.mLast; ++n)
             objects.push_back({FamilyName(paintings, n), FamilyDef(paintings, n), px[n - paintings.mFirst], 370, 120,
-                               100, "D3_PAINTINGS_HINT"});
+                               100, DTexts::kD3PaintingsHint.mId});
         const sSceneFamily& buttons = DRows::kButtons;
         for (int n = buttons.mFirst; n <= buttons.mLast; ++n) {
             int x = 0;
@@ -162,18 +163,18 @@ std::vector<sObject> Objects(int scene)
 
 // The warnings every room may show, by scene variable.
 const std::pair<const char*, const char*> kWarnings[] = {
-    {"UseMacheteFire", "D_USE_MACHETE_FIRE"},
-    {"UseMacheteScratch1", "D_USE_MACHETE_SCRATCH1"},
-    {"UseMacheteScratch2", "D_USE_MACHETE_SCRATCH2"},
-    {"UseMacheteAxis", "D_USE_MACHETE_AXIS"},
-    {"UseRubyAxis", "D_USE_RUBY_AXIS"},
-    {"UseMacheteCircle", "D_USE_MACHETE_CIRCLE"},
-    {"UseMacheteCentralCircle", "D_USE_MACHETE_CENTRAL_CIRCLE"},
-    {"UseMacheteSkeleton", "D_USE_MACHETE_SKELETON"},
-    {"UseMacheteReliefs", "D_USE_MACHETE_RELIEFS"},
-    {"UseMacheteStonyPlate", "D_USE_MACHETE_STONY_PLATE"},
-    {"UseMacheteCubby", "D_USE_MACHETE_CUBBY"},
-    {"UseMachetePaintings", "D_USE_MACHETE_PAINTINGS"},
+    {"UseMacheteFire", DTexts::kDUseMacheteFire.mId},
+    {"UseMacheteScratch1", DTexts::kDUseMacheteScratch1.mId},
+    {"UseMacheteScratch2", DTexts::kDUseMacheteScratch2.mId},
+    {"UseMacheteAxis", DTexts::kDUseMacheteAxis.mId},
+    {"UseRubyAxis", DTexts::kDUseRubyAxis.mId},
+    {"UseMacheteCircle", DTexts::kDUseMacheteCircle.mId},
+    {"UseMacheteCentralCircle", DTexts::kDUseMacheteCentralCircle.mId},
+    {"UseMacheteSkeleton", DTexts::kDUseMacheteSkeleton.mId},
+    {"UseMacheteReliefs", DTexts::kDUseMacheteReliefs.mId},
+    {"UseMacheteStonyPlate", DTexts::kDUseMacheteStonyPlate.mId},
+    {"UseMacheteCubby", DTexts::kDUseMacheteCubby.mId},
+    {"UseMachetePaintings", DTexts::kDUseMachetePaintings.mId},
 };
 
 struct sItem {
@@ -183,12 +184,12 @@ struct sItem {
 };
 
 const sItem kItems[] = {
-    {DRows::kBlackRuby.mDef, "IMAGE_D_BLACK_RUBY", "D_BLACK_RUBY_HINT"},
-    {DRows::kRubies[0].mDef, "IMAGE_D_RUBY", "D_RUBY_HINT"},
-    {DRows::kRubies[1].mDef, "IMAGE_D_RUBY", "D_RUBY_HINT"},
-    {DRows::kRubies[2].mDef, "IMAGE_D_RUBY", "D_RUBY_HINT"},
-    {DRows::kWheel.mDef, "IMAGE_D_WHEEL", "D_WHEEL_HINT"},
-    {ItemRows::kMachete.mDef, "IMAGE_D_MACHETE", "D_MACHETE_HINT"},
+    {DRows::kBlackRuby.mDef, "IMAGE_D_BLACK_RUBY", DTexts::kDBlackRubyHint.mId},
+    {DRows::kRubies[0].mDef, "IMAGE_D_RUBY", DTexts::kDRubyHint.mId},
+    {DRows::kRubies[1].mDef, "IMAGE_D_RUBY", DTexts::kDRubyHint.mId},
+    {DRows::kRubies[2].mDef, "IMAGE_D_RUBY", DTexts::kDRubyHint.mId},
+    {DRows::kWheel.mDef, "IMAGE_D_WHEEL", DTexts::kDWheelHint.mId},
+    {ItemRows::kMachete.mDef, "IMAGE_D_MACHETE", DTexts::kDMacheteHint.mId},
 };
 
 void Image(SceneWriter& scene, const std::string& name, const std::string& picture, int x, int y, bool visible)
@@ -279,7 +280,7 @@ void Head(SceneWriter& scene, int which)
     // The rooms change without the walking sound.
     Var(scene, "mbNoWalkSnd", "true");
     // A use no object answers is told.
-    Var(scene, "DefaultCantUse", "D_CANT_USE");
+    Var(scene, "DefaultCantUse", DTexts::kDCantUse.mId);
     if (which == 3)
         for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n)
             Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));
@@ -469,50 +470,11 @@ SceneWriter Moments()
     return scene;
 }
 
-PropertyRows CommonTexts()
-{
-    return {
-        {"D_USE_MACHETE_FIRE", "There is nothing in the fire to take out."},
-        {"D_USE_MACHETE_SCRATCH1", "Scratching the wall further would ruin the marks."},
-        {"D_USE_MACHETE_SCRATCH2", "The marks are read already."},
-        {"D_USE_MACHETE_AXIS", "The axis wants a wheel, not a blade."},
-        {"D_USE_RUBY_AXIS", "A ruby does not fit on the axis."},
-        {"D_USE_MACHETE_CIRCLE", "The stone circle does not give way to the machete."},
-        {"D_USE_MACHETE_CENTRAL_CIRCLE", "The central circle is too hard to cut."},
-        {"D_USE_MACHETE_SKELETON", "Let the dead rest."},
-        {"D_USE_MACHETE_RELIEFS", "The reliefs are worth more whole."},
-        {"D_USE_MACHETE_STONY_PLATE", "The plate is solid stone."},
-        {"D_USE_MACHETE_CUBBY", "The cubby will not be forced open."},
-        {"D_USE_MACHETE_PAINTINGS", "Cutting the paintings would help nobody."},
-        {"D_BLACK_RUBY_HINT", "A ruby burnt black."},
-        {"D_RUBY_HINT", "A red ruby."},
-        {"D_WHEEL_HINT", "A stone wheel with teeth."},
-        {"D_MACHETE_HINT", "The machete."},
-        {"D_CANT_USE", "That does not help here."},
-    };
-}
 
 PropertyRows D1Texts()
 {
-    PropertyRows rows = {
-        {"D1_RUBY_CHANGE_COLOR", "The ruby darkens in the flames."},
-        {"D1_FIRE_HINT", "A fire burns in the stone."},
-        {"D1_FIRE_HINT2", "Something could be burnt in these fires."},
-        {"D1_FIRE_CANT_GET_RUBY", "Too hot to take out by hand."},
-        {"D1_TRACE1", "Scratches on the wall: someone counted days here."},
-        {"D1_SCRATCH_HINT", "Fresh scratches. Someone passed here not long ago."},
-        {"D1_SCRATCH_OBJECT_HINT", "Scratches on the wall."},
-        {"D1_WHEEL_ALREADY_INSERTED", "There is a wheel on this axis already."},
-        {"D1_TABLE_HINT", "A stone board with four axes. Only one wheel is on it."},
-        {"D1_TABLE_HINT2", "All the wheels are in place."},
-        {"D1_EXIT_HINT", "A heavy gate bars the way."},
-        {"D1_GOTO_D2_HINT", "A passage to the left."},
-        {"D1_GOTO_D3_HINT", "A passage further in."},
-        {"D1_CIRCLE_HINT", "A stone circle."},
-        {"D1_CENTRAL_CIRCLE_HINT", "The circle at the middle of the board."},
-        {"D1_AXIS_HINT", "An axis of the board."},
-    };
-    for (const auto& row : CommonTexts())
+    PropertyRows rows = TextRows(DTexts::kD1);
+    for (const auto& row : TextRows(DTexts::kCommon))
         rows.push_back(row);
     for (int n = 1; n <= 3; ++n)
         rows.emplace_back(N("CUTSCENE3_TEXT%d", n), N("The gate opened and the way led on (%d).", n));
@@ -524,40 +486,18 @@ PropertyRows D1Texts()
 
 PropertyRows D2Texts()
 {
-    PropertyRows rows = {
-        {"D2_FACE2_HINT2", "The face has two empty eyes."},
-        {"D2_FACE1_HINT2", "The face has one empty eye."},
-        {"D2_BAD_RUBY", "The face rejects the red stone."},
-        {"D2_GOOD_RUBY", "The black stone fits."},
-        {"D2_FACE_WORK", "The face looks back with black eyes."},
-        {"D2_FACE_HINT", "A stone face."},
-        {"D2_OBSERVATION1", "A skeleton in explorer's clothes."},
-        {"D2_OBSERVATION2", "The reliefs show faces with black eyes."},
-        {"D2_SKELETON_HINT", "Someone did not find the way out."},
-        {"D2_SKELETON_OBJECT_HINT", "Old bones."},
-        {"D2_RELIEFS_HINT", "The reliefs tell of black eyes."},
-        {"D2_RELIEFS_OBJECT_HINT", "Reliefs on the wall."},
-        {"D2_STONY_PLATE_HINT", "A stony plate."},
-        {"D2_CUBBY_HINT", "A small cubby with a lock."},
-        {"D2_GOTO_D1_HINT", "Back to the fires."},
-        {"A_TUTORIAL_HINT_8", "Some things are worth a closer look. Click them to note what you see."},
-    };
-    for (const auto& row : CommonTexts())
+    PropertyRows rows = TextRows(DTexts::kD2);
+    for (const auto& row : TextRows(DTexts::kCommon))
         rows.push_back(row);
     return rows;
 }
 
 PropertyRows D3Texts()
 {
-    PropertyRows rows = {
-        {"D3_HO_ACTIVATE", "Ten buttons are hidden in this room."},
-        {"D3_CUBBY_HINT", "A cubby with closed doors."},
-        {"D3_PAINTINGS_HINT", "Old paintings."},
-        {"D3_GOTO_D1_HINT", "Back to the fires."},
-    };
+    PropertyRows rows = TextRows(DTexts::kD3);
     for (int n = 1; n <= 10; ++n)
         rows.emplace_back(N("D3_BUTTON%d", n), N("Button %d", n));
-    for (const auto& row : CommonTexts())
+    for (const auto& row : TextRows(DTexts::kCommon))
         rows.push_back(row);
     return rows;
 }

@@ -9,6 +9,7 @@
 #include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationETexts.h"
 
 #include <map>
 #include <vector>
@@ -670,18 +671,6 @@ const std::map<std::string, const char*>& Words()
         {"HO_RR", "Dark red"},
         {"HO_G", "Green"},
         {"HO_Y", "Yellow"},
-        // Texts the handlers set by their ids.
-        {"E1_GOTOE5_CONTEXT", "Go through the lianas"},
-        {"E1_GOTOE3_CONTEXT", "Go through the left gate"},
-        {"E1_GOTOF_CONTEXT", "Go through the middle gate"},
-        {"E1_GOTOE4_CONTEXT", "Go through the right gate"},
-        {"E1_ACTIVATED_TABLE", "The table is awake: its signs wait to be matched."},
-        {"E1_FootprintsHint", "The child's footprints"},
-        {"E1_S_NOTE_TRACE", "Small footprints led on through the clearing of gates."},
-        {"E2_RimHint1", "The carvings on the rim"},
-        {"E2_S_NOTE_OBS_1", "The rim of the well shows a scale and a stone."},
-        {"E3_CabinetObservation", "The painted cabinet"},
-        {"E3_S_NOTE_OBS_1", "The cabinet shows offerings carried to two statues."},
         // The objects a player points at.
         {"E1Tree1", "A tall tree."},
         {"E1Tree2", "A tree with thick roots."},
@@ -767,10 +756,11 @@ PropertyRows Texts(int sub)
         for (const sItemDef& item : ItemDefs())
             rows.emplace_back("E_" + Upper(item.mName) + "_HINT", WordsFor(item.mName));
         // Texts the handlers set by their ids.
-        for (const char* id : {"E1_GOTOE5_CONTEXT", "E1_GOTOE3_CONTEXT", "E1_GOTOF_CONTEXT", "E1_GOTOE4_CONTEXT",
-                               "E1_ACTIVATED_TABLE", "RootUseles", "E1_FootprintsHint", "E1_S_NOTE_TRACE",
-                               "E2_RimHint1", "E2_S_NOTE_OBS_1", "E3_CabinetObservation", "E3_S_NOTE_OBS_1"})
-            rows.emplace_back(id, WordsFor(id));
+        for (const auto& row : TextRows(ETexts::kE1Ways))
+            rows.push_back(row);
+        rows.emplace_back("RootUseles", WordsFor("RootUseles"));
+        for (const auto& row : TextRows(ETexts::kE1Notes))
+            rows.push_back(row);
         rows.emplace_back("E_CANT_USE", "That does not help here.");
         for (int i = 1; i <= 3; ++i)
             rows.emplace_back("CUTSCENE4_TEXT" + N(i), "Cutscene 4, note " + N(i));

@@ -10,6 +10,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationFTexts.h"
 
 #include <utility>
 #include <vector>
@@ -392,7 +393,8 @@ PropertyRows Texts()
         rows.emplace_back(HintOf(FRows::kF1[place.mRow]), "Part of the wall of masks.");
     for (const sItem& item : Items())
         rows.emplace_back("F1_" + item.mName + "_HINT", ItemDescription(item.mName));
-    rows.emplace_back("F1_NOTE_OBS", "A stone figure in the hall of masks holds a bowl for gathering gold.");
+    for (const auto& row : TextRows(FTexts::kF1))
+        rows.push_back(row);
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include "tools/qm-data/RowPlaces.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationGTexts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -371,7 +372,7 @@ SceneWriter G1()
         scene.Empty("struct", {{"name", place.mDef},
                                {"Width", N(place.mWidth)},
                                {"Height", N(place.mHeight)},
-                               {"Hint", "G1_SLOT_HINT"},
+                               {"Hint", GTexts::kG1SlotHint.mId},
                                {"HitImage", FoundOf("G1", place)},
                                {"SnapItem", "1"},
                                {"ItemShiftX", "0"},
@@ -429,7 +430,7 @@ SceneWriter G1()
         }
         scene.Close();
     }
-    Clip(scene, "G1_Observation1", 145, 110);
+    Clip(scene, GTexts::kG1Observation1.mId, 145, 110);
     Clip(scene, "M1", kG1RiddleX, kG1RiddleY - 130);
     Clip(scene, "ArrowG2", 930, 380);
     Clip(scene, "FlyingBat", 0, 0);
@@ -451,7 +452,7 @@ SceneWriter G2()
     }
     for (const sPlace& place : CenoteObjects())
         FoundObjectDef(scene, place.mDef, place.mWidth, place.mHeight, "G2_HINT_" + place.mWord, FoundOf("G2", place));
-    Var(scene, "LocationStartHint", "G2_START");
+    Var(scene, "LocationStartHint", GTexts::kG2Start.mId);
     scene.Empty("struct", {{"name", "StoneTrans"}, {"x", "60"}, {"y", "-40"}});
     Var(scene, "StoneRot", "20");
     Var(scene, "StoneTime", "1");
@@ -491,7 +492,7 @@ SceneWriter G2()
     scene.Close();
     for (const sPlace& place : G2Objects())
         ObjectClip(scene, "G2", place, place.mX, place.mY);
-    Clip(scene, "G2_Observation1", 640, 300);
+    Clip(scene, GTexts::kG2Observation1.mId, 640, 300);
     Clip(scene, "ArrowG1", 50, 340);
     Clip(scene, "ArrowH1", 760, 110);
     FishClips(scene);
@@ -653,22 +654,7 @@ std::string GWords(const std::string& name, const std::string& where)
 
 PropertyRows G1TextRows()
 {
-    PropertyRows rows = {
-        {"G1_CrankOkHint", "The crank sits in the wheel's axis. Something may turn it now."},
-        {"G1_CrankMovedHint", "The wheel turns and three hollows open below it."},
-        {"G1_FigureOkHint", "The figure sits firmly in its hollow."},
-        {"G1_FigureSlotsHint2", "Three hollows, each shaped for a small figure."},
-        {"G1_Observation1", "The paintings show a bird, a spider and a turtle before a stone face."},
-        {"G1_LeverCrankSlWarning", "The lever does not fit the axis."},
-        {"G1_FigureSlotWarning", "The hollow is still shut."},
-        {"G1_CrankSlotWarning", "The crank belongs elsewhere."},
-        {"G1_LeverSlotWarning", "The lever does not fit this hollow."},
-        {"G1_MacheteLianasHint", "The lianas are as hard as wire; the machete slips off."},
-        {"G1_DefaultCantUse", "That does not help here."},
-        {"G1_SLOT_HINT", "A shut hollow under the wheel."},
-        {"G1_Observation1_NAME", "The dungeon's paintings."},
-        {"G1_NOTE_OBS_1", "The dungeon's paintings name the three figures the stone face wants."},
-    };
+    PropertyRows rows = TextRows(GTexts::kG1);
     for (const sPlace& place : G1Objects())
         rows.emplace_back("G1_HINT_" + place.mWord, GWords(place.mWord, "of the dungeon."));
     for (const sItem& item : kItems)
@@ -678,26 +664,7 @@ PropertyRows G1TextRows()
 
 PropertyRows G2TextRows()
 {
-    PropertyRows rows = {
-        {"G2_START", "A cenote: still water deep under the jungle. Many things lie scattered here."},
-        {"G2_RockMovedHint", "The lever sits in the stone's notch."},
-        {"G2_DefaultCantUse", "That does not help here."},
-        {"G2_PlanksHint2", "Planks: with something to bind them they would float."},
-        {"G2_WaterHint2", "The raft is ready at the water's edge."},
-        {"G2_RaftOnWaterUseHint", "The raft floats on the water."},
-        {"G2_MachetePlanksWarning", "Cutting the planks would not help."},
-        {"G2_ChildrenTrace", "Small footprints lead to the tunnel: the children came this way."},
-        {"G2_Observation2", "The statue points across the water, to the tunnel."},
-        {"G2_MacheteRockWarning", "The machete will not move the stone."},
-        {"G2_RopeRockWarning", "The rope alone will not move the stone."},
-        {"G2_FigureRockWarning", "The figure does not fit the stone."},
-        {"G2_CrankRockWarning", "The crank does not fit the stone."},
-        {"G2_ColumnHitWarning", "The column is stone; the machete would only break."},
-        {"G2_Observation1", "The statue of the cenote."},
-        {"G2_NOTE_OBS_1", "The statue of the cenote points to the tunnel."},
-        {"G2_ChildrenTrace_NAME", "The children's trace."},
-        {"G2_CHILDREN_TRACE_NOTE1", "The children crossed the cenote towards the tunnel."},
-    };
+    PropertyRows rows = TextRows(GTexts::kG2);
     for (const sPlace& place : G2Objects())
         rows.emplace_back("G2_HINT_" + place.mWord, GWords(place.mWord, "of the cenote."));
     for (const sItem& item : kItems)

@@ -9,6 +9,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationHTexts.h"
 
 #include <cstdio>
 #include <vector>
@@ -37,32 +38,32 @@ std::string Argb(uint32_t colour)
 // The places and hints of each sub-scene's rows, keyed to them.
 constexpr int HPedestalX(int n) { return 80 + 110 * (n - 1); }
 constexpr sRowPlace kH1Places[] = {
-    {HRows::ThinStal, 300, 200, 80, 180, "H1_THIN_STAL_HINT"},
-    {HRows::ThickStal, 480, 220, 120, 220, "H1_THICK_STAL_HINT"},
-    {HRows::Chest, kHChestX, kHChestY, 80, 60, "H1_CHEST_HINT"},
-    {HRows::Relief, 820, 150, 120, 100, "H1_RELIEF_HINT"},
-    {HRows::Corridor, 700, 420, 120, 160, "H1_CORRIDOR_HINT"},
-    {HRows::Pedestal1, HPedestalX(1), 420, 70, 90, "H1_PEDESTAL_HINT"},
-    {HRows::Pedestal2, HPedestalX(2), 420, 70, 90, "H1_PEDESTAL_HINT"},
-    {HRows::Pedestal3, HPedestalX(3), 420, 70, 90, "H1_PEDESTAL_HINT"},
-    {HRows::Pedestal4, HPedestalX(4), 420, 70, 90, "H1_PEDESTAL_HINT"},
+    {HRows::ThinStal, 300, 200, 80, 180, HTexts::kH1ThinStalHint.mId},
+    {HRows::ThickStal, 480, 220, 120, 220, HTexts::kH1ThickStalHint.mId},
+    {HRows::Chest, kHChestX, kHChestY, 80, 60, HTexts::kH1ChestHint.mId},
+    {HRows::Relief, 820, 150, 120, 100, HTexts::kH1ReliefHint.mId},
+    {HRows::Corridor, 700, 420, 120, 160, HTexts::kH1CorridorHint.mId},
+    {HRows::Pedestal1, HPedestalX(1), 420, 70, 90, HTexts::kH1PedestalHint.mId},
+    {HRows::Pedestal2, HPedestalX(2), 420, 70, 90, HTexts::kH1PedestalHint.mId},
+    {HRows::Pedestal3, HPedestalX(3), 420, 70, 90, HTexts::kH1PedestalHint.mId},
+    {HRows::Pedestal4, HPedestalX(4), 420, 70, 90, HTexts::kH1PedestalHint.mId},
 };
 constexpr sRowPlace kH2Places[] = {
-    {HRows::Chest1, 200, 450, 100, 80, "H2_CHEST_HINT"},
-    {HRows::Chest2, 450, 450, 100, 80, "H2_CHEST_HINT"},
-    {HRows::Chest3, 800, 200, 100, 80, "H2_CHEST3_HINT"},
-    {HRows::Stairs, 800, 420, 120, 200, "H2_STAIRS_HINT"},
-    {HRows::H2Entrance, kHH2EntranceX, kHH2EntranceY, 80, 80, "H_ENTRANCE_HINT"},
+    {HRows::Chest1, 200, 450, 100, 80, HTexts::kH2ChestHint.mId},
+    {HRows::Chest2, 450, 450, 100, 80, HTexts::kH2ChestHint.mId},
+    {HRows::Chest3, 800, 200, 100, 80, HTexts::kH2Chest3Hint.mId},
+    {HRows::Stairs, 800, 420, 120, 200, HTexts::kH2StairsHint.mId},
+    {HRows::H2Entrance, kHH2EntranceX, kHH2EntranceY, 80, 80, HTexts::kHEntranceHint.mId},
 };
 constexpr sRowPlace kH3Places[] = {
-    {HRows::GateAct, 512, 300, 200, 260, "H3_GATE_HINT"},
-    {HRows::GateKeyAct1, 452, 400, 40, 40, "H3_KEYHOLE_HINT"},
-    {HRows::GateKeyAct2, 512, 400, 40, 40, "H3_KEYHOLE_HINT"},
-    {HRows::GateKeyAct3, 572, 400, 40, 40, "H3_KEYHOLE_HINT"},
-    {HRows::H3Entrance, 960, 420, 80, 80, "H_ENTRANCE_HINT"},
-    {HRows::Painting1, 150, 200, 100, 120, "H3_PAINTING_HINT"},
-    {HRows::Painting2, 870, 200, 100, 120, "H3_PAINTING_HINT"},
-    {HRows::H3Trace, 920, 600, 60, 60, "H3_TRACE_HINT"},
+    {HRows::GateAct, 512, 300, 200, 260, HTexts::kH3GateHint.mId},
+    {HRows::GateKeyAct1, 452, 400, 40, 40, HTexts::kH3KeyholeHint.mId},
+    {HRows::GateKeyAct2, 512, 400, 40, 40, HTexts::kH3KeyholeHint.mId},
+    {HRows::GateKeyAct3, 572, 400, 40, 40, HTexts::kH3KeyholeHint.mId},
+    {HRows::H3Entrance, 960, 420, 80, 80, HTexts::kHEntranceHint.mId},
+    {HRows::Painting1, 150, 200, 100, 120, HTexts::kH3PaintingHint.mId},
+    {HRows::Painting2, 870, 200, 100, 120, HTexts::kH3PaintingHint.mId},
+    {HRows::H3Trace, 920, 600, 60, 60, HTexts::kH3TraceHint.mId},
 };
 static_assert(PlacesEachRow(kH1Places, HRows::kH1Count), "an H1 row without a place");
 static_assert(PlacesEachRow(kH2Places, HRows::kH2Count), "an H2 row without a place");
@@ -73,18 +74,17 @@ struct sItem {
     std::string mPicture;
 };
 
-// The gem search's kinds: the item type, the list entry's text id and the entry's words, which its gems carry so
-// that a player reading "Opals" on the list finds the gems saying "Opals".
+// The gem search's kinds: the item type and the list entry, whose words its gems carry so that a player reading
+// "Opals" on the list finds the gems saying "Opals".
 struct sGemKind {
     const char* mType;
-    const char* mTextId;
-    const char* mWords;
+    const sTextRow& mEntry;
 };
 const sGemKind kGemKinds[] = {
-    {"Ametyst", "H3_GEM_AMETYSTS", "Amethysts"},
-    {"Emerald", "H3_GEM_EMERALDS", "Emeralds"},
-    {"Opal", "H3_GEM_OPALS", "Opals"},
-    {"Rubin", "H3_GEM_RUBINS", "Rubies"},
+    {"Ametyst", HTexts::kH3GemAmetysts},
+    {"Emerald", HTexts::kH3GemEmeralds},
+    {"Opal", HTexts::kH3GemOpals},
+    {"Rubin", HTexts::kH3GemRubins},
 };
 
 std::string GemPicture(const std::string& type)
@@ -194,7 +194,7 @@ LocationGroup H2Pictures()
     p.back().mPlain = true;
     for (const sGemKind& kind : kGemKinds) {
         LocationPicture gem{GemPicture(kind.mType), kHGemWidth, kHGemHeight, Shape::Rectangle, false, kHGemColour};
-        gem.mLabel = kind.mWords;
+        gem.mLabel = kind.mEntry.mText;
         gem.mBand = true;
         p.push_back(gem);
         for (const LocationPicture& item : ItemPictures(gem.mId, Shape::Diamond))
@@ -202,7 +202,7 @@ LocationGroup H2Pictures()
                 p.push_back(item);
                 p.back().mLabel = "Gem";
             }
-        NoteSearchEntry(gem.mId, kind.mTextId);
+        NoteSearchEntry(gem.mId, kind.mEntry.mId);
     }
     p.push_back({"IMAGE_MH_GEM_ICON", 48, 48, Shape::Diamond, true});
     p.push_back({"IMAGE_MH_GEM_TEX", 40, 40, Shape::Diamond, true});
@@ -264,7 +264,7 @@ void Definitions(SceneWriter& scene, const sSceneRow* rows, const sRowPlace (&pl
         FoundObjectDef(scene, rows[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
                        FoundHitPictureId(FoundPrefix(rows), rows[place.mRow].mDef));
     for (const sItem& item : Items())
-        LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, "H_ITEM_HINT");
+        LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, HTexts::kHItemHint.mId);
     Var(scene, "mbNoWalkSnd", "true");
 }
 
@@ -411,80 +411,6 @@ SceneWriter Moments()
     return scene;
 }
 
-PropertyRows H1Texts()
-{
-    return {
-        {"H1_THIN_STAL_HINT", "A thin stalactite hangs over the water."},
-        {"H1_DefaultCantUse", "That does not help here."},
-        {"H1_THICK_STAL_HINT", "A thick stalactite blocks the passage."},
-        {"H1_GO_TO_H2", "To the side cave"},
-        {"H1_CHEST_HINT", "A small chest with a tiny keyhole."},
-        {"H1_RELIEF_HINT", "A relief carved into the rock."},
-        {"H1_CORRIDOR_HINT", "Stone doors close the corridor."},
-        {"H1_PEDESTAL_HINT", "A pedestal waiting for a statue."},
-        {"H1_StalHit", "The stalactite cracks and its pieces fall into the water."},
-        {"H1_PlayStalsHint2", "The stalactites have fallen."},
-        {"H1_ThickStalWarning1", "The blade bounces off the thick stalactite."},
-        {"H1_ThickStalWarning2", "A stone will not break it."},
-        {"H1_ChestCloWarning", "The chest is too strong for the machete."},
-        {"H1_ChestOpeWarning", "The chest is open already."},
-        {"H1_WrongKey", "This key is far too big for the small lock."},
-        {"H1_WrongKey2", "The chest is open; no key is needed."},
-        {"H1_Observation1", "The relief shows four statues before an open door."},
-        {"H1_ReliefWarning1", "Better not damage the relief."},
-        {"H1_PedestalOk", "The statue stands on its pedestal."},
-        {"H1_PedestalWarning1", "A stone does not belong on the pedestal."},
-        {"H1_PedestalWarning2", "The machete does not belong on the pedestal."},
-        {"H1_CheesWin", "The corridor is safe now."},
-        {"H_Observation1", "The relief of the cave hall"},
-        {"H_NOTE_OBS_1", "Four statues open the doors of the hall."},
-        {"H_ENTRANCE_HINT", "Back to the hall."},
-        {"H_ITEM_HINT", "Something worth taking."},
-    };
-}
-
-PropertyRows H2Texts()
-{
-    return {
-        {"H2_CHEST_HINT", "A heavy chest with a strange lock."},
-        {"H2_DefaultCantUse", "That does not help here."},
-        {"H2_CHEST3_HINT", "The chest stands high above the broken stairs."},
-        {"H2_STAIRS_HINT", "The stairs are broken: stones are missing."},
-        {"H2_EmptyChest", "The chest is empty."},
-        {"H2_ChestsWarning1", "The machete cannot open this chest."},
-        {"H2_GotStatute", "A statue lay inside the chest."},
-        {"H2_StairsFinished", "The stairs are whole again."},
-    };
-}
-
-PropertyRows H3Texts()
-{
-    PropertyRows rows = {
-        {"H3_GATE_HINT", "A gate with empty jewel masks."},
-        {"H3_DefaultCantUse", "That does not help here."},
-        {"H3_KEYHOLE_HINT", "A key hole in the gate."},
-        {"H3_PAINTING_HINT", "An old painting on the rock."},
-        {"H3_TRACE_HINT", "Marks in the dust."},
-        {"H3_GEM_HINT", "A gem, out of reach for now."},
-        {"H3_NeedKeys", "The masks are full; three key holes remain."},
-        {"H3_H3DefaultWarning", "The small key fits no lock of the gate."},
-        {"H3_UselessKey", "There is no place for a key yet."},
-        {"H3_GateWarning1", "The machete cannot open the gate."},
-        {"H3_KeysGate", "Three key holes opened below the masks."},
-        {"H3_GateUnlocked", "The gate is unlocked."},
-        {"H3_AllGems", "All the gems are found."},
-        {"H3_Observation2", "Both paintings show the gate opening."},
-        {"H3_Trace1Hint", "Small footprints lead to the gate."},
-        {"H_Observation2", "The paintings of the gate cave"},
-        {"H_NOTE_OBS_2", "The gate opens with gems and three keys."},
-        {"H_SignHint0", "The child's trace in the gate cave"},
-        {"H_NOTE_TRACE_1", "The child went through the gate."},
-    };
-    for (const sGemKind& kind : kGemKinds)
-        rows.emplace_back(kind.mTextId, kind.mWords);
-    return rows;
-}
-
 } // namespace
 
 bool AddLocationH(ManifestWriter& manifest, DataFolder& out, std::string* error)
@@ -496,9 +422,9 @@ bool AddLocationH(ManifestWriter& manifest, DataFolder& out, std::string* error)
     manifest.Add("Particle", kMaskParticle, "particles/CommonGlimmering.psi");
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
-    if (!out.AddText(Archive::Localized, "properties/localized/H1.xml", WorkbookXml("H1", H1Texts())) ||
-        !out.AddText(Archive::Localized, "properties/localized/H2.xml", WorkbookXml("H2", H2Texts())) ||
-        !out.AddText(Archive::Localized, "properties/localized/H3.xml", WorkbookXml("H3", H3Texts())))
+    if (!out.AddText(Archive::Localized, "properties/localized/H1.xml", WorkbookXml("H1", TextRows(HTexts::kH1))) ||
+        !out.AddText(Archive::Localized, "properties/localized/H2.xml", WorkbookXml("H2", TextRows(HTexts::kH2))) ||
+        !out.AddText(Archive::Localized, "properties/localized/H3.xml", WorkbookXml("H3", TextRows(HTexts::kH3))))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, HRows::kSceneFiles[0], H1(), error) &&
            AddScene(out, Archive::Main, HRows::kSceneFiles[1], H2(), error) &&

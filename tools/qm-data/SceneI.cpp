@@ -9,6 +9,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationITexts.h"
 
 #include <vector>
 
@@ -317,14 +318,14 @@ void Variables(SceneWriter& scene, const std::string& id, const std::vector<sObj
     for (const sObject& object : objects)
         FoundObjectDef(scene, object.mRow.mDef, object.mPlace.mWidth, object.mPlace.mHeight,
                        Hint(id, object.mRow.mName), FoundHitPictureId(id, object.mRow.mDef));
-    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_I_MACHETE", kPick, kDrop, "I_MACHETE_HINT");
+    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_I_MACHETE", kPick, kDrop, ITexts::kMacheteHint.mId);
     for (int n = 1; n <= 3; ++n)
-        LocationItemDef(scene, "Board" + N(n) + "Def", "IMAGE_I_BOARD", kPick, kDrop, "I_BOARD_HINT");
-    LocationItemDef(scene, IRows::kStalsAll.mDef, "IMAGE_I_STALS_ALL", kPick, kDrop, "I_STALS_ALL_HINT");
-    LocationItemDef(scene, IRows::kLongPlank.mDef, "IMAGE_I_LONG_PLANK", kPick, kDrop, "I_LONG_PLANK_HINT");
-    LocationItemDef(scene, IRows::kThinRoots.mDef, "IMAGE_I_THIN_ROOTS", kPick, kDrop, "I_THIN_ROOTS_HINT");
-    LocationItemDef(scene, IRows::kStones[0].mDef, "IMAGE_I_STONE", kPick, kDrop, "I_STONE_HINT");
-    LocationItemDef(scene, IRows::kThickRoot.mDef, "IMAGE_I_THICK_ROOT", kPick, kDrop, "I_THICK_ROOT_HINT");
+        LocationItemDef(scene, "Board" + N(n) + "Def", "IMAGE_I_BOARD", kPick, kDrop, ITexts::kBoardHint.mId);
+    LocationItemDef(scene, IRows::kStalsAll.mDef, "IMAGE_I_STALS_ALL", kPick, kDrop, ITexts::kStalsAllHint.mId);
+    LocationItemDef(scene, IRows::kLongPlank.mDef, "IMAGE_I_LONG_PLANK", kPick, kDrop, ITexts::kLongPlankHint.mId);
+    LocationItemDef(scene, IRows::kThinRoots.mDef, "IMAGE_I_THIN_ROOTS", kPick, kDrop, ITexts::kThinRootsHint.mId);
+    LocationItemDef(scene, IRows::kStones[0].mDef, "IMAGE_I_STONE", kPick, kDrop, ITexts::kStoneHint.mId);
+    LocationItemDef(scene, IRows::kThickRoot.mDef, "IMAGE_I_THICK_ROOT", kPick, kDrop, ITexts::kThickRootHint.mId);
     Var(scene, "mbNoWalkSnd", "true");
 }
 
@@ -447,7 +448,7 @@ SceneWriter I3()
     ObjectClips(scene, "I3", I3Objects());
     Clip(scene, "Stone", kI3StoneX, kI3StoneY);
     Clip(scene, "ThickRoot", 220, 170);
-    Clip(scene, "I3_Observation1", 740, 250);
+    Clip(scene, ITexts::kReliefObservation.mId, 740, 250);
     Clip(scene, "ArrowI1", kI1TriggX, kI1TriggY);
     Clip(scene, "ArrowJ", 880, 250);
     Clip(scene, "GateMinigamepointer", 880, 130);
@@ -581,21 +582,8 @@ PropertyRows I1Texts()
     PropertyRows rows = SceneTexts();
     for (auto& row : Texts("I1", I1Objects()))
         rows.push_back(row);
-    const std::pair<const char*, const char*> more[] = {
-        {"I_MACHETE_HINT", "The machete."},
-        {"I_BOARD_HINT", "A board from the barrel."},
-        {"I_STALS_ALL_HINT", "A bundle of broken stalactites: they float."},
-        {"I_LONG_PLANK_HINT", "A long plank."},
-        {"I_THIN_ROOTS_HINT", "Thin roots, good for binding."},
-        {"I_STONE_HINT", "A heavy stone."},
-        {"I_THICK_ROOT_HINT", "A thick root."},
-        {"I_SignHint0", "The child's trace in the flooded cave"},
-        {"I_NOTE_TRACE_1", "The child passed the doors of the flooded cave."},
-        {"I3_Observation1", "The relief of the island"},
-        {"I3_NOTE_OBS_1", "A raft once carried travellers to the gate of the island."},
-    };
-    for (const auto& text : more)
-        rows.emplace_back(text.first, text.second);
+    for (auto& row : TextRows(ITexts::kI1))
+        rows.push_back(row);
     for (int n = 1; n <= kISearchElements; ++n) {
         rows.emplace_back("I_HO_STAL" + N(n), kStalSearchWords[n - 1]);
         rows.emplace_back("I_HO_CENOTE" + N(n), kCenoteSearchWords[n - 1]);

@@ -8,6 +8,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationJTexts.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -88,8 +89,8 @@ LocationGroup SearchPictures()
 
 // The places and hints of J's rows, keyed to them.
 constexpr sRowPlace kJ1Places[] = {
-    {JRows::J1Gate, kJGateX, kJGateY, 160, 200, "J1_GATE_HINT"},
-    {JRows::J1Trace, kJTraceX, kJTraceY, 60, 60, "J1_TRACE_OBJECT_HINT"},
+    {JRows::J1Gate, kJGateX, kJGateY, 160, 200, JTexts::kGateHint.mId},
+    {JRows::J1Trace, kJTraceX, kJTraceY, 60, 60, JTexts::kTraceObjectHint.mId},
 };
 static_assert(PlacesEachRow(kJ1Places, JRows::kJ1Count), "a J1 row without a place");
 
@@ -100,25 +101,26 @@ SceneWriter Courtyard()
     scene.Open("variables");
     for (int n = 1; n <= 12; ++n)
         Var(scene, "Observation" + N(n), "J1_OBS_" + N(n));
-    Var(scene, "Trace1Hint", "J1_TRACE_HINT");
-    Var(scene, "MacheteStatuteWarning", "J1_MACHETE_STATUTE");
-    Var(scene, "MacheteGateWarning", "J1_MACHETE_GATE");
-    Var(scene, "DefaultCantUse", "J1_CANT_USE");
+    Var(scene, "Trace1Hint", JTexts::kTraceHint.mId);
+    Var(scene, "MacheteStatuteWarning", JTexts::kMacheteStatue.mId);
+    Var(scene, "MacheteGateWarning", JTexts::kMacheteGate.mId);
+    Var(scene, "DefaultCantUse", JTexts::kCantUse.mId);
     const sSceneFamily& reliefs = JRows::kReliefs;
     const sSceneFamily& statues = JRows::kStatues;
     // Each object is found by the picture the courtyard draws in its place.
     for (int n = reliefs.mFirst; n <= reliefs.mLast; ++n)
-        FoundObjectDef(scene, FamilyDef(reliefs, n), 120, 80, "J1_RELIEF_HINT", FoundPictureId("J", FamilyDef(reliefs, n)));
+        FoundObjectDef(scene, FamilyDef(reliefs, n), 120, 80, JTexts::kReliefHint.mId,
+                       FoundPictureId("J", FamilyDef(reliefs, n)));
     for (const sRowPlace& place : kJ1Places)
         FoundObjectDef(scene, JRows::kJ1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
                        place.mRow == JRows::J1Gate ? FoundPictureId("J", JRows::kJ1[place.mRow].mDef)
                                                    : std::string("IMAGE_J_TRACE"));
     for (int n = statues.mFirst; n <= statues.mLast; ++n)
-        FoundObjectDef(scene, FamilyDef(statues, n), 80, 120, "J1_STATUE_HINT", "IMAGE_J_STATUE");
-    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_J_MACHETE", kPick, kDrop, "J1_MACHETE_HINT");
+        FoundObjectDef(scene, FamilyDef(statues, n), 80, 120, JTexts::kStatueHint.mId, "IMAGE_J_STATUE");
+    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_J_MACHETE", kPick, kDrop, JTexts::kMacheteHint.mId);
     int piece = 0;
     for (const sItemDescriptor* item = JRows::kItems; item->mName != nullptr; ++item)
-        LocationItemDef(scene, item->mDef, "IMAGE_J_PIECE" + N(++piece), kPick, kDrop, "J1_PIECE_HINT");
+        LocationItemDef(scene, item->mDef, "IMAGE_J_PIECE" + N(++piece), kPick, kDrop, JTexts::kPieceHint.mId);
     scene.Close();
     LocationLibrary(scene, "IMAGE_J_GLOW", "IMAGE_J_PTR", "IMAGE_J_PTR");
     scene.Open("root");
@@ -135,7 +137,7 @@ SceneWriter Courtyard()
     // The observations' sparkles: between the statues of each pair, and on the middle relief.
     for (int k = 1; k <= 6; ++k)
         Clip(scene, "J1_OBS_NOTE_" + N(k), (JStatueX(2 * k - 1) + JStatueX(2 * k)) / 2, JStatueY(2 * k));
-    Clip(scene, "J1_OBS_NOTE_RELIEFS", JReliefX(2), kJReliefY);
+    Clip(scene, JTexts::kReliefsNote.mId, JReliefX(2), kJReliefY);
     // The pieces as they sit on their statues, and each colour's mark when its statue is complete.
     for (int n = 1; n <= 10; ++n) {
         const int statue = kStatueOfPiece[n - 1];
@@ -213,22 +215,7 @@ SceneWriter Moments()
 
 PropertyRows Texts()
 {
-    PropertyRows rows = {
-        {"J1_TRACE_HINT", "Small footprints lead to the gate: the child passed here."},
-        {"J1_MACHETE_STATUTE", "The blade would only notch the stone."},
-        {"J1_MACHETE_GATE", "The machete is no match for this gate."},
-        {"J1_CANT_USE", "That does not fit here."},
-        {"J1_RELIEF_HINT", "A carved relief of coloured figures."},
-        {"J1_RELIEFS_HINT1", "The reliefs show each statue wearing its own colour."},
-        {"J1_OBS_NOTE_RELIEFS", "Each statue of the courtyard wants the pieces of its colour."},
-        {"J1_GATE_HINT", "A gate of stone. Something is missing before it can appear."},
-        {"J1_TRACE_OBJECT_HINT", "Marks in the dust."},
-        {"J1_STATUE_HINT", "A statue with empty hollows."},
-        {"J1_MACHETE_HINT", "The machete."},
-        {"J1_PIECE_HINT", "A coloured piece of stone."},
-        {"J_SignHint0", "The child's trace in the courtyard"},
-        {"J_NOTE_TRACE_1", "The child walked through the courtyard towards the gate."},
-    };
+    PropertyRows rows = TextRows(JTexts::kJ1);
     for (int n = 1; n <= 12; ++n)
         rows.emplace_back("J1_OBS_" + N(n), "Statue " + N(n) + " of the courtyard.");
     for (int k = 1; k <= 6; ++k)

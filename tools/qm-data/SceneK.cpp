@@ -4,6 +4,7 @@
 #include "tools/qm-data/SceneK.h"
 
 #include "game/locations/LocationKRows.h"
+#include "game/locations/LocationKTexts.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 
@@ -539,48 +540,6 @@ SceneWriter Moments()
     return scene;
 }
 
-PropertyRows K1Texts()
-{
-    PropertyRows rows = {
-        {"K1_GATE_HINT2", "The gate hums no more. Something stirs behind it."},
-        {"K1_GATE_HINT3", "Marks on the gate point to two hidden doors in the walls."},
-        {"K1_ESSENCE_DENY", "One essence at a time."},
-        {"K1_NOTE_TRACE", "The gate showed the way to two secret doors."},
-    };
-    for (int i = 1; i <= 4; ++i) {
-        rows.emplace_back(Num("K1_OBSERVATION_%d", i), Num("Painting %d shows the four elements in a row.", i));
-        rows.emplace_back(Num("K1_NOTE_PAINTING_OBS_%d", i), Num("Painting %d of the hall.", i));
-    }
-    const std::pair<const char*, const char*> warnings[] = {
-        {"MachetePaintingsWarning", "Cutting the paintings would ruin them."},
-        {"MacheteDeco1Warning", "The carving is stone: the machete would only break on it."},
-        {"MachetePedestalWarning", "The pedestal is solid stone."},
-        {"MacheteGateWarning", "The gate will not give way to a blade."},
-        {"MacheteAltarWarning", "The altar is too hard for the machete."},
-        {"MacheteTargetWarning", "The target is stone: the machete would only break on it."},
-        {"MacheteBigheadWarning", "The big head does not care for the machete."},
-        {"MacheteHeadsWarning", "The heads are stone: the machete would only break on them."},
-        {"DefaultCantUse", "That does not help here."},
-    };
-    for (const auto& [warning, text] : warnings)
-        rows.emplace_back(std::string("K_") + warning, text);
-    return rows;
-}
-
-PropertyRows K2Texts()
-{
-    return {
-        {"K2_OBSERVATION_1", "The stone heads stare at the target across the lava."},
-        {"K2_OBSERVATION_2", "A target hangs over the bridge, out of reach."},
-        {"K2_NOTHING_HAPPENED", "Nothing happened."},
-        {"K2_FIRE_ON_ALTAR", "The fire flew into the lava. Something blocks its way."},
-        {"K2_GATE_HINT1", "The Quorath gates: the kidnappers passed through here."},
-        {"K2_NOTE_OBS_GATE", "The gates of Quorath."},
-        {"K2_NOTE_OBS_1", "The heads and the target belong together."},
-        {"K2_NOTE_TRACE", "The kidnappers are on the bridge over the lava."},
-    };
-}
-
 } // namespace
 
 bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
@@ -626,8 +585,8 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
     for (auto& atlas : atlases)
         if (!atlas.second.Write(out, Archive::Main, error))
             return false;
-    if (!out.AddText(Archive::Localized, "properties/localized/K1.xml", WorkbookXml("K1", K1Texts())) ||
-        !out.AddText(Archive::Localized, "properties/localized/K2.xml", WorkbookXml("K2", K2Texts())) ||
+    if (!out.AddText(Archive::Localized, "properties/localized/K1.xml", WorkbookXml("K1", TextRows(KTexts::kK1))) ||
+        !out.AddText(Archive::Localized, "properties/localized/K2.xml", WorkbookXml("K2", TextRows(KTexts::kK2))) ||
         !out.AddText(Archive::Localized, "properties/localized/K3.xml", WorkbookXml("K3", {})))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, KRows::kSceneFiles[0], K1(), error) &&

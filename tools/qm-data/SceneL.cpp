@@ -3,6 +3,7 @@
 #include "tools/qm-data/SceneL.h"
 
 #include "game/locations/LocationLRows.h"
+#include "game/locations/LocationLTexts.h"
 #include "tools/qm-data/RowPlaces.h"
 
 #include "tools/qm-data/LocationPictures.h"
@@ -78,14 +79,14 @@ LocationGroup Pictures()
 
 // The places, sizes and hints of L1's rows, keyed to them; the doors, the fence and the inner door share a place.
 constexpr sRowPlace kL1Places[] = {
-    {LRows::L1Toolbox, kLToolboxX, kLToolboxY, 120, 80, "L1_TOOLBOX_HINT"},
-    {LRows::L1Doormat, kLDoormatX, kLDoormatY, 160, 60, "L1_DOORMAT_HINT"},
-    {LRows::L1Doormat2, kLDoormatX, kLDoormatY, 160, 60, "L1_DOORMAT2_HINT"},
-    {LRows::L1Chest, kLChestX, kLChestY, 120, 90, "L1_CHEST_HINT"},
-    {LRows::L1Figures, kLFiguresX, kLFiguresY, 100, 100, "L1_FIGURES_HINT"},
-    {LRows::L1Doors2, kLDoorsX, kLDoorsY, 100, 200, "L1_DOORS2_HINT"},
-    {LRows::L1Fence, kLDoorsX, kLDoorsY, 140, 260, "L1_FENCE_HINT"},
-    {LRows::L1Doors, kLDoorsX, kLDoorsY, 140, 260, "L1_DOORS_HINT"},
+    {LRows::L1Toolbox, kLToolboxX, kLToolboxY, 120, 80, LTexts::kToolboxHint.mId},
+    {LRows::L1Doormat, kLDoormatX, kLDoormatY, 160, 60, LTexts::kDoormatHint.mId},
+    {LRows::L1Doormat2, kLDoormatX, kLDoormatY, 160, 60, LTexts::kDoormat2Hint.mId},
+    {LRows::L1Chest, kLChestX, kLChestY, 120, 90, LTexts::kChestHint.mId},
+    {LRows::L1Figures, kLFiguresX, kLFiguresY, 100, 100, LTexts::kFiguresHint.mId},
+    {LRows::L1Doors2, kLDoorsX, kLDoorsY, 100, 200, LTexts::kDoors2Hint.mId},
+    {LRows::L1Fence, kLDoorsX, kLDoorsY, 140, 260, LTexts::kFenceHint.mId},
+    {LRows::L1Doors, kLDoorsX, kLDoorsY, 140, 260, LTexts::kDoorsHint.mId},
 };
 static_assert(PlacesEachRow(kL1Places, LRows::kL1Count), "an L1 row without a place");
 
@@ -120,29 +121,29 @@ SceneWriter Place()
     scene.Open("scene");
     scene.Open("variables");
     const std::pair<const char*, const char*> texts[] = {
-        {"ChestHint2", "L1_CHEST_HINT2"},
-        {"MatUseHint", "L1_MAT_USE_HINT"},
-        {"DoorOpenHint", "L1_DOOR_OPEN_HINT"},
-        {"CantGoHint", "L1_CANT_GO_HINT"},
-        {"TrapWinHint", "L1_TRAP_WIN_HINT"},
-        {"LevelWin", "L1_LEVEL_WIN"},
-        {"MacheteToolboxWarning", "L1_MACHETE_TOOLBOX"},
-        {"MacheteDoormatWarning", "L1_MACHETE_DOORMAT"},
-        {"PincersDoormatWarning", "L1_PINCERS_DOORMAT"},
-        {"PincersDoorsWarning", "L1_PINCERS_DOORS"},
-        {"MacheteFenceWarning", "L1_MACHETE_FENCE"},
-        {"MacheteFiguresWarning", "L1_MACHETE_FIGURES"},
-        {"DefaultCantUse", "L1_CANT_USE"},
+        {"ChestHint2", LTexts::kChestHint2.mId},
+        {"MatUseHint", LTexts::kMatUseHint.mId},
+        {"DoorOpenHint", LTexts::kDoorOpenHint.mId},
+        {"CantGoHint", LTexts::kCantGoHint.mId},
+        {"TrapWinHint", LTexts::kTrapWinHint.mId},
+        {"LevelWin", LTexts::kLevelWin.mId},
+        {"MacheteToolboxWarning", LTexts::kMacheteToolbox.mId},
+        {"MacheteDoormatWarning", LTexts::kMacheteDoormat.mId},
+        {"PincersDoormatWarning", LTexts::kPincersDoormat.mId},
+        {"PincersDoorsWarning", LTexts::kPincersDoors.mId},
+        {"MacheteFenceWarning", LTexts::kMacheteFence.mId},
+        {"MacheteFiguresWarning", LTexts::kMacheteFigures.mId},
+        {"DefaultCantUse", LTexts::kCantUse.mId},
     };
     for (const auto& text : texts)
         Var(scene, text.first, text.second);
     for (const sRowPlace& place : kL1Places)
         FoundObjectDef(scene, LRows::kL1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
                        RowPicture(place.mRow));
-    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_L_MACHETE", kPick, kDrop, "L1_MACHETE_HINT");
-    LocationItemDef(scene, LRows::kKey.mDef, "IMAGE_L_KEY", kPick, kDrop, "L1_KEY_HINT");
-    LocationItemDef(scene, LRows::kPincers.mDef, "IMAGE_L_PINCERS", kPick, kDrop, "L1_PINCERS_HINT");
-    LocationItemDef(scene, LRows::kDoorHandle.mDef, "IMAGE_L_DOOR_HANDLE", kPick, kDrop, "L1_DOOR_HANDLE_HINT");
+    LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_L_MACHETE", kPick, kDrop, LTexts::kMacheteHint.mId);
+    LocationItemDef(scene, LRows::kKey.mDef, "IMAGE_L_KEY", kPick, kDrop, LTexts::kKeyHint.mId);
+    LocationItemDef(scene, LRows::kPincers.mDef, "IMAGE_L_PINCERS", kPick, kDrop, LTexts::kPincersHint.mId);
+    LocationItemDef(scene, LRows::kDoorHandle.mDef, "IMAGE_L_DOOR_HANDLE", kPick, kDrop, LTexts::kDoorHandleHint.mId);
     scene.Close();
     LocationLibrary(scene, "IMAGE_L_GLOW", "IMAGE_L_PTR", "IMAGE_L_PTR");
     scene.Open("root");
@@ -186,45 +187,13 @@ SceneWriter Place()
     return scene;
 }
 
-PropertyRows Texts()
-{
-    return {
-        {"L1_CHEST_HINT2", "An empty chest."},
-        {"L1_MAT_USE_HINT", "A key was hidden under the doormat."},
-        {"L1_DOOR_OPEN_HINT", "The door is open, but a fence bars the way."},
-        {"L1_CANT_GO_HINT", "The inner door is still locked."},
-        {"L1_TRAP_WIN_HINT", "The lock of the inner door gives way."},
-        {"L1_LEVEL_WIN", "The last door opens."},
-        {"L1_MACHETE_TOOLBOX", "No need to break the toolbox."},
-        {"L1_MACHETE_DOORMAT", "Cutting the doormat would not help."},
-        {"L1_PINCERS_DOORMAT", "The pincers are for something else."},
-        {"L1_PINCERS_DOORS", "The door wants a key."},
-        {"L1_MACHETE_FENCE", "The wire is too tough for the machete."},
-        {"L1_MACHETE_FIGURES", "Better leave the figures whole."},
-        {"L1_CANT_USE", "That does not fit here."},
-        {"L1_INNER_DOOR", "The inner door is unlocked; it needs a handle."},
-        {"L1_TOOLBOX_HINT", "An old toolbox."},
-        {"L1_DOORMAT_HINT", "A worn doormat."},
-        {"L1_DOORMAT2_HINT", "Nothing more under the doormat."},
-        {"L1_CHEST_HINT", "The chest's lock is a maze of pipes."},
-        {"L1_FIGURES_HINT", "Small carved figures."},
-        {"L1_DOORS2_HINT", "The inner door has no handle."},
-        {"L1_FENCE_HINT", "A wire fence."},
-        {"L1_DOORS_HINT", "A locked door."},
-        {"L1_MACHETE_HINT", "The machete."},
-        {"L1_KEY_HINT", "A key."},
-        {"L1_PINCERS_HINT", "Pincers."},
-        {"L1_DOOR_HANDLE_HINT", "A door handle."},
-    };
-}
-
 } // namespace
 
 bool AddLocationL(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
     if (!AddLocationGroup(manifest, out, Pictures(), error))
         return false;
-    if (!out.AddText(Archive::Localized, "properties/localized/L1.xml", WorkbookXml("L1", Texts())))
+    if (!out.AddText(Archive::Localized, "properties/localized/L1.xml", WorkbookXml("L1", TextRows(LTexts::kL1))))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, LRows::kSceneFiles[0], Place(), error);
 }

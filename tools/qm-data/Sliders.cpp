@@ -9,6 +9,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/SlidersTexts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -173,13 +174,7 @@ bool AddSliders(ManifestWriter& manifest, DataFolder& out, std::string* error)
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
 
-    const PropertyRows texts = {
-        {"SLIDERS_TUT_LAUNCH", "Bring the block with the key out through the gap in the bottom edge."},
-        {"SLIDERS_TUT_MOVE_BLOCK", "Click an arrow on a block to push it."},
-        {"SLIDERS_TUT_CANTSTOP", "A pushed block slides until something stops it."},
-        {"SLIDERS_TUT_CUBBY", "The key block must slide down into this lock."},
-        {"SLIDERS_TUT_RESET", "Stuck? The RESET button sets the blocks back where they started."},
-    };
+    const PropertyRows texts = TextRows(SlidersTexts::kTexts);
     if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("Sliders", texts)))
         return Fail(error, out.GetError());
 

@@ -12,6 +12,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationBTexts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -103,14 +104,6 @@ const std::pair<const char*, const char*> kStrings[] = {
     {"CristalsIncorect", "The eyes are full, but the gate does not move. Some crystals are in the wrong eyes."},
     {"ChildrenTrace", "Small footprints. The children came this way."},
     {"TutorialHint6", "A trace went into your notebook. Click the notebook to read it."},
-};
-
-// Texts named by id: the note, the search, the gate's context, the critical moment.
-const std::pair<const char*, const char*> kNamedTexts[] = {
-    {"B_S_CHILDREN_TRACE_NOTE", "The children walked into the temple."},
-    {"B_HO_START", "Search the rubble by the gate."},
-    {"B_ENTER", "Enter the temple"},
-    {"B_CRITICAL_MOMENT", "The four eyes glow: the gate answers."},
 };
 
 // The rubble's finds: label, picture.
@@ -345,8 +338,8 @@ PropertyRows EntranceTexts()
     for (const sObjectPlace& object : ObjectPlaces())
         if (object.mPlace.mHint != nullptr)
             rows.emplace_back("B_DESC_" + Upper(object.mRow.mName), object.mPlace.mHint);
-    for (const auto& text : kNamedTexts)
-        rows.emplace_back(text.first, text.second);
+    for (const auto& row : TextRows(BTexts::kB))
+        rows.push_back(row);
     for (const auto& find : kFinds)
         rows.emplace_back("B_HO_" + Upper(find.first), find.first);
     return rows;

@@ -10,6 +10,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/TwoMatchingTexts.h"
 
 #include <cstdio>
 #include <vector>
@@ -116,7 +117,10 @@ SceneWriter LevelScene(const std::vector<sStage>& stages)
             scene.Empty("Image", a);
             // A text between the pictures takes no element place.
             if (stage.mWithText && i == 2)
-                scene.Empty("text", {{"name", "Note"}, {"sText", "TWOMATCHING_NOTE"}, {"transx", "0"}, {"transy", "0"}});
+                scene.Empty("text", {{"name", "Note"},
+                                     {"sText", TwoMatchingTexts::kTwomatchingNote.mId},
+                                     {"transx", "0"},
+                                     {"transy", "0"}});
         }
         scene.Close();
     }
@@ -199,13 +203,7 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
 
-    const PropertyRows texts = {
-        {"TWOMATCHING_TUTORIAL_1", "Two of these pictures are alike. Find them!"},
-        {"TWOMATCHING_TUTORIAL_2", "Click the first picture of the pair."},
-        {"TWOMATCHING_TUTORIAL_3", "Now click its twin."},
-        {"TWOMATCHING_TUTORIAL_4", "Well done! Each pair you find fills one of the slots at the top."},
-        {"TWOMATCHING_NOTE", "Two alike"},
-    };
+    const PropertyRows texts = TextRows(TwoMatchingTexts::kTexts);
     if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("TwoMatching", texts)))
         return Fail(error, out.GetError());
 

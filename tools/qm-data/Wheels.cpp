@@ -15,6 +15,7 @@
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
+#include "game/minigames/Wheels2DTexts.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -276,14 +277,7 @@ bool AddWheelsData(ManifestWriter& manifest, DataFolder& out, std::string* error
 {
     if (!AddImagesAndSounds(manifest, out, error))
         return false;
-    const PropertyRows texts = {
-        {"WHEELS2D_TUT_LAUNCH", "Turn the wheels until each one shows the sign that glows above the RESET stone."},
-        {"WHEELS2D_TUT_MOVE_WHEEL",
-         "Click the wheel the arrow points at: a left click turns it forward, a right click backward. Its partner "
-         "wheel always turns with it."},
-        {"WHEELS2D_TUT_THIS_WHEEL", "Click this wheel"},
-        {"WHEELS2D_TUT_RESET", "The RESET stone in the middle scrambles the wheels again."},
-    };
+    const PropertyRows texts = TextRows(WheelsTexts::kTexts);
     if (!out.AddText(Archive::Localized, "properties/localized/Wheels2D.xml", WorkbookXml("Wheels2D", texts)))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, "properties/SceneWheels2D_D.xml", WheelsScene({"7", "0.5", "2.0", "10", "1.0"}),

@@ -1,0 +1,22 @@
+// B's texts, spelled once: the game names them from these rows and qm-data writes B's localized workbooks (and the
+// scene variables and hints that name them) from them. Plain data only (see TextRows.h).
+#pragma once
+
+#include "game/core/TextRows.h"
+
+namespace Mivo {
+namespace BTexts {
+
+inline constexpr sTextRow kChildrenTraceNote = {"B_S_CHILDREN_TRACE_NOTE", "The children walked into the temple."};
+inline constexpr sTextRow kSearchStart = {"B_HO_START", "Search the rubble by the gate."};
+inline constexpr sTextRow kEnter = {"B_ENTER", "Enter the temple"};
+inline constexpr sTextRow kCriticalMoment = {"B_CRITICAL_MOMENT", "The four eyes glow: the gate answers."};
+
+// B.xml's named rows, after the scene's strings and the objects' descriptions (which qm-data makes from their
+// names), before the finds.
+inline constexpr sTextRow kB[] = {
+    kChildrenTraceNote, kSearchStart, kEnter, kCriticalMoment,
+};
+
+} // namespace BTexts
+} // namespace Mivo

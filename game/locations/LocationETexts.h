@@ -1,0 +1,31 @@
+// E's texts the game names, spelled once: the game names them from these rows and qm-data writes them into E1's
+// localized workbook. E's other texts only qm-data names (made from its variables' and objects' names). Plain data
+// only (see TextRows.h).
+#pragma once
+
+#include "game/core/TextRows.h"
+
+namespace Mivo {
+namespace ETexts {
+
+inline constexpr sTextRow kGoToE5 = {"E1_GOTOE5_CONTEXT", "Go through the lianas"};
+inline constexpr sTextRow kGoToE3 = {"E1_GOTOE3_CONTEXT", "Go through the left gate"};
+inline constexpr sTextRow kGoToF = {"E1_GOTOF_CONTEXT", "Go through the middle gate"};
+inline constexpr sTextRow kGoToE4 = {"E1_GOTOE4_CONTEXT", "Go through the right gate"};
+inline constexpr sTextRow kActivatedTable = {"E1_ACTIVATED_TABLE",
+                                             "The table is awake: its signs wait to be matched."};
+inline constexpr sTextRow kFootprints = {"E1_FootprintsHint", "The child's footprints"};
+inline constexpr sTextRow kFootprintsNote = {"E1_S_NOTE_TRACE",
+                                             "Small footprints led on through the clearing of gates."};
+inline constexpr sTextRow kRim = {"E2_RimHint1", "The carvings on the rim"};
+inline constexpr sTextRow kRimNote = {"E2_S_NOTE_OBS_1", "The rim of the well shows a scale and a stone."};
+inline constexpr sTextRow kCabinet = {"E3_CabinetObservation", "The painted cabinet"};
+inline constexpr sTextRow kCabinetNote = {"E3_S_NOTE_OBS_1", "The cabinet shows offerings carried to two statues."};
+
+// E1.xml's texts the handlers set by their ids, in its order: the ways and the table's, then (after "RootUseles",
+// which is also a scene variable's name and stays qm-data's) the trace and the observations.
+inline constexpr sTextRow kE1Ways[] = {kGoToE5, kGoToE3, kGoToF, kGoToE4, kActivatedTable};
+inline constexpr sTextRow kE1Notes[] = {kFootprints, kFootprintsNote, kRim, kRimNote, kCabinet, kCabinetNote};
+
+} // namespace ETexts
+} // namespace Mivo

@@ -1,0 +1,30 @@
+// I's texts, spelled once: the game names them from these rows and qm-data writes I's localized workbooks (and the
+// scene variables and hints that name them) from them. Plain data only (see TextRows.h).
+#pragma once
+
+#include "game/core/TextRows.h"
+
+namespace Mivo {
+namespace ITexts {
+
+inline constexpr sTextRow kMacheteHint = {"I_MACHETE_HINT", "The machete."};
+inline constexpr sTextRow kBoardHint = {"I_BOARD_HINT", "A board from the barrel."};
+inline constexpr sTextRow kStalsAllHint = {"I_STALS_ALL_HINT", "A bundle of broken stalactites: they float."};
+inline constexpr sTextRow kLongPlankHint = {"I_LONG_PLANK_HINT", "A long plank."};
+inline constexpr sTextRow kThinRootsHint = {"I_THIN_ROOTS_HINT", "Thin roots, good for binding."};
+inline constexpr sTextRow kStoneHint = {"I_STONE_HINT", "A heavy stone."};
+inline constexpr sTextRow kThickRootHint = {"I_THICK_ROOT_HINT", "A thick root."};
+inline constexpr sTextRow kSignHint = {"I_SignHint0", "The child's trace in the flooded cave"};
+inline constexpr sTextRow kTraceNote = {"I_NOTE_TRACE_1", "The child passed the doors of the flooded cave."};
+inline constexpr sTextRow kReliefObservation = {"I3_Observation1", "The relief of the island"};
+inline constexpr sTextRow kReliefNote = {"I3_NOTE_OBS_1", "A raft once carried travellers to the gate of the island."};
+
+// I1.xml's rows after the scene's messages and the objects' words (which qm-data makes from the variables' and
+// objects' names, and only it names), before the search entries.
+inline constexpr sTextRow kI1[] = {
+    kMacheteHint, kBoardHint, kStalsAllHint, kLongPlankHint, kThinRootsHint, kStoneHint, kThickRootHint, kSignHint,
+    kTraceNote, kReliefObservation, kReliefNote,
+};
+
+} // namespace ITexts
+} // namespace Mivo

@@ -1,0 +1,57 @@
+// K's texts, spelled once: the game names them from these rows and qm-data writes K's localized workbooks from
+// them, in their order. Plain data only (see TextRows.h).
+#pragma once
+
+#include "game/core/TextRows.h"
+
+namespace Mivo {
+namespace KTexts {
+
+// The texts the location's code shows or notes by id.
+inline constexpr sTextRow kDoorsTraceNote = {"K1_NOTE_TRACE", "The gate showed the way to two secret doors."};
+inline constexpr sTextRow kFireOnAltar = {"K2_FIRE_ON_ALTAR", "The fire flew into the lava. Something blocks its way."};
+inline constexpr sTextRow kGatesHint = {"K2_GATE_HINT1", "The Quorath gates: the kidnappers passed through here."};
+inline constexpr sTextRow kGatesNote = {"K2_NOTE_OBS_GATE", "The gates of Quorath."};
+inline constexpr sTextRow kHeadsNote = {"K2_NOTE_OBS_1", "The heads and the target belong together."};
+inline constexpr sTextRow kKidnappersNote = {"K2_NOTE_TRACE", "The kidnappers are on the bridge over the lava."};
+
+// K1.xml; its scene's variables name the rest ("L#K1_GATE_HINT2", "L#K_MachetePaintingsWarning").
+inline constexpr sTextRow kK1[] = {
+    {"K1_GATE_HINT2", "The gate hums no more. Something stirs behind it."},
+    {"K1_GATE_HINT3", "Marks on the gate point to two hidden doors in the walls."},
+    {"K1_ESSENCE_DENY", "One essence at a time."},
+    kDoorsTraceNote,
+    {"K1_OBSERVATION_1", "Painting 1 shows the four elements in a row."},
+    {"K1_NOTE_PAINTING_OBS_1", "Painting 1 of the hall."},
+    {"K1_OBSERVATION_2", "Painting 2 shows the four elements in a row."},
+    {"K1_NOTE_PAINTING_OBS_2", "Painting 2 of the hall."},
+    {"K1_OBSERVATION_3", "Painting 3 shows the four elements in a row."},
+    {"K1_NOTE_PAINTING_OBS_3", "Painting 3 of the hall."},
+    {"K1_OBSERVATION_4", "Painting 4 shows the four elements in a row."},
+    {"K1_NOTE_PAINTING_OBS_4", "Painting 4 of the hall."},
+    // The machete's warnings, which every sub-scene's variable of the same name (without "K_") gives.
+    {"K_MachetePaintingsWarning", "Cutting the paintings would ruin them."},
+    {"K_MacheteDeco1Warning", "The carving is stone: the machete would only break on it."},
+    {"K_MachetePedestalWarning", "The pedestal is solid stone."},
+    {"K_MacheteGateWarning", "The gate will not give way to a blade."},
+    {"K_MacheteAltarWarning", "The altar is too hard for the machete."},
+    {"K_MacheteTargetWarning", "The target is stone: the machete would only break on it."},
+    {"K_MacheteBigheadWarning", "The big head does not care for the machete."},
+    {"K_MacheteHeadsWarning", "The heads are stone: the machete would only break on them."},
+    {"K_DefaultCantUse", "That does not help here."},
+};
+
+// K2.xml.
+inline constexpr sTextRow kK2[] = {
+    {"K2_OBSERVATION_1", "The stone heads stare at the target across the lava."},
+    {"K2_OBSERVATION_2", "A target hangs over the bridge, out of reach."},
+    {"K2_NOTHING_HAPPENED", "Nothing happened."},
+    kFireOnAltar,
+    kGatesHint,
+    kGatesNote,
+    kHeadsNote,
+    kKidnappersNote,
+};
+
+} // namespace KTexts
+} // namespace Mivo
