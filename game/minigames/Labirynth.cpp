@@ -11,6 +11,7 @@
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
@@ -35,6 +36,8 @@ const char* const kTutorialTexts[] = {LabTexts::kLabirynthHint1.mId, LabTexts::k
                                       LabTexts::kLabirynthHint3.mId, LabTexts::kLabirynthHint4.mId};
 // The square the tutorial's zooms frame around a point.
 constexpr float kZoomSide = 200.0f;
+// The free square the tutorial's point marks: drawn only while the tutorial waits for its click.
+constexpr const char* kTutorialSquare = "_root.ArrowTutorialPoint.Square";
 
 } // namespace
 
@@ -259,6 +262,7 @@ void TLabirynth::TutorialStep(int step)
             break;
         }
         mArrowTutorialPoint->mSetActive(true);
+        ShowTutorialSquare(true);
         ShowModalMessage(kTutorialTexts[2], nullptr);
         ZoomToObject(mArrowTutorialPoint->GetButton(), nsFunctionInfo::Transient([this] { TutorialStep(4); }), "",
                      1.0);
@@ -268,6 +272,7 @@ void TLabirynth::TutorialStep(int step)
         if (mArrowTutorialPoint) {
             EndObjectHighlight(mArrowTutorialPoint->GetButton().get());
             mArrowTutorialPoint->mSetActive(false);
+            ShowTutorialSquare(false);
             // The scene's own press and release at the point lay the arrow there.
             const std::shared_ptr<ClipBase> clip = mSubGame.mScene->GetClip("_root.ArrowTutorialPoint");
             if (clip) {
@@ -297,6 +302,13 @@ void TLabirynth::TutorialStep(int step)
     default:
         break;
     }
+}
+
+void TLabirynth::ShowTutorialSquare(bool show)
+{
+    if (const std::shared_ptr<ClipBase> square = mSubGame.mScene ? mSubGame.mScene->GetClip(kTutorialSquare) : nullptr)
+        if (const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(square->GetContent()))
+            picture->mSetVisible(show);
 }
 
 // ---------------------------------------------------------------- end

@@ -76,6 +76,8 @@ public:
     void OnWalkBackDone();
     void OnExitReached(bool allKeys);
     void TutorialStep(int step);
+    // The free square the tutorial asks to click is drawn while it waits for that click.
+    void ShowTutorialSquare(bool show);
 
     const std::shared_ptr<cLabLevel>& GetLevel() const { return mLevel; }
     const std::shared_ptr<ButtonEx>& GetStartButton() const { return mStartButton; }

@@ -58,7 +58,7 @@ protected:
 
     // What every case holds at its end: the profile standing at the next location (none after the credits),
     // nothing saved without its handler, no name the data lacks, and clicks made by sight, each on a picture of its
-    // target's own but for the script's last few still made at a bare hit point (see kBareClicks).
+    // target's own (a message's or the trophy popup's drawn box for a layer that clicks it away).
     void ExpectHandedOverTo(const std::string& next, const std::string& script)
     {
         ASSERT_NE(GetCurrentProfile(), nullptr);
@@ -79,22 +79,8 @@ protected:
         for (const std::string& target : ClickedWithoutPicture())
             without += "\n  " + target;
         std::cout << "clicked without a picture of their own:" << without << "\n";
-        EXPECT_LE(GetClicksWithoutPicture(), BareClicksLeft(script))
+        EXPECT_EQ(GetClicksWithoutPicture(), 0)
             << script << ": clicked without a picture of their own:" << without;
-    }
-
-    // The clicks of a script still made at a bare hit point: full-screen layers clicked away with no message box
-    // drawn over them (a message's box is clicked by its frame), the labyrinth's lesson point and I's launcher. A script may only come down from its number.
-    static int BareClicksLeft(const std::string& script)
-    {
-        static const std::pair<const char*, int> kBareClicks[] = {
-            {"A", 2}, {"B", 0}, {"MemoBoard", 0}, {"D", 0}, {"E", 1}, {"F", 1},
-            {"G", 0}, {"H", 0}, {"I", 1},         {"J", 1}, {"K", 0}, {"L", 0},
-        };
-        for (const auto& [name, count] : kBareClicks)
-            if (script == name)
-                return count;
-        return 0;
     }
 
 private:

@@ -5,6 +5,7 @@
 // visibly refused (the pointer pulses, a sound plays), never lost.
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
+#include "tools/qm-data/Labyrinth.h"
 
 #include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
@@ -20,6 +21,7 @@
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/RenderableString.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
@@ -487,6 +489,70 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
 
 INSTANTIATE_TEST_SUITE_P(Boards, LessonTargetsDisplayTest, ::testing::ValuesIn(kLessons),
                          [](const ::testing::TestParamInfo<sLessonCase>& info) { return std::string(info.param.mName); });
+
+// The labyrinth's lesson asks for a free square: the square it waits for is drawn, the pointer ends on it, every
+// point of it takes the click, and a click at its far corner lays the lesson's arrow; the square goes with the wait.
+TEST_F(LessonTargetsDisplayTest, TheLabyrinthsLessonSquareIsDrawnAndAnswersWhereverItIsClicked)
+{
+    ASSERT_TRUE(UseProfile(1));
+    const sLessonCase& lesson = kLessons[0];
+    const std::shared_ptr<GamesBase> base = Open(lesson);
+    auto& game = dynamic_cast<TLabirynth&>(*base);
+    for (int guard = 0; guard < 20 && !(game.GetTutorialStep() == 3 && Waiting(game)); ++guard) {
+        if (const std::optional<TRect<float>> box = TextBox(game))
+            Click(box->mX + box->mWidth * 0.5f, box->mY + box->mHeight * 0.5f);
+        else
+            Click(512.0f, 384.0f);
+        RunFor(1.0f);
+    }
+    ASSERT_EQ(game.GetTutorialStep(), 3);
+    ASSERT_TRUE(Waiting(game)) << "the lesson waits for its square";
+    ASSERT_TRUE(game.GetArrowTutorialPoint() && game.GetArrowTutorialPoint()->GetButton());
+    Widget* const point = game.GetArrowTutorialPoint()->GetButton().get();
+    ASSERT_EQ(game.GetZoomObject().get(), point);
+
+    const std::shared_ptr<ClipBase> square = game.GetOwnScene()->GetClip("_root.ArrowTutorialPoint.Square");
+    ASSERT_NE(square, nullptr);
+    const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(square->GetContent());
+    ASSERT_TRUE(picture && picture->IsVisible()) << "the square the lesson asks for is drawn";
+    // Drawn centred on its clip.
+    const MivoVector2 centre = square->GetTranslationAbsolute();
+    const int width = picture->GetWidth();
+    const int height = picture->GetHeight();
+    const int left = static_cast<int>(std::lround(centre.x - static_cast<float>(width) * 0.5f));
+    const int top = static_cast<int>(std::lround(centre.y - static_cast<float>(height) * 0.5f));
+    ASSERT_GT(width, 0);
+    const SeenFrame frame = DrawFrameNow();
+    int unseen = 0;
+    int untaken = 0;
+    for (int y = top + 2; y <= top + height - 3; y += 2)
+        for (int x = left + 2; x <= left + width - 3; x += 2) {
+            unseen += Pictures().ShowsImageAt(picture->GetResourceId(), frame, x, y, left, top) ? 0 : 1;
+            untaken += TopWidgetAt(MivoVector2(static_cast<float>(x), static_cast<float>(y))) == point ? 0 : 1;
+        }
+    EXPECT_LT(unseen, width * height / 4 / 10) << "the frame shows the square at (" << left << ", " << top << ")";
+    EXPECT_EQ(untaken, 0) << "points of the drawn square that do not take the lesson's click";
+
+    const std::shared_ptr<HintArrow> arrow = game.GetObjectArrow();
+    ASSERT_TRUE(arrow && arrow->GetHint()->IsActive());
+    for (const float end : {-1.0f, 1.0f}) {
+        MivoVector2 tip;
+        ASSERT_TRUE(arrow->GetArrowTip(end, tip.x, tip.y));
+        EXPECT_TRUE(tip.x >= left && tip.x < left + width && tip.y >= top && tip.y < top + height)
+            << "the pointer ends at (" << tip.x << ", " << tip.y << "), off the square at (" << left << ", " << top
+            << ")";
+    }
+
+    // The far corner, away from the middle the lesson lays its arrow on.
+    Click(static_cast<float>(left + width - 3), static_cast<float>(top + height - 3));
+    RunFor(1.0f);
+    EXPECT_GE(game.GetTutorialStep(), 4) << "the click on the square went on with the lesson";
+    ASSERT_NE(game.GetLevel(), nullptr);
+    EXPECT_TRUE(game.GetLevel()->GetArrow(DataGen::LabyrinthData::kTutorialCellX,
+                                          DataGen::LabyrinthData::kTutorialCellY))
+        << "the lesson's arrow lies on its square";
+    EXPECT_FALSE(picture->IsVisible()) << "the square stays marked after the lesson took it";
+}
 
 class OrderUnderTrophyDisplayTest : public LessonTargetsDisplayTest {
 protected:

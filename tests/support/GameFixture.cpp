@@ -21,6 +21,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MenuWidget.h"
+#include "game/core/SceneOverlays.h"
 #include "game/profile/SaveNotices.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/frontend/Cutscene.h"
@@ -41,6 +42,7 @@
 #include "resources/ResourceManager.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/RandomRange.h"
 #include "scene/Scene.h"
 #include "scene/SceneOwner.h"
@@ -845,26 +847,38 @@ std::optional<TPoint<int>> GameFixture::SeenPointOf(Widget& target, const SeenFr
         long mDistance;
         int mX, mY, mLocalX, mLocalY;
     };
+    // The points of a box (within a margin of its edges, a step apart) where the target takes the click, nearest the
+    // box's middle first.
+    const auto inside = [&](const TRect<int>& box, int margin, int step) {
+        const int mx = box.mX + box.mWidth / 2;
+        const int my = box.mY + box.mHeight / 2;
+        std::vector<sCandidate> points;
+        for (int y = box.mY + margin; y <= box.mY + box.mHeight - margin; y += step)
+            for (int x = box.mX + margin; x <= box.mX + box.mWidth - margin; x += step)
+                if (manager->GetWidgetAt(x, y, nullptr, nullptr) == &target)
+                    points.push_back({long(x - mx) * (x - mx) + long(y - my) * (y - my), x, y, 0, 0});
+        std::sort(points.begin(), points.end(),
+                  [](const sCandidate& a, const sCandidate& b) { return a.mDistance < b.mDistance; });
+        return points;
+    };
     // A click-away layer under a drawn message box is clicked inside the box, nearest its middle, where the layer
     // takes the click and the frame shows the box's border all round the point.
     const std::vector<TRect<int>> boxes = DrawnBoxesOf(target);
-    for (const TRect<int>& box : boxes) {
-        const int right = box.mX + box.mWidth;
-        const int bottom = box.mY + box.mHeight;
-        const int mx = box.mX + box.mWidth / 2;
-        const int my = box.mY + box.mHeight / 2;
-        std::vector<sCandidate> inside;
-        for (int y = box.mY + 6; y <= bottom - 6; y += 4)
-            for (int x = box.mX + 6; x <= right - 6; x += 4)
-                if (manager->GetWidgetAt(x, y, nullptr, nullptr) == &target)
-                    inside.push_back({long(x - mx) * (x - mx) + long(y - my) * (y - my), x, y, 0, 0});
-        std::sort(inside.begin(), inside.end(),
-                  [](const sCandidate& a, const sCandidate& b) { return a.mDistance < b.mDistance; });
-        for (const sCandidate& c : inside)
-            if (mPictures.ShowsDrawnBox(frame, box.mX, box.mY, right, bottom, c.mX, c.mY, kMessageFrameBorder))
+    for (const TRect<int>& box : boxes)
+        for (const sCandidate& c : inside(box, 6, 4))
+            if (mPictures.ShowsDrawnBox(frame, box.mX, box.mY, box.mX + box.mWidth, box.mY + box.mHeight, c.mX, c.mY,
+                                        kMessageFrameBorder))
                 return TPoint<int>(c.mX, c.mY);
-    }
     if (!boxes.empty())
+        return std::nullopt;
+    // A target drawn by its scene's clips is clicked where the frame shows one of those pictures, nearest its middle.
+    const std::vector<sDrawnPicture> drawn = DrawnPicturesOf(target);
+    for (const sDrawnPicture& picture : drawn)
+        for (const sCandidate& c :
+             inside(picture.mBox, 0, std::max(1, std::min(picture.mBox.mWidth, picture.mBox.mHeight) / 16)))
+            if (mPictures.ShowsImageAt(picture.mImageId, frame, c.mX, c.mY, picture.mBox.mX, picture.mBox.mY))
+                return TPoint<int>(c.mX, c.mY);
+    if (!drawn.empty())
         return std::nullopt;
     std::vector<sCandidate> candidates;
     // Over the target's box and half as much again around it, as the hit point is sought, and the point asked for.
@@ -927,9 +941,59 @@ std::vector<TRect<int>> GameFixture::DrawnBoxesOf(Widget& target)
     return boxes;
 }
 
+namespace {
+
+// The images a clip and the clips under it draw, shown and unturned, each with its box in game coordinates.
+void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out)
+{
+    if (!clip.IsVisible())
+        return;
+    if (const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(clip.GetContent());
+        picture && picture->IsVisible() && !picture->GetResourceId().empty() && picture->GetWidth() > 0) {
+        // Drawn centred on its clip.
+        const MivoVector2 at = clip.GetTranslationAbsolute();
+        const int width = picture->GetWidth();
+        const int height = picture->GetHeight();
+        out.push_back({picture->GetResourceId(),
+                       TRect<int>(static_cast<int>(std::lround(at.x - static_cast<float>(width) * 0.5f)),
+                                  static_cast<int>(std::lround(at.y - static_cast<float>(height) * 0.5f)), width,
+                                  height)});
+    }
+    for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
+        if (child)
+            CollectDrawnImages(*child, out);
+}
+
+} // namespace
+
+std::vector<sDrawnPicture> GameFixture::DrawnPicturesOf(Widget& target)
+{
+    std::vector<sDrawnPicture> pictures;
+    // The trophy popup's layer takes the click that closes it wherever it falls: its frame is what a player clicks.
+    if (const auto game = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen()))
+        if (const std::shared_ptr<TMenuWidget> hud = game->GetMenu();
+            hud && hud->GetTrophyLayer().get() == &target && hud->GetScene())
+            if (const std::shared_ptr<ClipBase> popup = hud->GetScene()->GetClip("_root.Trophy"))
+                CollectDrawnImages(*popup, pictures);
+    // A critical moment's picture: its full-screen button hides it, a click on its pictures doing nothing more.
+    if (const auto game = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen()))
+        if (const std::shared_ptr<cScreensManager> screens = game->GetScreensManager())
+            if (const auto major = std::dynamic_pointer_cast<cFadingSceneScreen>(screens->GetScreen("MajorHint"));
+                major && major->IsActive() && major->GetButton().get() == &target && major->GetScene() &&
+                major->GetScene()->GetRoot())
+                CollectDrawnImages(*major->GetScene()->GetRoot(), pictures);
+    // A scene object without a picture of its own whose area follows a clip that draws one (a minigame pointer).
+    if (const auto* button = dynamic_cast<ButtonWidget*>(&target); button && !mPictures.HasPicture(target))
+        if (const BaseObject* object = BaseObjectTable::GetSlot(button->mId - BaseObject::kButtonIdBase);
+            object != nullptr && object->GetButton().get() == button)
+            if (const std::shared_ptr<ClipBase> clip = object->GetClip())
+                CollectDrawnImages(*clip, pictures);
+    return pictures;
+}
+
 bool GameFixture::HasOwnPicture(Widget& target)
 {
-    return mPictures.HasPicture(target) || !DrawnBoxesOf(target).empty();
+    return mPictures.HasPicture(target) || !DrawnBoxesOf(target).empty() || !DrawnPicturesOf(target).empty();
 }
 
 std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, int nearY)

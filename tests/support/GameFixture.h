@@ -40,6 +40,12 @@ class TMenuScreen;
 class Widget;
 class WinMainLoop;
 
+// An image a scene's clip draws unturned, its box in game coordinates.
+struct sDrawnPicture {
+    std::string mImageId;
+    TRect<int> mBox;
+};
+
 class GameFixture : public ::testing::Test {
     // Plays the labyrinth through the fixture's input.
     friend class LabyrinthDriver;
@@ -285,7 +291,11 @@ private:
     // location's click-away layers, takes clicks over: such a box is the picture a player clicks it by. Edges in
     // game coordinates, as the frame is drawn; none when the target is no such layer or no box shows.
     std::vector<TRect<int>> DrawnBoxesOf(Widget& target);
-    // A picture of the target's own to be seen by, or a drawn box standing for one.
+    // The pictures a scene's clips draw for a target with no picture of its own (the trophy popup's frame over its
+    // click-away layer, the pictures over a critical moment's layer, the picture of a pointer whose area follows
+    // it). Empty for any other target.
+    std::vector<sDrawnPicture> DrawnPicturesOf(Widget& target);
+    // A picture of the target's own to be seen by, or a drawn box or picture standing for one.
     bool HasOwnPicture(Widget& target);
     void BeforeInput();
     // PostAndStep for the event that gives an input to the game (a click's or a key's press, typed text).

@@ -46,6 +46,29 @@ uint32_t Tinted(uint32_t rgb, uint32_t tint)
     return out;
 }
 
+// Whether a picture is seen around the frame's point: its pixel for each offset there, as `own` gives it (none
+// outside it), matches the frame at most opaque points of the neighbourhood and at the point itself.
+template <class Own>
+bool SeenAround(const SeenFrame& frame, int x, int y, const Own& own, const uint32_t* tint)
+{
+    int opaque = 0;
+    int matching = 0;
+    bool centre = false;
+    for (int dy = -kRadius; dy <= kRadius; ++dy)
+        for (int dx = -kRadius; dx <= kRadius; ++dx) {
+            const std::optional<uint32_t> mine = own(dx, dy);
+            const std::optional<uint32_t> seen = frame.At(x + dx, y + dy);
+            if (!mine || !seen || (*mine >> 24) < kOpaque)
+                continue;
+            ++opaque;
+            if (NearPictureColour(tint != nullptr ? Tinted(*mine, *tint) : *mine & 0xFFFFFFu, *seen)) {
+                ++matching;
+                centre = centre || (dx == 0 && dy == 0);
+            }
+        }
+    return centre && opaque >= kLeastOpaque && matching * 10 >= opaque * 6;
+}
+
 } // namespace
 
 std::optional<uint32_t> WidgetPictures::Picture::At(int x, int y) const
@@ -219,6 +242,23 @@ bool WidgetPictures::ShowsDrawnBox(const SeenFrame& frame, int left, int top, in
            lineAcross(right, y, 1, 0);
 }
 
+bool WidgetPictures::ShowsImageAt(const std::string& imageId, const SeenFrame& frame, int x, int y, int left, int top)
+{
+    const Picture* picture = Get(imageId);
+    if (picture == nullptr)
+        return false;
+    const int cellWidth = static_cast<int>(picture->mWidth) / picture->mCells;
+    return SeenAround(
+        frame, x, y,
+        [&](int dx, int dy) -> std::optional<uint32_t> {
+            const int u = x + dx - left;
+            if (u >= cellWidth)
+                return std::nullopt;
+            return picture->At(u, y + dy - top);
+        },
+        nullptr);
+}
+
 void WidgetPictures::AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees)
 {
     // Told again after the scene is built anew: the latest turn holds.
@@ -245,35 +285,25 @@ bool WidgetPictures::Matches(const Picture& picture, Widget& widget, const SeenF
         cx = centre.mX;
         cy = centre.mY;
     }
-    int opaque = 0;
-    int matching = 0;
-    bool centre = false;
-    for (int dy = -kRadius; dy <= kRadius; ++dy)
-        for (int dx = -kRadius; dx <= kRadius; ++dx) {
+    return SeenAround(
+        frame, x, y,
+        [&](int dx, int dy) -> std::optional<uint32_t> {
             int u = localX + dx;
             int v = localY + dy;
             // A button drawn turned or scaled maps the point back as its hit test does.
             if (button != nullptr && button->mHitTransform)
                 button->MapPoint(&u, &v, true);
             if (turn != nullptr) {
-                const MivoVector2 q =
-                    back.TransformPoint(MivoVector2(static_cast<float>(u) + 0.5f - cx, static_cast<float>(v) + 0.5f - cy));
+                const MivoVector2 q = back.TransformPoint(
+                    MivoVector2(static_cast<float>(u) + 0.5f - cx, static_cast<float>(v) + 0.5f - cy));
                 u = static_cast<int>(std::floor(q.x + picture.mWidth * 0.5f));
                 v = static_cast<int>(std::floor(q.y + picture.mHeight * 0.5f));
             }
             if (frames > 1 && (u < 0 || u >= frameWidth))
-                continue;
-            const std::optional<uint32_t> own = picture.At(u + shown * frameWidth, v);
-            const std::optional<uint32_t> seen = frame.At(x + dx, y + dy);
-            if (!own || !seen || (*own >> 24) < kOpaque)
-                continue;
-            ++opaque;
-            if (NearPictureColour(tint != nullptr ? Tinted(*own, *tint) : *own & 0xFFFFFFu, *seen)) {
-                ++matching;
-                centre = centre || (dx == 0 && dy == 0);
-            }
-        }
-    return centre && opaque >= kLeastOpaque && matching * 10 >= opaque * 6;
+                return std::nullopt;
+            return picture.At(u + shown * frameWidth, v);
+        },
+        tint);
 }
 
 bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY)

@@ -59,6 +59,10 @@ public:
     bool ShowsDrawnBox(const SeenFrame& frame, int left, int top, int right, int bottom, int x, int y,
                        const std::string& borderImageId);
 
+    // Whether the frame shows the image (its first cell), drawn unturned with its top-left corner at (left, top),
+    // around the frame's point (x, y).
+    bool ShowsImageAt(const std::string& imageId, const SeenFrame& frame, int x, int y, int left, int top);
+
     // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
     std::string Describe(Widget& widget, int localX, int localY);
 

@@ -32,6 +32,9 @@ const char* const kSoundFolder = "sounds/minigames/labirynth";
 const char* const kScene = "properties/SceneLabirynth.xml";
 const char* const kLevelFolder = "properties/MinigameInstances/Labirynth/";
 const char* const kProperties = "properties/localized/Labirynth.xml";
+// The free square the lesson asks to click, one cell of the level.
+const char* const kSquareImage = "IMAGE_LAB_SQUARE";
+const int kCellSize = 40;
 const int kCharacterFrames = 4;
 const int kCharacterSize = 24;
 
@@ -95,7 +98,12 @@ SceneWriter LabyrinthScene()
                            {"OnImage", "IMAGE_LAB_START_OVER"},
                            {"UseMask", "0"},
                            {"ID", "3001"}});
-    scene.Empty("struct", {{"name", "ArrowTutorialPointDef"}, {"Width", "40"}, {"Height", "40"}, {"HintTime", "0"}});
+    // The lesson's point is the free square it marks, drawn while the lesson waits for it.
+    scene.Empty("struct", {{"name", "ArrowTutorialPointDef"},
+                           {"Width", "40"},
+                           {"Height", "40"},
+                           {"HitImage", kSquareImage},
+                           {"HintTime", "0"}});
     // The level is one sub-scene: entering it is no walk.
     Var(scene, "mbNoWalkSnd", "true");
     scene.Close();
@@ -111,9 +119,11 @@ SceneWriter LabyrinthScene()
     // From a cell's resting point to the middle of the cell.
     scene.Empty("clip", {{"name", "PlayerShift"}, {"transx", "12"}, {"transy", "12"}});
     scene.Empty("clip", {{"name", "StartButton"}, {"transx", Number(kStartButtonX)}, {"transy", Number(kStartButtonY)}});
-    scene.Empty("clip", {{"name", "ArrowTutorialPoint"},
-                         {"transx", Number(Level1CellCentreX(kTutorialCellX))},
-                         {"transy", Number(Level1CellCentreY(kTutorialCellY))}});
+    scene.Open("clip", {{"name", "ArrowTutorialPoint"},
+                        {"transx", Number(Level1CellCentreX(kTutorialCellX))},
+                        {"transy", Number(Level1CellCentreY(kTutorialCellY))}});
+    scene.Empty("Image", {{"name", "Square"}, {"Path", kSquareImage}, {"visible", "false"}});
+    scene.Close();
     scene.Empty("clip", {{"name", "Menu"}});
     scene.Close().Close();
     return scene;
@@ -210,18 +220,23 @@ bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
         int mWidth;
         int mHeight;
         Shape mShape;
+        // The words on it; its id when none.
+        const char* mLabel;
     };
     const sPicture pictures[] = {
-        {"IMAGE_LAB_KEY", "Key", 24, 24, Shape::Diamond},
-        {"IMAGE_LAB_ARROW", "Arrow", 32, 32, Shape::Arrow},
-        {"IMAGE_LAB_START", "Start", kStartButtonSize, kStartButtonSize, Shape::Ellipse},
-        {"IMAGE_LAB_START_OVER", "StartOver", kStartButtonSize, kStartButtonSize, Shape::Ellipse},
+        {"IMAGE_LAB_KEY", "Key", 24, 24, Shape::Diamond, nullptr},
+        {"IMAGE_LAB_ARROW", "Arrow", 32, 32, Shape::Arrow, nullptr},
+        {"IMAGE_LAB_START", "Start", kStartButtonSize, kStartButtonSize, Shape::Ellipse, nullptr},
+        {"IMAGE_LAB_START_OVER", "StartOver", kStartButtonSize, kStartButtonSize, Shape::Ellipse, nullptr},
+        {kSquareImage, "Square", kCellSize, kCellSize, Shape::Rectangle, "Square"},
     };
     AtlasBuilder atlas(kAtlas, kTextureFolder, 256, 256);
     for (const sPicture& picture : pictures) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
-        atlas.Add(picture.mId, path, PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape, {picture.mId}));
+        atlas.Add(picture.mId, path,
+                  PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
+                                   {picture.mLabel != nullptr ? picture.mLabel : picture.mId}));
     }
     if (!atlas.Write(out, Archive::Main, error))
         return false;
