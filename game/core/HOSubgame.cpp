@@ -291,13 +291,10 @@ void HOSubgame::ShowTutorial(int step)
     case 2:
         if (!mFirstItem)
             break;
-        owner->ShowModalMessage("HO_TUT_FIND", nsFunctionInfo::Transient([this] {
-                                    const std::shared_ptr<TakeUseGamesBase> scene = LiveOwner();
-                                    if (scene && mFirstItem)
-                                        scene->ZoomToObject(mFirstItem->GetButton(),
-                                                            nsFunctionInfo::Transient([this] { ShowTutorial(3); }),
-                                                            "", kFindZoom);
-                                }));
+        // The pointer comes with the words: the lesson waits for the item with its text up.
+        owner->ShowModalMessage("HO_TUT_FIND", nullptr);
+        owner->ZoomToObject(mFirstItem->GetButton(), nsFunctionInfo::Transient([this] { ShowTutorial(3); }), "",
+                            kFindZoom);
         break;
     case 3:
         owner->ZoomToPoint("HO_TUT_FOUND", kFoundPoint.x, kFoundPoint.y, nullptr, true, true);
