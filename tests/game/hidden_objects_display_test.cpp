@@ -36,6 +36,16 @@ protected:
                 pixels.push_back(FramePixel(static_cast<int>(x), static_cast<int>(y)).value_or(0x010203u));
         return pixels;
     }
+    // The test location's search entered by a player of the profile in use.
+    HOSubgame& EnterSearch()
+    {
+        StartLocation();
+        RunFor(0.5f);
+        HOSubgame& ho = mLocation->HO();
+        mLocation->SwitchSubGame(&ho.GetSubGame());
+        ho.Start(mLocation->GetCurrentSubGame());
+        return ho;
+    }
     static int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     {
         int n = 0;
@@ -98,11 +108,7 @@ TEST_F(HiddenObjectsDisplayTest, TheListDrawsItsLabelsAtItsClipAndStrikesOutFoun
 TEST_F(HiddenObjectsDisplayTest, WhileTheLessonWaitsForItsItemAClickOnAnotherIsNotLost)
 {
     UseProfile(1);
-    StartLocation();
-    RunFor(0.5f);
-    HOSubgame& ho = mLocation->HO();
-    mLocation->SwitchSubGame(&ho.GetSubGame());
-    ho.Start(mLocation->GetCurrentSubGame());
+    EnterSearch();
     for (int i = 0; i < 30 && !mLocation->GetZoomObject(); ++i) {
         const std::shared_ptr<Hint> box = mLocation->GetHintHint();
         float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
@@ -146,11 +152,7 @@ TEST_F(HiddenObjectsDisplayTest, WhileTheLessonWaitsForItsItemAClickOnAnotherIsN
 TEST_F(HiddenObjectsDisplayTest, TheFirstItemsWordsComeWithItsPointerAndStayUntilItIsClicked)
 {
     UseProfile(1);
-    StartLocation();
-    RunFor(0.5f);
-    HOSubgame& ho = mLocation->HO();
-    mLocation->SwitchSubGame(&ho.GetSubGame());
-    ho.Start(mLocation->GetCurrentSubGame());
+    HOSubgame& ho = EnterSearch();
     const std::shared_ptr<Hint> hint = mLocation->GetHintHint();
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
     const auto textUp = [&] {
