@@ -90,27 +90,14 @@ void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeT
         ShowModalLayer(false);
     if (mPanelLayer) {
         mPanelLayer->SetHitTestWhenHidden(true);
-        mPanelLayer->mLeftPressCallback = [this] {
-            if (HoldsLessonPanel())
-                RefuseLessonClick();
-            else
-                HidePanel();
-        };
+        mPanelLayer->mLeftPressCallback = [this] { HidePanel(); };
     }
-    mLessonPanel = false;
-    mPanelOverdue = false;
     mPanelText->SetWrapWidth(static_cast<float>(kPanelWrapWidth));
     mPanelText->SetText(textId);
     mPanelText->Show(duration);
     // The end of an earlier panel must not close this one.
     WithdrawCommand(mPanelCommand);
-    mPanelCommand = AddTrackedCommand(nsFunctionInfo::Transient([this] {
-                                          if (HoldsLessonPanel())
-                                              mPanelOverdue = true;
-                                          else
-                                              HidePanel();
-                                      }),
-                                      0.0f, duration);
+    mPanelCommand = AddTrackedCommand(nsFunctionInfo::Transient([this] { HidePanel(); }), 0.0f, duration);
     mPanelText->SetFadeTime(fadeTime);
     mPanelEndAction = endAction;
     mPanelHighlight = false;
@@ -131,15 +118,8 @@ void GamesBase::ShowLongMessage(const std::string& textId, const Action& endActi
         mPanelLayer->SetHitTestWhenHidden(true);
 }
 
-bool GamesBase::HoldsLessonPanel() const
-{
-    return mLessonPanel && LessonWaits() && mPanelText->IsShowing();
-}
-
 void GamesBase::HidePanel()
 {
-    mLessonPanel = false;
-    mPanelOverdue = false;
     if (mPanelLayer)
         mPanelLayer->SetHitTestWhenHidden(false);
     if (mPanelText->IsShowing()) {
@@ -392,7 +372,6 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         zoom->Freeze();
     mZoomEndAction = endAction;
     mTextEndsWait = false;
-    mLessonPanel = endAction && mPanelText->IsShowing();
     // A zoom that waits for its object (it has an end step) answers every other click until the object is
     // clicked; one that only shows the object leaves the clicks to the text, as does a text shown after this.
     if (endAction && !mMessageLayer)
@@ -489,8 +468,6 @@ void GamesBase::EndObjectHighlight(Widget* button)
         // A text whose time ran out during the wait goes now, before the next step shows its own.
         if (mHintOverdue)
             EndHint();
-        if (mPanelOverdue)
-            HidePanel();
         action();
     }
 }

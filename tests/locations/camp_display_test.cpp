@@ -10,7 +10,6 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Hint.h"
-#include "game/core/HintArrow.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MenuWidget.h"
@@ -212,53 +211,6 @@ TEST_F(CampDisplayTest, ANewProfilesFirstTutorialStepIsDrawnSoonAfterArrivingWit
     Settle(1.5f);
     const std::vector<uint32_t> gone = FramePixels(width, height);
     EXPECT_LT(DarkShare(gone, width, x0, y0, x1, y1), 0.5f);
-}
-
-// Each of the camp's two lessons waits for its object with its long message up: the message neither times out nor
-// goes with a click on it, the pointer stays on the object, and the object's click goes on with the lesson.
-TEST_F(CampDisplayTest, EachLessonsMessageStaysWithItsPointerUntilItsObjectIsClicked)
-{
-    ASSERT_NE(WaitForMainMenu(), nullptr);
-    ASSERT_TRUE(UseProfile(1));
-    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
-    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
-    ASSERT_NE(camp, nullptr);
-    Show(camp);
-    const std::shared_ptr<Hint> panel = camp->GetPanelHint();
-    const struct {
-        const char* mText;
-        TLocationA::eObject mObject;
-    } lessons[] = {{"TutorialHint1", TLocationA::ObjChest}, {"TutorialHint2", TLocationA::ObjExcavations}};
-    for (const auto& lesson : lessons) {
-        SCOPED_TRACE(lesson.mText);
-        const auto text = [&] {
-            return camp->Camp().mScene ? camp->Camp().mScene->GetString(lesson.mText, std::string()) : std::string();
-        };
-        float waited = 0.0f;
-        for (; waited < 20.0f && !(panel->IsShowing() && panel->GetText() == text() && camp->GetZoomObject());
-             waited += 0.5f)
-            Settle(0.5f);
-        ASSERT_LT(waited, 20.0f) << "the lesson waits with its message up";
-        ASSERT_NE(camp->GetObject(lesson.mObject), nullptr);
-        const std::shared_ptr<ButtonEx> object = camp->GetObject(lesson.mObject)->GetButton();
-        ASSERT_EQ(camp->GetZoomObject(), object) << "the lesson waits for its object";
-        Settle(1.0f);
-        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-        ASSERT_TRUE(panel->GetDrawnBox(x, y, w, h));
-
-        Click(x + w * 0.5f, y + h * 0.5f);
-        Settle(10.0f);
-        EXPECT_TRUE(panel->IsShowing() && panel->GetText() == text())
-            << "the message went with a click on it or with time while the lesson waited";
-        EXPECT_EQ(camp->GetZoomObject(), object);
-        ASSERT_NE(camp->GetObjectArrow(), nullptr);
-        EXPECT_TRUE(camp->GetObjectArrow()->GetHint()->IsActive()) << "the pointer stays";
-
-        ASSERT_TRUE(ClickButton(object));
-        Settle(1.0f);
-        EXPECT_NE(camp->GetZoomObject(), object) << "the object's click went on with the lesson";
-        EXPECT_FALSE(panel->IsShowing() && panel->GetText() == text()) << "its message goes with it";
-    }
 }
 
 // Pixels of the rectangle that differ from the earlier frame's by more than a few steps.
