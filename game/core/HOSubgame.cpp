@@ -293,13 +293,10 @@ void HOSubgame::ShowTutorial(int step)
     case 2:
         if (!mFirstItem)
             break;
-        owner->ShowModalMessage(SearchTexts::kHoTutFind.mId, nsFunctionInfo::Transient([this] {
-                                    const std::shared_ptr<TakeUseGamesBase> scene = LiveOwner();
-                                    if (scene && mFirstItem)
-                                        scene->ZoomToObject(mFirstItem->GetButton(),
-                                                            nsFunctionInfo::Transient([this] { ShowTutorial(3); }),
-                                                            "", kFindZoom);
-                                }));
+        // The pointer comes with the words: the lesson waits for the item with its text up.
+        owner->ShowModalMessage(SearchTexts::kHoTutFind.mId, nullptr);
+        owner->ZoomToObject(mFirstItem->GetButton(), nsFunctionInfo::Transient([this] { ShowTutorial(3); }), "",
+                            kFindZoom);
         break;
     case 3:
         owner->ZoomToPoint(SearchTexts::kHoTutFound.mId, kFoundPoint.x, kFoundPoint.y, nullptr, true, true);

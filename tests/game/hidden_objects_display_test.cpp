@@ -11,6 +11,7 @@
 #include "scene/Scene.h"
 #include "support/TakeUseFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ protected:
             for (float x = at.x + p.x; x < at.x + p.x + width; x += 2.0f)
                 pixels.push_back(FramePixel(static_cast<int>(x), static_cast<int>(y)).value_or(0x010203u));
         return pixels;
+    }
+    // The test location's search entered by a player of the profile in use.
+    HOSubgame& EnterSearch()
+    {
+        StartLocation();
+        RunFor(0.5f);
+        HOSubgame& ho = mLocation->HO();
+        mLocation->SwitchSubGame(&ho.GetSubGame());
+        ho.Start(mLocation->GetCurrentSubGame());
+        return ho;
     }
     static int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     {
@@ -97,11 +108,7 @@ TEST_F(HiddenObjectsDisplayTest, TheListDrawsItsLabelsAtItsClipAndStrikesOutFoun
 TEST_F(HiddenObjectsDisplayTest, WhileTheLessonWaitsForItsItemAClickOnAnotherIsNotLost)
 {
     UseProfile(1);
-    StartLocation();
-    RunFor(0.5f);
-    HOSubgame& ho = mLocation->HO();
-    mLocation->SwitchSubGame(&ho.GetSubGame());
-    ho.Start(mLocation->GetCurrentSubGame());
+    EnterSearch();
     for (int i = 0; i < 30 && !mLocation->GetZoomObject(); ++i) {
         const std::shared_ptr<Hint> box = mLocation->GetHintHint();
         float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
@@ -138,6 +145,49 @@ TEST_F(HiddenObjectsDisplayTest, WhileTheLessonWaitsForItsItemAClickOnAnotherIsN
         RunFor(1.0f);
     }
     EXPECT_NE(mLocation->GetZoomObject(), awaited) << "the click on the awaited item went on with the lesson";
+}
+
+// The lesson's words that name the first item come with its pointer on it: the lesson waits with them up, past
+// their time and through a click on them, and the item's own click goes on to the lesson's last words.
+TEST_F(HiddenObjectsDisplayTest, TheFirstItemsWordsComeWithItsPointerAndStayUntilItIsClicked)
+{
+    UseProfile(1);
+    HOSubgame& ho = EnterSearch();
+    const std::shared_ptr<Hint> hint = mLocation->GetHintHint();
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    const auto textUp = [&] {
+        DrawFrameNow();
+        return hint && hint->IsShowing() && hint->GetDrawnBox(x, y, w, h);
+    };
+    for (int i = 0; i < 30 && !(textUp() && hint->GetText() == "HO_TUT_FIND"); ++i) {
+        if (textUp())
+            Click(x + w * 0.5f, y + h * 0.5f);
+        else if (mLocation->IsPanelShown())
+            Click(512.0f, 400.0f);
+        RunFor(1.0f);
+    }
+    ASSERT_TRUE(textUp() && hint->GetText() == "HO_TUT_FIND") << "the lesson names the first item";
+    const std::shared_ptr<Item> first = ho.GetFirstItem();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(mLocation->GetZoomObject(), first->GetButton()) << "the lesson waits for the item its words name";
+    const std::shared_ptr<HintArrow> arrow = mLocation->GetObjectArrow();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->GetHint()->IsActive()) << "the pointer shows with the words";
+
+    RunFor(std::min(15.0f, static_cast<float>(hint->GetEnd() - hint->GetElapsed()) + 0.5f));
+    ASSERT_TRUE(textUp()) << "the words timed out while the lesson waited";
+    Click(x + w * 0.5f, y + h * 0.5f);
+    RunFor(1.0f);
+    EXPECT_TRUE(textUp() && hint->GetText() == "HO_TUT_FIND") << "a click on the words sent them away";
+    ASSERT_EQ(mLocation->GetZoomObject(), first->GetButton());
+
+    const TPoint<int> at = first->GetButton()->GetAbsPos();
+    Click(static_cast<float>(at.mX + first->GetButton()->mWidth / 2),
+          static_cast<float>(at.mY + first->GetButton()->mHeight / 2));
+    RunFor(1.0f);
+    EXPECT_EQ(mLocation->GetZoomObject(), nullptr);
+    EXPECT_TRUE(ProfileIsGameCompleted(HOSubgame::kTutorialDone)) << "the item's click went on with the lesson";
+    EXPECT_TRUE(textUp() && hint->GetText() == "HO_TUT_FOUND");
 }
 
 } // namespace

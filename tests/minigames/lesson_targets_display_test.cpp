@@ -396,6 +396,11 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
         ++waits;
         SCOPED_TRACE("wait " + std::to_string(waits));
         Widget* const awaited = game->GetZoomObject().get();
+        {
+            const std::optional<TRect<float>> words = TextBox(*game);
+            EXPECT_TRUE(words && !game->GetHintHint()->GetText().empty())
+                << "the lesson waits for a click with no words saying so";
+        }
         const std::vector<sPiece> pieces = lesson.mPieces(*game);
         const sPiece* own = nullptr;
         for (const sPiece& piece : pieces)
