@@ -236,7 +236,7 @@ void KeepDamagedSave(const std::wstring& path)
     for (int i = 1; i < 100; ++i) {
         const std::wstring kept = path + L".damaged" + (i == 1 ? std::wstring() : L"-" + std::to_wstring(i));
         if (MoveDiskFileNoReplace(path, kept)) {
-            NoteSaveNotice(kDamagedSaveKeptText);
+            NoteSaveNotice(CommonTexts::kSaveDamagedKept.mId);
             return;
         }
         if (!DiskFileExists(kept))
@@ -244,7 +244,7 @@ void KeepDamagedSave(const std::wstring& path)
     }
     // Left where it is; the save that follows cannot replace it either when the folder refused the move.
     std::fprintf(stderr, "Location save not kept aside: the file could not be renamed\n");
-    NoteSaveNotice(kDamagedSaveKeptText);
+    NoteSaveNotice(CommonTexts::kSaveDamagedKept.mId);
 }
 
 } // namespace

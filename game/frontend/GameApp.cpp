@@ -24,6 +24,7 @@
 #include "game/frontend/TrophyRoom.h"
 #include "game/profile/TrophyRows.h"
 #include "game/frontend/WowScreen.h"
+#include "game/profile/CommonTexts.h"
 #include "game/profile/LocationOrder.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/PlayerProfile.h"
@@ -184,7 +185,7 @@ void GameApp::GetCommonResourceGroups(NameList& groups, NameList& atlases)
     atlases.push_back("properties/atlases/FontsRes_atlas.xml");
 }
 
-void GameApp::LoadWindowTitle(std::wstring& title) { title = GetString("TITLE_OF_THE_GAME"); }
+void GameApp::LoadWindowTitle(std::wstring& title) { title = GetString(CommonTexts::kTitleOfTheGame.mId); }
 
 std::shared_ptr<Widget> GameApp::CreateLoadingScreen(bool titleVariant)
 {
@@ -250,7 +251,7 @@ void GameApp::SetSceneSettings()
     // The pointers over minigames and exits: their cursors and the minigame pointer's hover text.
     MinigamePointer::SetTargetCursor(13);
     ChangeLocationPtr::SetTargetCursor(14);
-    MinigamePointer::SetTargetText("COMMON_MINIGAME_POINTER_CONTEXT");
+    MinigamePointer::SetTargetText(CommonTexts::kMinigamePointerContext.mId);
     GamesBase::SetHintWidth(600.0f);
 }
 

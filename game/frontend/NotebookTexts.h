@@ -2,7 +2,7 @@
 // localized workbook from them, in their order. Plain data only (see TextRows.h).
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 namespace Mivo {
 namespace NotebookTexts {

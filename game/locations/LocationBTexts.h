@@ -2,7 +2,7 @@
 // scene variables and hints that name them) from them. Plain data only (see TextRows.h).
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 namespace Mivo {
 namespace BTexts {

@@ -448,7 +448,7 @@ void TLocationD::mShowCutsceneOnEnd()
         return;
     StopSound(kGateSound, true);
     StopSound(kFireSound, true);
-    AddCutsceneNotes("CUTSCENE3_TEXT", "D1");
+    AddCutsceneNotes(DTexts::kCutsceneNotes, "D1");
     mCutscene = ShowCutscene(kCutsceneFile, nsFunctionInfo::Bind(&TLocationD::mGoNextScene, this));
 }
 

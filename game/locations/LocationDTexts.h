@@ -2,7 +2,7 @@
 // scene variables and hints that name them) from them. Plain data only (see TextRows.h).
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 namespace Mivo {
 namespace DTexts {
@@ -93,6 +93,9 @@ inline constexpr sTextRow kD2[] = {
 inline constexpr sTextRow kD3[] = {
     kD3HoActivate, kD3CubbyHint, kD3PaintingsHint, kD3GotoD1Hint,
 };
+
+// The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.
+inline constexpr const char* kCutsceneNotes = "CUTSCENE3_TEXT";
 
 } // namespace DTexts
 } // namespace Mivo

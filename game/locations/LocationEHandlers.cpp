@@ -446,7 +446,7 @@ void TLocationE::ShowCutscene4()
 {
     // Continued from a save made on the way out: nothing of E may take a click before it goes.
     mLeavingE = true;
-    AddCutsceneNotes("CUTSCENE4_TEXT", "E1");
+    AddCutsceneNotes(ETexts::kCutsceneNotes, "E1");
     StopTrackedCommands(true);
     mCutscene4 = ShowCutscene(kCutscene4, nsFunctionInfo::Bind(&TLocationE::GoToLocationF, this));
 }

@@ -3,7 +3,7 @@
 // only (see TextRows.h).
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 namespace Mivo {
 namespace ETexts {
@@ -26,6 +26,9 @@ inline constexpr sTextRow kCabinetNote = {"E3_S_NOTE_OBS_1", "The cabinet shows 
 // which is also a scene variable's name and stays qm-data's) the trace and the observations.
 inline constexpr sTextRow kE1Ways[] = {kGoToE5, kGoToE3, kGoToF, kGoToE4, kActivatedTable};
 inline constexpr sTextRow kE1Notes[] = {kFootprints, kFootprintsNote, kRim, kRimNote, kCabinet, kCabinetNote};
+
+// The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.
+inline constexpr const char* kCutsceneNotes = "CUTSCENE4_TEXT";
 
 } // namespace ETexts
 } // namespace Mivo

@@ -971,7 +971,7 @@ void TLocationG::mShowCutsceneOnEnd()
     if (GetLocationApp() == nullptr || mCutscene)
         return;
     StopSound(kFireSound, true);
-    AddNumberedNote("CUTSCENE5_TEXT", "G1");
+    AddNumberedNote(GTexts::kCutsceneNotes, "G1");
     mCutscene = ShowCutscene(kCutscene, nsFunctionInfo::Bind(&TLocationG::GoToLocationH, this));
 }
 

@@ -2,7 +2,7 @@
 // scene variables and hints that name them) from them. Plain data only (see TextRows.h).
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 namespace Mivo {
 namespace GTexts {
@@ -60,6 +60,9 @@ inline constexpr sTextRow kG2[] = {
     {"G2_ChildrenTrace_NAME", "The children's trace."},
     kG2ChildrenTraceNote1,
 };
+
+// The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.
+inline constexpr const char* kCutsceneNotes = "CUTSCENE5_TEXT";
 
 } // namespace GTexts
 } // namespace Mivo

@@ -689,7 +689,7 @@ void TLocationH::mShowCutsceneOnEnd()
 {
     if (GetLocationApp() == nullptr || mCutscene)
         return;
-    AddNumberedNote("CUTSCENE6_TEXT", "H1");
+    AddNumberedNote(HTexts::kCutsceneNotes, "H1");
     mCutscene = ShowCutscene(kCutscene6, nsFunctionInfo::Bind(&TLocationH::mGoNextScene, this));
 }
 

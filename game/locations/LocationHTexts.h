@@ -2,7 +2,7 @@
 // scene variables and hints that name them) from them. Plain data only (see TextRows.h).
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 namespace Mivo {
 namespace HTexts {
@@ -86,6 +86,9 @@ inline constexpr sTextRow kH3[] = {
     {"H3_Trace1Hint", "Small footprints lead to the gate."},
     kHObservation2, kHNoteObs2, kHSignHint0, kHNoteTrace1,
 };
+
+// The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.
+inline constexpr const char* kCutsceneNotes = "CUTSCENE6_TEXT";
 
 } // namespace HTexts
 } // namespace Mivo

@@ -956,7 +956,7 @@ void TLocationI::mShowCutsceneOnEnd()
     // A second departure click before the first one's end finds the cutscene running.
     if (mCutscene || IsLeaving())
         return;
-    AddNumberedNote("CUTSCENE7_TEXT", "I1");
+    AddNumberedNote(ITexts::kCutsceneNotes, "I1");
     mCutscene = ShowCutscene(kCutscene7, nsFunctionInfo::Bind(&TLocationI::mGoNextScene, this));
 }
 

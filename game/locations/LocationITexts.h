@@ -2,7 +2,7 @@
 // scene variables and hints that name them) from them. Plain data only (see TextRows.h).
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 namespace Mivo {
 namespace ITexts {
@@ -25,6 +25,9 @@ inline constexpr sTextRow kI1[] = {
     kMacheteHint, kBoardHint, kStalsAllHint, kLongPlankHint, kThinRootsHint, kStoneHint, kThickRootHint, kSignHint,
     kTraceNote, kReliefObservation, kReliefNote,
 };
+
+// The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.
+inline constexpr const char* kCutsceneNotes = "CUTSCENE7_TEXT";
 
 } // namespace ITexts
 } // namespace Mivo

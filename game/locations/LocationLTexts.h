@@ -2,7 +2,7 @@
 // scene's text variables and its objects' and items' hints from them. Plain data only (see TextRows.h).
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 namespace Mivo {
 namespace LTexts {

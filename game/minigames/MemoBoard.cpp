@@ -9,6 +9,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/frontend/LocationFactory.h"
+#include "game/profile/CommonTexts.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
@@ -321,7 +322,7 @@ void TMemoBoard::SchedulePickupGemsMessage(float delay)
 
 void TMemoBoard::ShowPickupGemsMessage()
 {
-    ShowModalMessage(kPickupGemsText, nullptr);
+    ShowModalMessage(CommonTexts::kMemoTutPickupGems.mId, nullptr);
 }
 
 namespace {

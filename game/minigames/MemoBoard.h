@@ -33,7 +33,6 @@ public:
     static constexpr const char* kNextClassName = NextLocationAfter(kClassName);
     // The profile's completed-games entry of the tutorial.
     static constexpr const char* kTutorialName = "MemoGame";
-    static constexpr const char* kPickupGemsText = "MEMO_TUT_PICKUP_GEMS";
     static constexpr const char* kHoleHintParticle = "PARTICLE_HOLE_HINT";
 
     // The progress keys, in the order they are written.

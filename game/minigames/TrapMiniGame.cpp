@@ -1,6 +1,7 @@
 // TrapMiniGame: construction, the scene and its stages, input, the stage flow with its statistics and
 // callbacks, hints and the tutorial.
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TrapTexts.h"
 
 #include "app/MivoAppBase.h"
 #include "bindings/BoundCall.h"
@@ -582,12 +583,12 @@ bool TrapMiniGame::ShowHint()
 void TrapMiniGame::ShowTrapHint()
 {
     if (!mHintsValid) {
-        ShowSceneText("Restart", 0.2f);
+        ShowSceneText(TrapTexts::kRestart.mVar, 0.2f);
         return;
     }
     const TrapBoard::HintPtr step = mBoard.NextHintStep();
     if (!step) {
-        ShowSceneText("TRAP_LAST_MOVE_HINT", 0.2f);
+        ShowSceneText(TrapTexts::kLastMoveHint.mId, 0.2f);
         return;
     }
     // Steps that leave the board mark nothing: their cells are not the board's.
@@ -651,14 +652,14 @@ void TrapMiniGame::Tutorial(int step)
     if (mStage == 1) {
         switch (step) {
         case 0:
-            ShowLongMessage(SceneText("TUTORIAL_1"), [this] { Tutorial(1); });
+            ShowLongMessage(SceneText(TrapTexts::kTutorial1.mVar), [this] { Tutorial(1); });
             break;
         case 1: {
             // The view on the board while the fire lines are explained.
             const MivoVector2 board = CellScreenPosition(0, 0) + (CellScreenPosition(mBoard.GetDimension() - 1,
                                                                                     mBoard.GetDimension() - 1) -
                                                                   CellScreenPosition(0, 0)) * 0.5f;
-            ZoomToPoint(SceneText("TUTORIAL_2"), board.x, board.y, [this] { Tutorial(2); }, true, false);
+            ZoomToPoint(SceneText(TrapTexts::kTutorial2.mVar), board.x, board.y, [this] { Tutorial(2); }, true, false);
             break;
         }
         case 2: {
@@ -666,7 +667,7 @@ void TrapMiniGame::Tutorial(int step)
                 break;
             CancelHint();
             const std::weak_ptr<ButtonEx> arrow = mArrowButtons[3];
-            ShowModalMessage(SceneText("TUTORIAL_3"), [this, arrow] {
+            ShowModalMessage(SceneText(TrapTexts::kTutorial3.mVar), [this, arrow] {
                 const std::shared_ptr<ButtonEx> button = arrow.lock();
                 if (!button) {
                     Tutorial(3);
@@ -685,7 +686,7 @@ void TrapMiniGame::Tutorial(int step)
         }
         case 3:
             CancelHint();
-            ShowModalMessage(SceneText("TUTORIAL_4"), nullptr);
+            ShowModalMessage(SceneText(TrapTexts::kTutorial4.mVar), nullptr);
             HandBackMenu();
             break;
         default:
@@ -694,11 +695,12 @@ void TrapMiniGame::Tutorial(int step)
     } else if (mStage == 2) {
         switch (step) {
         case 0:
-            ShowLongMessage(SceneText("TUTORIAL_5"), [this] { Tutorial(1); });
+            ShowLongMessage(SceneText(TrapTexts::kTutorial5.mVar), [this] { Tutorial(1); });
             break;
         case 1: {
             const MivoVector2 crystal = CellScreenPosition(1, 1);
-            ZoomToPoint(SceneText("TUTORIAL_6"), crystal.x, crystal.y, [this] { Tutorial(2); }, true, true);
+            ZoomToPoint(SceneText(TrapTexts::kTutorial6.mVar), crystal.x, crystal.y, [this] { Tutorial(2); }, true,
+                        true);
             break;
         }
         case 2:
@@ -707,7 +709,7 @@ void TrapMiniGame::Tutorial(int step)
         case 3: {
             const std::shared_ptr<ClipBase> lever = FindClip("_root.tremble.Lever");
             const MivoVector2 at = lever ? lever->GetTranslationAbsolute() : MivoVector2(0.0f, 0.0f);
-            ZoomToPoint(SceneText("TUTORIAL_8"), at.x, at.y, [this] { Tutorial(4); }, true, true);
+            ZoomToPoint(SceneText(TrapTexts::kTutorial8.mVar), at.x, at.y, [this] { Tutorial(4); }, true, true);
             break;
         }
         case 4: {
@@ -718,7 +720,7 @@ void TrapMiniGame::Tutorial(int step)
                     const TPoint<int> corner = hint->GetAbsPos();
                     at = MivoVector2(static_cast<float>(corner.mX + 30), static_cast<float>(corner.mY + 40));
                 }
-            ZoomToPoint(SceneText("TUTORIAL_9"), at.x, at.y, [this] { CancelHint(); }, true, true);
+            ZoomToPoint(SceneText(TrapTexts::kTutorial9.mVar), at.x, at.y, [this] { CancelHint(); }, true, true);
             ProfileAddCompletedGame(kClassName);
             mLessonRunning = false;
             break;

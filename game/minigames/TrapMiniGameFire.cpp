@@ -1,6 +1,7 @@
 // TrapMiniGame: the fire statues' shooting cycle, their flames and flares, the crystal bolts and the notice of
 // a dead-end push.
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TrapTexts.h"
 
 #include "bindings/BoundCall.h"
 #include "scene/Clip.h"
@@ -197,7 +198,7 @@ void TrapMiniGame::ShowDeadEndNotice(int x, int y)
     Callback onEnd;
     if (IsTutorialRunning())
         onEnd = [this] { Tutorial(3); };
-    ShowSceneText("Restart", 0.2f, onEnd);
+    ShowSceneText(TrapTexts::kRestart.mVar, 0.2f, onEnd);
     const std::shared_ptr<ClipBase> blocks = BoardBlocks();
     if (!blocks)
         return;

@@ -1,6 +1,7 @@
 // TrapMiniGame: the player's move, the animated moves of pieces, destruction of statues and crystal pairs,
 // and the board's shaking.
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TrapTexts.h"
 
 #include "bindings/BoundCall.h"
 #include "scene/Clip.h"
@@ -43,7 +44,7 @@ void TrapMiniGame::TryMove(int direction)
     case TrapMovePlan::kRefused: {
         // She walks into the fire line or onto the bolt and back; her cell stays.
         MoveFigure(x, y, tx, ty, true, 0.0f);
-        ShowSceneText("BadMove", 1.0f);
+        ShowSceneText(TrapTexts::kBadMove.mVar, 1.0f);
         MoveFigure(tx, ty, x, y, true, kMoveTime);
         PlaySound(Snd::SOUND_MINIGAME_TRAP_FIRE_LINE);
         const bool vertical = direction == TRAP_UP || direction == TRAP_DOWN;

@@ -1,8 +1,11 @@
 // The notices about saves still to be shown or answered.
 #include "game/profile/SaveNotices.h"
 
+#include "game/profile/CommonTexts.h"
+
 #include <algorithm>
 #include <deque>
+#include <iterator>
 
 namespace Mivo {
 
@@ -21,7 +24,7 @@ unsigned& Unanswered()
     return files;
 }
 
-const char* const kFileParts[] = {"_LOCATION", "_PROFILE", "_SETTINGS"};
+static_assert(std::size(CommonTexts::kNotWritten) == kAllSavedFiles, "a text for every set of files");
 
 } // namespace
 
@@ -30,11 +33,7 @@ std::string NotWrittenTextId(unsigned files)
     files &= kAllSavedFiles;
     if (files == 0)
         return std::string();
-    std::string id = "SAVE_NOT_WRITTEN";
-    for (unsigned i = 0; i < 3; ++i)
-        if ((files & (1u << i)) != 0)
-            id += kFileParts[i];
-    return id;
+    return CommonTexts::kNotWritten[files - 1].mId;
 }
 
 void NoteNotWritten(unsigned files)

@@ -3,6 +3,8 @@
 // its hint box.
 #pragma once
 
+#include "game/profile/CommonTexts.h"
+
 #include <string>
 
 namespace Mivo {
@@ -15,8 +17,7 @@ enum eSavedFile : unsigned {
 };
 constexpr unsigned kAllSavedFiles = kSavedLocation | kSavedProfile | kSavedSettings;
 
-// The text id that tells of the files in the set; "SAVE_NOT_WRITTEN" and a part for each, in the order above
-// (as "SAVE_NOT_WRITTEN_LOCATION_SETTINGS"). Empty for none.
+// The text id that tells of the files in the set (CommonTexts::kNotWritten). Empty for none.
 std::string NotWrittenTextId(unsigned files);
 
 // A write of these files failed, their old copies kept: the player is told until they click the notice away.
@@ -26,10 +27,8 @@ std::string GetNotWrittenNotice();
 // The player clicked away the notice of that id: the failures it told of are answered; any noted since stay.
 void AcknowledgeNotWritten(const std::string& textId);
 
-// A damaged location save kept aside: told once, for a while.
-constexpr const char* kDamagedSaveKeptText = "SAVE_DAMAGED_KEPT";
-
-// A notice noted again before it was shown is shown once.
+// A notice noted again before it was shown is shown once (as a damaged location save kept aside,
+// CommonTexts::kSaveDamagedKept, told once, for a while).
 void NoteSaveNotice(const std::string& textId);
 bool HasSaveNotice();
 // The oldest notice still to be shown, taken; empty when there is none.

@@ -12,6 +12,7 @@
 #include "game/core/MenuWidget.h"
 #include "game/core/MinigamePointer.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/profile/CommonTexts.h"
 #include "game/profile/GameStatsCollector.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/BouncingBody.h"
@@ -95,7 +96,7 @@ protected:
                 return;
             if (text == "MEMO_TUT_VERIFY" && board.IsTutorialMessageOpen()) {
                 EXPECT_TRUE(this->ClickObjectButton(*board.GetAcceptButton()));
-            } else if (text == TMemoBoard::kPickupGemsText || text == "MEMO_TUT_RESET") {
+            } else if (text == CommonTexts::kMemoTutPickupGems.mId || text == "MEMO_TUT_RESET") {
                 DismissMemoMessage();
             } else {
                 return;

@@ -14,6 +14,7 @@
 #include "game/core/MinigamePointer.h"
 #include "game/locations/LocationD.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/profile/CommonTexts.h"
 #include "game/profile/GameStatsCollector.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
@@ -391,7 +392,7 @@ TEST_F(MemoBoardTest, AFirstDropThatWinsTheStageLeavesTheCheckLessonForTheNextSt
     RunFor(0.5f);
     ASSERT_TRUE(ClickAccept(*board));
     RunFor(1.5f);
-    ASSERT_EQ(board->GetHintHint()->GetText(), TMemoBoard::kPickupGemsText);
+    ASSERT_EQ(board->GetHintHint()->GetText(), CommonTexts::kMemoTutPickupGems.mId);
     DismissMessage();
     ASSERT_TRUE(WaitForLanding(*board));
     RunFor(1.0f);

@@ -53,6 +53,7 @@
 #include "game/minigames/Labirynth.h"
 #include "game/minigames/LabirynthTexts.h"
 #include "game/minigames/MemoBoard.h"
+#include "game/profile/CommonTexts.h"
 #include "game/minigames/MemoBoardTexts.h"
 #include "game/minigames/MinigameBase.h"
 #include "game/minigames/OrderGame.h"
@@ -64,6 +65,7 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/SlidersTexts.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TrapTexts.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/TwoMatchingTexts.h"
 #include "game/minigames/Wheels2DTexts.h"
@@ -130,6 +132,12 @@ void AddTextRows(NameTable& table, const sTextRow (&texts)[N])
         table.Add(eNameKind::Text, row.mId);
 }
 
+// A location's cutscene notes: the notebook takes those numbered after the prefix, the first at least.
+void AddCutsceneNotes(NameTable& table, const char* prefix)
+{
+    table.Add(eNameKind::Text, std::string(prefix) + "1");
+}
+
 // The rows each location builds its objects and places its items from, and the texts it names.
 void AddLocationRows(std::vector<NameTable>& tables)
 {
@@ -181,6 +189,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, GRows::kG2);
             AddTextRows(table, GTexts::kG1);
             AddTextRows(table, GTexts::kG2);
+            AddCutsceneNotes(table, GTexts::kCutsceneNotes);
         }
         if (table.mOwner == TLocationD::kClassName) {
             AddRows(table, DRows::kD1);
@@ -192,6 +201,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddTextRows(table, DTexts::kD1);
             AddTextRows(table, DTexts::kD2);
             AddTextRows(table, DTexts::kD3);
+            AddCutsceneNotes(table, DTexts::kCutsceneNotes);
         }
         if (table.mOwner == TLocationE::kClassName) {
             AddRows(table, ERows::kE1Table);
@@ -205,6 +215,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, ERows::kE5);
             AddTextRows(table, ETexts::kE1Ways);
             AddTextRows(table, ETexts::kE1Notes);
+            AddCutsceneNotes(table, ETexts::kCutsceneNotes);
         }
         if (table.mOwner == TLocationF::kClassName) {
             AddRows(table, FRows::kF1);
@@ -217,6 +228,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddTextRows(table, HTexts::kH1);
             AddTextRows(table, HTexts::kH2);
             AddTextRows(table, HTexts::kH3);
+            AddCutsceneNotes(table, HTexts::kCutsceneNotes);
         }
         if (table.mOwner == TLocationI::kClassName) {
             AddRows(table, IRows::kI1);
@@ -224,6 +236,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, {IRows::kPlankTrigg});
             AddRows(table, IRows::kI3);
             AddTextRows(table, ITexts::kI1);
+            AddCutsceneNotes(table, ITexts::kCutsceneNotes);
         }
         if (table.mOwner == TLocationJ::kClassName) {
             AddRows(table, JRows::kJ1);
@@ -308,6 +321,9 @@ NameTable FrontEnd()
     AddTextRows(table, ATexts::kTutorial);
     AddTextRows(table, HudTexts::kHud);
     AddTextRows(table, SearchTexts::kLesson);
+    // The title, the pointer's hover text and the save notices (the memory board's lesson is its own table's).
+    AddTextRows(table, CommonTexts::kCommon);
+    AddTextRows(table, CommonTexts::kNotWritten);
     table.Add(eNameKind::Group, NotebookScreen::kGroup);
     table.Add(eNameKind::Atlas, NotebookScreen::kAtlas);
     table.Add(eNameKind::Playlist, "TMenuScreen");
@@ -330,7 +346,7 @@ NameTable MemoBoard()
     AddGroups(table, groups, atlases);
     table.Add(eNameKind::Playlist, TMemoBoard::kClassName);
     table.Add(eNameKind::Definition, ItemRows::kHiddenCrystal.mDef);
-    table.Add(eNameKind::Text, TMemoBoard::kPickupGemsText);
+    table.Add(eNameKind::Text, CommonTexts::kMemoTutPickupGems.mId);
     AddTextRows(table, MemoTexts::kC);
     table.Add(eNameKind::Particle, TMemoBoard::kHoleHintParticle);
     return table;
@@ -447,6 +463,9 @@ std::vector<NameTable> Minigames()
         t.mTextFiles = {TrapMiniGame::kStringsFile};
         t.Add(eNameKind::Group, TrapMiniGame::kGroup);
         t.Add(eNameKind::Atlas, TrapMiniGame::kAtlas);
+        AddTextRows(t, TrapTexts::kTexts);
+        for (const TrapTexts::sSceneText& text : TrapTexts::kSceneTexts)
+            t.Add(eNameKind::Variable, text.mVar);
         tables.push_back(t);
     }
     {

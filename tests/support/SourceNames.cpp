@@ -28,7 +28,9 @@ const std::set<std::string>& TextCalls()
     static const std::set<std::string> calls = {
         "ShowMessage", "ShowMessageLater", "ShowModalMessage", "ShowLongMessage", "ShowText", "SetText",
         "SetHoverText", "SetTargetText", "SetDescription", "SetHint", "GetString", "ZoomToPoint",
-        "ZoomTutorialToPoint", "ShowTutorialModalMessage", "ShowTutorialLongMessage", "AddNote", "Text"};
+        "ZoomTutorialToPoint", "ShowTutorialModalMessage", "ShowTutorialLongMessage", "AddNote", "Text",
+        // A numbered family's prefix: the notebook takes the texts numbered after it.
+        "AddNotebookTexts", "AddNumberedNote", "AddCutsceneNotes", "RevealTrace", "RevealObservation"};
     return calls;
 }
 
@@ -450,12 +452,27 @@ void AddSourceNames(NameTable& table, const std::string& source, bool withSceneN
         } else if (IsDefinitionName(name)) {
             if (withSceneNames)
                 table.Add(eNameKind::Definition, name);
-        } else if (std::regex_match(name, TextIdForm()) &&
-                   (TextCalls().count(call) != 0 ||
-                    InitializedConstant(masked, at).find("Text") != std::string::npos)) {
-            table.Add(eNameKind::Text, name);
         }
     }
+}
+
+std::vector<std::string> LiteralTextIds(const std::string& source)
+{
+    Literals literals;
+    const std::string masked = Masked(source, literals);
+    std::vector<std::string> ids;
+    for (const auto& literal : literals) {
+        const std::string& name = literal.second;
+        const size_t at = literal.first;
+        const size_t length = LiteralEnd(masked, at) - at;
+        const std::string call = EnclosingCall(masked, at);
+        if (IsPartOfName(masked, at, length) || IsCompared(masked, at, length) || NotALookup().count(call) != 0)
+            continue;
+        if (std::regex_match(name, TextIdForm()) &&
+            (TextCalls().count(call) != 0 || InitializedConstant(masked, at).find("Text") != std::string::npos))
+            ids.push_back(name);
+    }
+    return ids;
 }
 
 void AddGameSourceNames(std::vector<NameTable>& tables, const std::string& sourceRoot)

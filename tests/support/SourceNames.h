@@ -1,6 +1,7 @@
-// The names the game's code spells out where it uses them (a sound played, a clip moved, a text shown): read
-// from the sources themselves, so they cannot drift from the code, and added to the table of the part each
-// source file belongs to.
+// The names the game's code spells out where it uses them (a picture drawn, a clip moved, a scene variable read):
+// read from the sources themselves, so they cannot drift from the code, and added to the table of the part each
+// source file belongs to. Sounds, items and texts have one source each (their lists and rows headers), which the
+// name tables read instead.
 #pragma once
 
 #include "support/GameDataCheck.h"
@@ -19,6 +20,10 @@ std::string SourceOwner(const std::string& folder, const std::string& fileName);
 // ("properties/localized/...") it names also widen the table's scene and text files. Without scene names the
 // clip paths and definitions are left out.
 void AddSourceNames(NameTable& table, const std::string& source, bool withSceneNames = true);
+
+// The text ids a source spells out where it shows them (given to a call that shows or looks up a text, or kept in
+// a constant named "...Text..."): each is a second spelling of a row of a texts header.
+std::vector<std::string> LiteralTextIds(const std::string& source);
 
 // Every .cpp and .h of game/locations, game/minigames, game/frontend and game/core under the source root, added
 // to the table of its owner (a table is made for an owner the list does not have yet).

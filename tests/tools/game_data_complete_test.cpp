@@ -128,6 +128,13 @@ TEST(GameDataCompleteTest, EveryNameOfTheGameTablesIsInTheGeneratedData)
 // makes itself are no lookups of data.
 TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
 {
+    const char* const kTextsSource =
+        "ShowMessage(\"K1_GATE_HINT\"); Save(\"MEMO_SAVED\"); ShowText(Lower(\"K1_OTHER\"));"
+        "const char* const kTutorialTexts[] = {\"TUT_1\", \"TUT_2\"}; const char* const kKey = \"KEY_SAVED\";"
+        "static constexpr const char* kPickupText = \"PICK_UP\"; AddCutsceneNotes(\"CUTSCENE4_TEXT\", \"E1\");"
+        "if (text == \"K1_SAID\") {} Show(\"K1_PART_\" + n); SetText(Format(\"K1_N%d\", n));";
+    EXPECT_EQ(LiteralTextIds(kTextsSource),
+              (std::vector<std::string>{"K1_GATE_HINT", "TUT_1", "TUT_2", "PICK_UP", "CUTSCENE4_TEXT"}));
     struct Case {
         const char* mSource;
         std::vector<std::pair<eNameKind, std::string>> mNames;
@@ -143,10 +150,8 @@ TEST(GameDataCompleteTest, SourceNamesAreTakenByTheirUse)
          "ShowMessage(SceneText(\"CrankOkHint\")); const sItemDescriptor kKey = {\"Key\", \"Key\", \"KeyDef\"};",
          {{K::Clip, "_root.Gate"}, {K::Definition, "GateDef"}, {K::Variable, "CrankOkHint"},
           {K::Definition, "KeyDef"}}},
-        {"ShowMessage(\"K1_GATE_HINT\"); Save(\"MEMO_SAVED\"); ShowText(Lower(\"K1_OTHER\"));"
-         "const char* const kTutorialTexts[] = {\"TUT_1\", \"TUT_2\"}; const char* const kKey = \"KEY_SAVED\";"
-         "static constexpr const char* kPickupText = \"PICK_UP\";",
-         {{K::Text, "K1_GATE_HINT"}, {K::Text, "TUT_1"}, {K::Text, "TUT_2"}, {K::Text, "PICK_UP"}}},
+        // Texts have their rows (the texts headers): a source's are not taken, LiteralTextIds finds them.
+        {kTextsSource, {}},
         {"Load(\"properties\\\\SceneK1.xml\"); Load(\"properties/localized/K1.xml\");"
          "Atlas(\"properties/atlases/K_atlas.xml\"); Level(\"properties\\\\MinigameInstances\\\\L\\\\1.bin\");",
          {{K::File, "properties\\SceneK1.xml"}, {K::File, "properties/localized/K1.xml"},
@@ -293,16 +298,22 @@ TEST(GameDataCompleteTest, TheGameNamesItemsOnlyThroughTheirRows)
     EXPECT_GT(others.size(), 100u);
 }
 
-// Texts are spelled once, in the texts headers (game/locations/LocationXTexts.h), which the game names them from and
-// qm-data writes the localized workbooks from: a text id written out in the game's code or in qm-data beside its
-// row would be a second spelling the other side does not read.
+// Texts are spelled once, in the texts headers (game/locations/LocationXTexts.h and kin, game/profile/CommonTexts.h
+// for the common workbook's own), which the game names them from and qm-data writes the localized workbooks from: a
+// text id, or the prefix of a numbered family of texts, written out in the game's code or in qm-data beside its
+// header would be a second spelling the other side does not read; and a text id the game shows from a literal of
+// its own has no row at all.
 TEST(GameDataCompleteTest, TheGameNamesTextsOnlyThroughTheirRows)
 {
     const std::regex row(R"re(\{\s*"([^"]+)",\s*")re");
+    const std::regex prefix(R"re(const\s+char\s*\*\s*(const\s+)?\w+\s*=\s*"([A-Z0-9_]+)")re");
+    // A text shown through a scene variable: {"Variable", {"ID", "words"}}.
+    const std::regex variable(R"re(\{\s*"([^"]+)",\s*\{)re");
     const auto isTexts = [](const std::filesystem::path& path) {
         const std::string name = path.filename().string();
         return name.size() > 7 && name.compare(name.size() - 7, 7, "Texts.h") == 0;
     };
+    // Quoted whole ("\"ID\"") or as a literal's start ("\"PREFIX").
     std::set<std::string> ids;
     std::vector<std::filesystem::path> others;
     for (const std::string folder : {"game", "tools/qm-data"})
@@ -311,18 +322,50 @@ TEST(GameDataCompleteTest, TheGameNamesTextsOnlyThroughTheirRows)
                 others.push_back(file);
                 continue;
             }
+            // A row's id and words may stand on lines of their own.
+            std::string code;
             for (const SourceLine& line : SourceLines(file))
-                for (std::sregex_iterator m(line.mCode.begin(), line.mCode.end(), row), end; m != end; ++m)
-                    EXPECT_TRUE(ids.insert("\"" + (*m)[1].str() + "\"").second) << line.mWhere << ": " << (*m)[1];
+                code += line.mCode + "\n";
+            for (std::sregex_iterator m(code.begin(), code.end(), row), end; m != end; ++m)
+                EXPECT_TRUE(ids.insert("\"" + (*m)[1].str() + "\"").second) << file << ": " << (*m)[1];
+            for (std::sregex_iterator m(code.begin(), code.end(), prefix), end; m != end; ++m)
+                EXPECT_TRUE(ids.insert("\"" + (*m)[2].str()).second) << file << ": " << (*m)[2];
+            for (std::sregex_iterator m(code.begin(), code.end(), variable), end; m != end; ++m)
+                EXPECT_TRUE(ids.insert("\"" + (*m)[1].str() + "\"").second) << file << ": " << (*m)[1];
         }
-    EXPECT_GT(ids.size(), 20u);
-    EXPECT_EQ(ids.count("\"K2_FIRE_ON_ALTAR\""), 1u);
-    for (const std::filesystem::path& file : others)
-        for (const SourceLine& line : SourceLines(file))
+    EXPECT_GT(ids.size(), 300u);
+    for (const char* id : {"\"K2_FIRE_ON_ALTAR\"", "\"LABIRYNTH_HINT_1\"", "\"TITLE_OF_THE_GAME\"",
+                           "\"SAVE_NOT_WRITTEN_PROFILE_SETTINGS\"", "\"TRAP_TUTORIAL_1\"", "\"CUTSCENE5_TEXT",
+                           "\"BadMove\""})
+        EXPECT_EQ(ids.count(id), 1u) << id;
+    for (const std::filesystem::path& file : others) {
+        const std::vector<SourceLine> lines = SourceLines(file);
+        for (const SourceLine& line : lines)
             for (const std::string& id : ids)
                 if (line.mCode.find(id) != std::string::npos)
                     ADD_FAILURE() << line.mWhere << ": " << line.mLine
                                   << "\n  (name the text by its row in its texts header)";
+        if (file.string().find("/tools/") != std::string::npos)
+            continue;
+        // Nor does the game build a row's id from a part of it ("SAVE_NOT_WRITTEN" + "_PROFILE"): a part kept or
+        // added to (a name given to a call, as a list's "D3_HO", is no id).
+        const std::regex literal(
+            R"re((?:[=+]\s*"|^\s*")([A-Z][A-Z0-9]*(_[A-Z0-9]+)+)"|"([A-Z][A-Z0-9]*(_[A-Z0-9]+)+)"\s*\+)re");
+        for (const SourceLine& line : lines)
+            for (std::sregex_iterator m(line.mCode.begin(), line.mCode.end(), literal), end; m != end; ++m) {
+                const std::string part = "\"" + ((*m)[1].matched ? (*m)[1] : (*m)[3]).str() + "_";
+                const auto above = ids.lower_bound(part);
+                if (above != ids.end() && above->compare(0, part.size(), part) == 0)
+                    ADD_FAILURE() << line.mWhere << ": " << line.mLine << "\n  (builds the id of " << *above
+                                  << " from a part of it: name the row)";
+            }
+        std::string source;
+        for (const SourceLine& line : lines)
+            source += line.mLine + "\n";
+        for (const std::string& id : LiteralTextIds(source))
+            ADD_FAILURE() << file << ": shows the text " << id << " by a literal"
+                          << "\n  (give it a row in its part's texts header and name it by that)";
+    }
     EXPECT_GT(others.size(), 150u);
 }
 

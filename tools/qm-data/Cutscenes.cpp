@@ -4,6 +4,9 @@
 
 #include "tools/qm-data/Scenes.h"
 #include "game/core/SoundIds.h"
+#include "game/locations/LocationGTexts.h"
+#include "game/locations/LocationHTexts.h"
+#include "game/locations/LocationITexts.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -222,23 +225,27 @@ std::vector<std::string> CutsceneAtlasFiles()
 PropertyRows CutsceneTexts()
 {
     PropertyRows rows = {{"CUTSCENE_MAIN_MENU", "Quillmere"}};
+    // A note for the notebook: its location's prefix and the note's number.
+    const auto note = [&rows](const char* prefix, int n, const char* text) {
+        rows.emplace_back(prefix + std::to_string(n), text);
+    };
     for (const char* number : {"1", "2", "7", "9", "10"}) {
         rows.emplace_back(std::string("CUTSCENE_") + number + "_1", std::string("Cutscene ") + number + ": it begins");
         rows.emplace_back(std::string("CUTSCENE_") + number + "_2", std::string("Cutscene ") + number + ": and goes on");
     }
     rows.emplace_back("CUTSCENE_6_1", "Cutscene 6: the gate of the cave rises");
     rows.emplace_back("CUTSCENE_6_2", "Cutscene 6: and the way goes on into the dark");
-    rows.emplace_back("CUTSCENE6_TEXT1", "Behind the gate of the cave the trace went on.");
-    rows.emplace_back("CUTSCENE6_TEXT2", "The children must be close now.");
+    note(HTexts::kCutsceneNotes, 1, "Behind the gate of the cave the trace went on.");
+    note(HTexts::kCutsceneNotes, 2, "The children must be close now.");
     rows.emplace_back("CUTSCENE_8_1", "Cutscene 8: the kidnappers cross the bridge");
     rows.emplace_back("CUTSCENE_8_2", "Cutscene 8: and look back at the hall");
     rows.emplace_back("CUTSCENE_5_1", "Cutscene 5: the raft carries the player into the tunnel");
     rows.emplace_back("CUTSCENE_5_2", "Cutscene 5: and out into the caves beyond");
     // The notebook's note of cutscene 5.
-    rows.emplace_back("CUTSCENE5_TEXT1", "A raft took me through the tunnel behind the cenote.");
-    rows.emplace_back("CUTSCENE5_TEXT2", "The children's footprints went on into the caves.");
-    rows.emplace_back("CUTSCENE7_TEXT1", "The raft reached the gate, and the gate let us through.");
-    rows.emplace_back("CUTSCENE7_TEXT2", "Beyond it the child's trail climbs towards the courtyard.");
+    note(GTexts::kCutsceneNotes, 1, "A raft took me through the tunnel behind the cenote.");
+    note(GTexts::kCutsceneNotes, 2, "The children's footprints went on into the caves.");
+    note(ITexts::kCutsceneNotes, 1, "The raft reached the gate, and the gate let us through.");
+    note(ITexts::kCutsceneNotes, 2, "Beyond it the child's trail climbs towards the courtyard.");
     return rows;
 }
 

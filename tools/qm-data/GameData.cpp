@@ -2,7 +2,6 @@
 // placeholder images, sounds, fonts, the localized properties and the scene files.
 #include "tools/qm-data/GameData.h"
 
-#include <cctype>
 #include <map>
 
 #include "tools/qm-data/Atlases.h"
@@ -54,6 +53,7 @@
 #include "tools/qm-data/SceneH.h"
 #include "tools/qm-data/Wheels.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/CommonTexts.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -331,45 +331,10 @@ bool AddSounds(ManifestWriter& manifest, DataFolder& out, std::string* error)
     return true;
 }
 
-// What the game tells when writing the player's files fails: one text for each set of files that can fail together
-// (the place's save, the player's profile, the settings), "SAVE_NOT_WRITTEN" and a part for each.
-PropertyRows NotWrittenTexts()
-{
-    static const char* const kParts[] = {"_LOCATION", "_PROFILE", "_SETTINGS"};
-    static const char* const kWhat[] = {"your progress in this place", "your player profile", "the game's settings"};
-    PropertyRows rows;
-    for (unsigned files = 1; files < 8; ++files) {
-        std::string id = "SAVE_NOT_WRITTEN";
-        std::vector<std::string> what;
-        for (unsigned i = 0; i < 3; ++i)
-            if ((files & (1u << i)) != 0) {
-                id += kParts[i];
-                what.push_back(kWhat[i]);
-            }
-        std::string text = what[0];
-        for (size_t i = 1; i < what.size(); ++i)
-            text += (i + 1 == what.size() ? " and " : ", ") + what[i];
-        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-        text += " could not be saved. ";
-        text += what.size() == 1 ? "The file saved before is kept as it was."
-                                 : "The files saved before are kept as they were.";
-        text += " Click here to go on.";
-        rows.emplace_back(id, text);
-    }
-    return rows;
-}
-
 bool AddProperties(DataFolder& out, std::string* error)
 {
-    PropertyRows common = {
-        {"TITLE_OF_THE_GAME", "Quillmere"},
-        {"MEMO_TUT_PICKUP_GEMS", "Pick up the gems that fell out of the board."},
-        // The hover text of an object while a minigame pointer stands over it.
-        {"COMMON_MINIGAME_POINTER_CONTEXT", "Take a closer look"},
-        // What the game tells when a location save cannot be read.
-        {"SAVE_DAMAGED_KEPT", "This place's save could not be read: it starts over. The file was kept."},
-    };
-    for (const auto& row : NotWrittenTexts())
+    PropertyRows common = TextRows(CommonTexts::kCommon);
+    for (const auto& row : TextRows(CommonTexts::kNotWritten))
         common.push_back(row);
     for (const auto& row : TrophyTexts())
         common.push_back(row);

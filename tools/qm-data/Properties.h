@@ -1,7 +1,7 @@
 // Property workbooks: key and value rows in the spreadsheet XML layout the game reads.
 #pragma once
 
-#include "game/core/TextRows.h"
+#include "game/profile/TextRows.h"
 
 #include <cstddef>
 #include <map>

@@ -477,7 +477,8 @@ PropertyRows D1Texts()
     for (const auto& row : TextRows(DTexts::kCommon))
         rows.push_back(row);
     for (int n = 1; n <= 3; ++n)
-        rows.emplace_back(N("CUTSCENE3_TEXT%d", n), N("The gate opened and the way led on (%d).", n));
+        rows.emplace_back(DTexts::kCutsceneNotes + std::to_string(n),
+                          N("The gate opened and the way led on (%d).", n));
     // The cutscene's own texts, apart from the notebook's.
     rows.emplace_back("CUTSCENE_3_1", "Cutscene 3: the gate rises");
     rows.emplace_back("CUTSCENE_3_2", "Cutscene 3: and the way leads on");

@@ -763,7 +763,7 @@ PropertyRows Texts(int sub)
             rows.push_back(row);
         rows.emplace_back("E_CANT_USE", "That does not help here.");
         for (int i = 1; i <= 3; ++i)
-            rows.emplace_back("CUTSCENE4_TEXT" + N(i), "Cutscene 4, note " + N(i));
+            rows.emplace_back(ETexts::kCutsceneNotes + N(i), "Cutscene 4, note " + N(i));
         rows.emplace_back("CUTSCENE_4_1", "Cutscene 4: the gate closes behind");
         rows.emplace_back("CUTSCENE_4_2", "Cutscene 4: the path leads on");
     }

@@ -15,6 +15,7 @@
 
 #include "base/PakInterface.h"
 #include "game/minigames/TrapSolver.h"
+#include "game/minigames/TrapTexts.h"
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
@@ -94,25 +95,6 @@ const char* const kSounds[] = {
 
 // ---------------------------------------------------------------- scene
 
-struct TrapText {
-    const char* mVar;
-    const char* mId;
-    const char* mText;
-};
-
-const TrapText kTexts[] = {
-    {"BadMove", "TRAP_BAD_MOVE", "The fire would burn her there."},
-    {"Restart", "TRAP_RESTART", "This statue is stuck now. Pull the lever to start again."},
-    {"TUTORIAL_1", "TRAP_TUTORIAL_1", "Lead her across the floor to the last, bright column."},
-    {"TUTORIAL_2", "TRAP_TUTORIAL_2", "The statues shoot fire along their lines: she may not step into it."},
-    {"TUTORIAL_3", "TRAP_TUTORIAL_3", "Move her with the arrows beside her, or with the arrow keys."},
-    {"TUTORIAL_4", "TRAP_TUTORIAL_4", "Push a statue with a rock into the fire: the rock stops it."},
-    {"TUTORIAL_5", "TRAP_TUTORIAL_5", "Lightning joins two crystals and closes the floor between them."},
-    {"TUTORIAL_6", "TRAP_TUTORIAL_6", "Fire that reaches a crystal breaks the pair."},
-    {"TUTORIAL_8", "TRAP_TUTORIAL_8", "Stuck? The lever starts the stage again."},
-    {"TUTORIAL_9", "TRAP_TUTORIAL_9", "The hint button shows the next push."},
-};
-
 SceneWriter TrapScene()
 {
     const std::string half = std::to_string(kTrapBoardSize / 2);
@@ -127,8 +109,8 @@ SceneWriter TrapScene()
                            {"UseMask", "0"},
                            {"ID", "2004"}});
     // The scene names the text each message shows; the texts live in the localized strings.
-    for (const auto& text : kTexts)
-        scene.Empty("var", {{"name", text.mVar}, {"value", text.mId}});
+    for (const TrapTexts::sSceneText& text : TrapTexts::kSceneTexts)
+        scene.Empty("var", {{"name", text.mVar}, {"value", text.mRow.mId}});
     scene.Close();
 
     scene.Open("root");
@@ -461,12 +443,8 @@ bool AddTrapMiniGame(ManifestWriter& manifest, DataFolder& out, std::string* err
 
     if (!AddScene(out, Archive::Main, "properties/SceneTrap.xml", TrapScene(), error))
         return false;
-    PropertyRows strings = {
-        {"TRAP_LAST_MOVE_HINT", "No statue needs moving now: lead her to the last column."},
-    };
-    for (const auto& text : kTexts)
-        strings.emplace_back(text.mId, text.mText);
-    if (!out.AddText(Archive::Localized, "properties/localized/Trap.xml", WorkbookXml("Trap", strings)))
+    if (!out.AddText(Archive::Localized, "properties/localized/Trap.xml",
+                     WorkbookXml("Trap", TextRows(TrapTexts::kTexts))))
         return Fail(error, out.GetError());
     for (Level& level : GameLevels()) {
         std::vector<TrapSolver::Step> arrangementSteps;
