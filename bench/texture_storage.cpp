@@ -1,0 +1,195 @@
+// What making a large texture's storage costs, and what makes it cheaper. A "location" of pictures (the sizes of
+// a location's pages and backgrounds) is decoded into fresh pixel buffers and sent to the driver, the previous
+// location's textures released after it, as a switch does. Ways of sending, each in a child process of its own:
+//   slices:    glTexImage2D without pixels, then glTexSubImage2D in 2 MB slices of rows (the game's way);
+//   whole:     glTexImage2D with the pixels at once;
+//   storage:   glTexStorage2D, then the slices;
+//   pbo:       the pixels through a pixel buffer object, then glTexImage2D from it;
+// each with the allocator as glibc leaves it, and "kept" (freed large blocks kept by the process for the next).
+// The baseline, in the same child before the way, is writing the same pixels into memory the process already
+// holds. Each figure is the median over the switches of (sending time / baseline); the storage making alone
+// (glTexImage2D without pixels) is timed beside, in ms.
+// Run: cmake --build build --target bench_texture_storage &&
+//      xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_texture_storage
+// QM_STORAGE_ROUNDS (default 5) sets the child processes per way.
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchMedian.h"
+#include "bench/BenchProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace Mivo::Bench;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+enum class eWay { Slices, Whole, Storage, Pbo };
+const char* const kWayNames[] = {"slices", "whole", "storage", "pbo"};
+
+struct sPicture {
+    int w, h;
+};
+// About one location: backgrounds, atlas pages and a few smaller pictures.
+const sPicture kLocation[] = {{1024, 768}, {1024, 1024}, {1024, 1024}, {1024, 768}, {512, 512},  {1024, 512},
+                              {1024, 1024}, {256, 256}, {1024, 768}, {512, 512},  {1024, 1024}, {800, 600}};
+constexpr size_t kSliceBytes = size_t(2) * 1024 * 1024;
+constexpr int kSwitches = 6;
+
+void Fill(uint8_t* pixels, size_t bytes, int seed)
+{
+    for (size_t i = 0; i < bytes; i += 4096)
+        pixels[i] = uint8_t(i + size_t(seed));
+    std::memset(pixels, seed, bytes);
+}
+
+// One texture of the picture's pixels the given way; the storage making alone is added to storageMs.
+GLuint Send(eWay way, const sPicture& p, const uint8_t* pixels, double& storageMs)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const size_t rowBytes = size_t(p.w) * 4;
+    const int rows = int(kSliceBytes / rowBytes);
+    const auto slices = [&] {
+        for (int y = 0; y < p.h; y += rows)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.w, std::min(rows, p.h - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + size_t(y) * rowBytes);
+    };
+    const Clock::time_point start = Clock::now();
+    switch (way) {
+    case eWay::Slices:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        storageMs += Ms(Clock::now() - start);
+        slices();
+        break;
+    case eWay::Whole:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        break;
+    case eWay::Storage:
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, p.w, p.h);
+        storageMs += Ms(Clock::now() - start);
+        slices();
+        break;
+    case eWay::Pbo: {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer);
+        glBufferData(GL_PIXEL_UNPACK_BUFFER, GLsizeiptr(rowBytes * size_t(p.h)), pixels, GL_STREAM_DRAW);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        glDeleteBuffers(1, &buffer);
+        break;
+    }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+// In a child: kSwitches switches the given way; answers "ratio storageMs" per switch, one a line.
+std::string RunWay(eWay way, bool kept)
+{
+    // As the test fixture keeps them: blocks up to 32 MB from the heaps, whose free tops stay with the process.
+    if (kept) {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return {};
+    SDL_Window* window = SDL_CreateWindow("storage", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+    if (context == nullptr)
+        return {};
+    SDL_GL_SetSwapInterval(0);
+    size_t largest = 0;
+    for (const sPicture& p : kLocation)
+        largest = std::max(largest, size_t(p.w) * size_t(p.h) * 4);
+    std::vector<uint8_t> held(largest, 1);
+    std::ostringstream out;
+    std::vector<GLuint> previous;
+    for (int s = 0; s <= kSwitches; ++s) {
+        // The baseline: the location's pixels written into memory already held.
+        const Clock::time_point baseStart = Clock::now();
+        for (const sPicture& p : kLocation)
+            Fill(held.data(), size_t(p.w) * size_t(p.h) * 4, s);
+        const double baseMs = Ms(Clock::now() - baseStart);
+        // Decoded into fresh buffers, as the loader does; their sending is what is timed.
+        std::vector<std::unique_ptr<uint8_t[]>> decoded;
+        for (const sPicture& p : kLocation) {
+            decoded.emplace_back(new uint8_t[size_t(p.w) * size_t(p.h) * 4]);
+            Fill(decoded.back().get(), size_t(p.w) * size_t(p.h) * 4, s);
+        }
+        double storageMs = 0;
+        std::vector<GLuint> current;
+        const Clock::time_point start = Clock::now();
+        for (size_t i = 0; i < std::size(kLocation); ++i) {
+            current.push_back(Send(way, kLocation[i], decoded[i].get(), storageMs));
+            decoded[i].reset();
+        }
+        glFinish();
+        const double sendMs = Ms(Clock::now() - start);
+        if (!previous.empty())
+            glDeleteTextures(GLsizei(previous.size()), previous.data());
+        previous = current;
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        // The first switch grows the process to its size; the ones after it are what play sees.
+        if (s > 0)
+            out << sendMs / std::max(baseMs, 1e-3) << " " << storageMs << "\n";
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return out.str();
+}
+
+} // namespace
+
+int main()
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "needs a display (run under xvfb-run)\n");
+        return 1;
+    }
+    const int rounds = EnvInt("QM_STORAGE_ROUNDS", 5);
+    std::vector<double> ratios[4][2], storage[4][2];
+    // Ways and allocators interleaved round by round, so that the machine's load weighs on all alike.
+    for (int round = 0; round < rounds; ++round)
+        for (int w = 0; w < 4; ++w)
+            for (int kept = 0; kept < 2; ++kept) {
+                const std::string text = RunChild([&](int out) {
+                    const std::string lines = RunWay(eWay(w), kept != 0);
+                    if (write(out, lines.data(), lines.size()) < 0)
+                        _exit(2);
+                });
+                std::istringstream in(text);
+                for (double r = 0, st = 0; in >> r >> st;) {
+                    ratios[w][kept].push_back(r);
+                    storage[w][kept].push_back(st);
+                }
+            }
+    std::printf("%-10s %-8s %28s %22s\n", "way", "freed", "sending / writing held (x)", "storage making (ms)");
+    for (int w = 0; w < 4; ++w)
+        for (int kept = 0; kept < 2; ++kept)
+            std::printf("%-10s %-8s %28.2f %22.2f\n", kWayNames[w], kept ? "kept" : "returned",
+                        Median(ratios[w][kept]), Median(storage[w][kept]));
+    return 0;
+}
