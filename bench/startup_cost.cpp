@@ -522,7 +522,9 @@ public:
 
     void UpdateApp(float dt) override
     {
+        const Clock::time_point start = Clock::now();
         BoundedGameApp::UpdateApp(dt);
+        mUpdatesSinceFrameMs += Ms(Clock::now() - start);
         if (mStep == kAtRest && mRestFrames.size() >= kRestFrames)
             Press();
         else if (mStep == kPressed && ++mUpdatesPressed >= 2) {
@@ -537,8 +539,10 @@ public:
     void Draw() override
     {
         const bool built = mStep == kClicked && IsLocationShown();
+        const Clock::time_point drawStart = Clock::now();
         GameApp::Draw();
         const Clock::time_point end = Clock::now();
+        const double updatesMs = std::exchange(mUpdatesSinceFrameMs, 0.0);
         if (mStep == kWaiting || mStep == kAtRest) {
             if (!IsMenuAtRest()) {
                 mStep = kWaiting;
@@ -551,7 +555,12 @@ public:
         } else if (mStep == kClicked) {
             if (mFirstFrameMs < 0)
                 mFirstFrameMs = Ms(end - mClickedAt);
-            mLongestGapMs = std::max(mLongestGapMs, Ms(end - mLastFrameEnd));
+            if (Ms(end - mLastFrameEnd) > mLongestGapMs) {
+                mLongestGapMs = Ms(end - mLastFrameEnd);
+                mGapUpdateMs = updatesMs;
+                mGapDrawMs = Ms(end - drawStart);
+                mGapUnderLoadingScreen = HasLoadingScreen();
+            }
             if (built) {
                 mBuiltMs = Ms(end - mClickedAt);
                 mDone = true;
@@ -563,7 +572,8 @@ public:
 
     std::string mLocation;
     std::vector<double> mRestFrames;
-    double mFirstFrameMs = -1, mLongestGapMs = 0, mBuiltMs = -1;
+    double mFirstFrameMs = -1, mLongestGapMs = 0, mBuiltMs = -1, mGapUpdateMs = 0, mGapDrawMs = 0;
+    bool mGapUnderLoadingScreen = false;
     bool mDone = false;
 
 private:
@@ -617,6 +627,7 @@ private:
     }
 
     eStep mStep = kWaiting;
+    double mUpdatesSinceFrameMs = 0;
     int mUpdatesPressed = 0;
     TPoint<int> mAt;
     Clock::time_point mClickedAt, mLastFrameEnd;
@@ -635,20 +646,25 @@ ClickFigures TimeClicks(const std::string& rendererSwitch, const std::vector<std
                 if (app != nullptr && app->mDone) {
                     const std::string line = std::to_string(Median(app->mRestFrames)) + " " +
                                              std::to_string(app->mFirstFrameMs) + " " +
-                                             std::to_string(app->mLongestGapMs) + " " + std::to_string(app->mBuiltMs);
+                                             std::to_string(app->mLongestGapMs) + " " + std::to_string(app->mBuiltMs) +
+                                             " " + std::to_string(app->mGapUpdateMs) + " " +
+                                             std::to_string(app->mGapDrawMs) + " " +
+                                             (app->mGapUnderLoadingScreen ? "1" : "0");
                     if (write(out, line.data(), line.size()) < 0)
                         _exit(2);
                 }
             });
             std::istringstream in(text);
-            double rest = 0, first = 0, gap = 0, built = 0;
-            if (!(in >> rest >> first >> gap >> built)) {
+            double rest = 0, first = 0, gap = 0, built = 0, gapUpdates = 0, gapDraw = 0;
+            int underLoading = 0;
+            if (!(in >> rest >> first >> gap >> built >> gapUpdates >> gapDraw >> underLoading)) {
                 std::printf("click round %d to %s: no figures\n", round + 1, location.c_str());
                 continue;
             }
             std::printf("click round %d to %s: menu frame %.1f ms, first frame after %.1f ms, longest gap %.1f ms, "
-                        "built and drawn after %.1f ms\n",
-                        round + 1, location.c_str(), rest, first, gap, built);
+                        "built and drawn after %.1f ms (the gap: updates %.1f ms, draw %.1f ms, %s)\n",
+                        round + 1, location.c_str(), rest, first, gap, built, gapUpdates, gapDraw,
+                        underLoading ? "under the loading screen" : "the place shown");
             figures.mNames.push_back(location);
             figures.mRestFrameMs.push_back(rest);
             figures.mFirstFrameMs.push_back(first);
