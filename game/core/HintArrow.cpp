@@ -159,7 +159,7 @@ bool HintArrow::GetArrowTip(float bob, float& x, float& y) const
     return true;
 }
 
-std::vector<TRect<float>> HintArrow::GetDrawnAreas() const
+std::vector<TRect<float>> HintArrow::GetFrameAreas() const
 {
     bool loaded = mImagesLoaded;
     Image* const* images = LoadedImages(loaded);
@@ -169,6 +169,14 @@ std::vector<TRect<float>> HintArrow::GetDrawnAreas() const
             if (image != nullptr)
                 areas.emplace_back(mFrameX - image->GetWidth() * 0.5f, mFrameY - image->GetHeight() * 0.5f,
                                    image->GetWidth(), image->GetHeight());
+    return areas;
+}
+
+std::vector<TRect<float>> HintArrow::GetDrawnAreas() const
+{
+    bool loaded = mImagesLoaded;
+    Image* const* images = LoadedImages(loaded);
+    std::vector<TRect<float>> areas = GetFrameAreas();
     const Image* arrow = images[0];
     if (arrow == nullptr)
         return areas;

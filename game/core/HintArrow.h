@@ -48,6 +48,8 @@ public:
     bool GetArrowTip(float bob, float& x, float& y) const;
     // The boxes the pointer covers while it is drawn: its frame with the icon, and its arrow wherever it bobs.
     std::vector<TRect<float>> GetDrawnAreas() const;
+    // Those of the frame with the mouse picture alone; none when they are not drawn.
+    std::vector<TRect<float>> GetFrameAreas() const;
 
     // Class-wide image ids, set once by the application; each is "IMAGE_BLACK_PIXEL" until then.
     static void SetImages(const std::string& arrow, const std::string& frame, const std::string& icon0,

@@ -2,7 +2,8 @@
 // that draws with OpenGL: a carried item drawn outside the HUD's inventory strip, a part of the HUD drawn over the
 // object about to be clicked, a lesson's pointer left standing over a board that takes input, a lesson that waits for
 // one click pointing elsewhere than the click's target (its arrow as drawn, too) or covering it, or the board's
-// question and pieces, with its text.
+// question and pieces, with its text; and a location lesson's mouse picture drawn over another thing a player can
+// click.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -16,6 +17,7 @@
 #include "game/core/Item.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/TakeUseGamesBase.h"
+#include "game/locations/LocationBase.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/TextBoxes.h"
@@ -24,6 +26,7 @@
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -54,6 +57,7 @@ protected:
             return faults;
         CheckLessonAim(*top, target, faults);
         CheckLessonPointer(*top, target, faults);
+        CheckLessonMouse(*top, frame, target, faults);
         if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top)) {
             CheckInventoryStrip(*location, frame, faults);
             CheckHudBeside(*location, frame, target, faults);
@@ -181,6 +185,157 @@ private:
                                  " covers the board's area at (" + std::to_string(int(a.x)) + ", " +
                                  std::to_string(int(a.y)) + "), " + std::to_string(int(b.x - a.x)) + " x " +
                                  std::to_string(int(b.y - a.y)) + ", while it waits for " + NameOf(target));
+        }
+    }
+
+    // A lesson's frame with the mouse picture stands where its arrow starts; another thing a player can click (its
+    // picture, which carries its words) must not lie under it, or the player cannot see or read it while the lesson
+    // lasts. A thing the lesson holds back for now counts: the player sees it all the same.
+    void CheckLessonMouse(GamesBase& top, const SeenFrame& frame, Widget& target, std::vector<std::string>& faults)
+    {
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
+        if (!manager)
+            return;
+        const std::shared_ptr<Widget> waited = top.GetZoomObject();
+        for (const std::shared_ptr<HintArrow>& arrow : {top.GetObjectArrow(), top.GetPointArrow()}) {
+            if (!arrow || !arrow->GetHint() || !arrow->GetHint()->IsShowing())
+                continue;
+            const std::vector<TRect<float>> areas = arrow->GetFrameAreas();
+            if (areas.empty())
+                continue;
+            const std::string at =
+                "(" + std::to_string(int(areas.front().mX)) + ", " + std::to_string(int(areas.front().mY)) + ")";
+            std::vector<std::pair<Widget*, int>> under = PicturedUnder(top, *manager, areas, FramePictures(*arrow));
+            // What the frame does not show elsewhere (another sub-scene's object) is not in sight.
+            under.erase(std::remove_if(under.begin(), under.end(),
+                                       [&](const auto& seen) { return !ShownBeside(*seen.first, frame, areas); }),
+                        under.end());
+            // For a reader: what each lesson's mouse picture and text box lie over.
+            std::cout << "lesson's mouse picture at " << at << " over:" << Listed(under, &target, waited.get());
+            const std::shared_ptr<Hint> box = top.GetHintHint();
+            float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;
+            if (box && box->IsShowing() && box->GetDrawnBox(bx, by, bw, bh))
+                std::cout << "; its text box over:"
+                          << Listed(PicturedUnder(top, *manager, {TRect<float>(bx, by, bw, bh)}), &target, waited.get());
+            std::cout << "\n";
+            // A board's pieces lie packed around the piece its lesson teaches, where the pointer's place must fall:
+            // only a location's lessons are held to it.
+            if (dynamic_cast<TLocationBase*>(&top) == nullptr)
+                continue;
+            for (const auto& [widget, points] : under)
+                if (widget != &target && widget != waited.get() && points > kMouseOverPoints)
+                    faults.push_back("the lesson's mouse picture at " + at + " lies over " + std::to_string(points) +
+                                     " points of the picture of " + NameOf(*widget) + " at " + Where(*widget) +
+                                     ", as " + NameOf(target) + " is clicked");
+        }
+    }
+
+    // The points looked at that a mouse picture may cover of another thing's picture: its outline's corner.
+    static constexpr int kMouseOverPoints = 4;
+
+    static std::string Listed(const std::vector<std::pair<Widget*, int>>& under, Widget* target, Widget* waited)
+    {
+        std::string text;
+        for (const auto& [widget, points] : under)
+            if (widget != target && widget != waited)
+                text += " " + NameOf(*widget) + " (" + std::to_string(points) + ")";
+        return text.empty() ? " nothing" : text;
+    }
+
+    // Whether the object belongs to the place of the location on screen (any, in a location of one place).
+    static bool InShownPlace(GamesBase& top, const BaseObject& object)
+    {
+        auto* location = dynamic_cast<TakeUseGamesBase*>(&top);
+        TakeUseGamesBase::sSubGame* place = location != nullptr ? location->GetCurrentSubGame() : nullptr;
+        if (place == nullptr)
+            return true;
+        return std::any_of(place->mObjects.begin(), place->mObjects.end(),
+                           [&object](const std::shared_ptr<BaseObject>& own) { return own.get() == &object; });
+    }
+
+    // Whether the frame shows the widget's picture somewhere outside the areas.
+    bool ShownBeside(Widget& widget, const SeenFrame& frame, const std::vector<TRect<float>>& areas)
+    {
+        const TPoint<int> corner = widget.GetAbsPos();
+        for (int y = 1; y < widget.mHeight; y += 3)
+            for (int x = 1; x < widget.mWidth; x += 3) {
+                const float px = static_cast<float>(corner.mX + x);
+                const float py = static_cast<float>(corner.mY + y);
+                bool covered = false;
+                for (const TRect<float>& area : areas)
+                    covered = covered || (px >= area.mX - 4.0f && px < area.mX + area.mWidth + 4.0f &&
+                                          py >= area.mY - 4.0f && py < area.mY + area.mHeight + 4.0f);
+                if (!covered && widget.IsPointVisible(x, y) && this->Pictures().OpaqueAt(widget, x, y) &&
+                    this->Pictures().ShowsAt(widget, frame, corner.mX + x, corner.mY + y, x, y))
+                    return true;
+            }
+        return false;
+    }
+
+    // The buttons shown with a picture in the areas (game points, every second one looked at), each with the
+    // number of its points there.
+    std::vector<std::pair<Widget*, int>> PicturedUnder(GamesBase& top, WidgetManager& manager,
+                                                       const std::vector<TRect<float>>& areas,
+                                                       const std::vector<std::string>& images = {})
+    {
+        std::vector<std::pair<Widget*, int>> under;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const TRect<float>& area = areas[i];
+            for (int y = static_cast<int>(area.mY); y < area.mY + area.mHeight; y += 2)
+                for (int x = static_cast<int>(area.mX); x < area.mX + area.mWidth; x += 2) {
+                    // Only where the picture drawn there is opaque: the frame is an outline.
+                    const int u = x - static_cast<int>(area.mX);
+                    const int v = y - static_cast<int>(area.mY);
+                    if (i < images.size() && !this->Pictures().ImageOpaqueAt(images[i], u, v))
+                        continue;
+                    CountPictured(top, manager, x, y, under);
+                }
+        }
+        return under;
+    }
+
+    // The ids of the pictures a pointer's frame areas show, in their order.
+    static std::vector<std::string> FramePictures(const HintArrow& arrow)
+    {
+        static const char* const kIcons[] = {"IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3", "IMAGE_GUI_MOUSE1"};
+        const int icon = arrow.GetIconIndex();
+        if (icon < 0 || icon > 2)
+            return {};
+        return {"IMAGE_GUI_POINTING_FRAME", kIcons[icon]};
+    }
+
+    // Every button shown with a picture at the game point (x, y) is counted once more in the list; the point is
+    // carried into each widget as the hit test carries it, zoom included.
+    void CountPictured(GamesBase& top, WidgetContainer& container, int x, int y,
+                       std::vector<std::pair<Widget*, int>>& under)
+    {
+        for (Widget* widget : container.GetChildren()) {
+            // As the hit test takes them: a scene's object is drawn by its scene and hit while hidden.
+            if (!(widget->mVisible || widget->GetHitTestWhenHidden()))
+                continue;
+            CountPictured(top, *widget, x - static_cast<int>(widget->mX), y - static_cast<int>(widget->mY), under);
+            if (!widget->mMouseVisible || dynamic_cast<ButtonWidget*>(widget) == nullptr ||
+                !this->Pictures().HasPicture(*widget))
+                continue;
+            // An object the lesson holds back stays in sight; one of a screen underneath, or of another of the
+            // location's places, does not.
+            const BaseObject* object = ObjectOf(*widget);
+            if (object != nullptr ? object->GetOwner() != &top || !InShownPlace(top, *object) : widget->mDisabled)
+                continue;
+            int mx = x;
+            int my = y;
+            widget->ToZoomedPoint(&mx, &my);
+            const int lx = mx - static_cast<int>(widget->mX);
+            const int ly = my - static_cast<int>(widget->mY);
+            if (!widget->ContainsInset(mx, my) || !widget->IsPointVisible(lx, ly) ||
+                !this->Pictures().OpaqueAt(*widget, lx, ly))
+                continue;
+            auto it =
+                std::find_if(under.begin(), under.end(), [widget](const auto& seen) { return seen.first == widget; });
+            if (it == under.end())
+                under.emplace_back(widget, 1);
+            else
+                ++it->second;
         }
     }
 

@@ -2,7 +2,8 @@
 // target's picture and the target the topmost widget there, the same steps and the same expected logs as on the
 // null renderer. Before each click the frame is checked (carried items inside the inventory strip, no HUD over the
 // object clicked, no lesson pointer left over a board that takes input; a lesson that waits for one click is
-// answered on its object, its pointer stands on it and its text leaves it in sight). One case per location, so that they run
+// answered on its object, its pointer stands on it and its text leaves it in sight; a location lesson's mouse picture
+// lies over no other thing to click). One case per location, so that they run
 // side by side; each ends at its hand-over with the profile standing at the next location (the last on the menu
 // after the credits). Frames are drawn only when a click looks at them.
 #include "SightChecks.h"

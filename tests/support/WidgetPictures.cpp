@@ -220,6 +220,15 @@ bool WidgetPictures::OpaqueAt(Widget& widget, int localX, int localY)
     return own && (*own >> 24) >= kOpaque;
 }
 
+bool WidgetPictures::ImageOpaqueAt(const std::string& imageId, int x, int y)
+{
+    const Picture* picture = Get(imageId);
+    if (picture == nullptr || x >= static_cast<int>(picture->mWidth) / picture->mCells)
+        return false;
+    const std::optional<uint32_t> own = picture->At(x, y);
+    return own && (*own >> 24) >= kOpaque;
+}
+
 bool WidgetPictures::ShowsDrawnBox(const SeenFrame& frame, int left, int top, int right, int bottom, int x, int y,
                                    const std::string& borderImageId)
 {

@@ -63,6 +63,9 @@ public:
     // around the frame's point (x, y).
     bool ShowsImageAt(const std::string& imageId, const SeenFrame& frame, int x, int y, int left, int top);
 
+    // Whether the image (its first cell) is opaque at the point of its own, in its nominal units.
+    bool ImageOpaqueAt(const std::string& imageId, int x, int y);
+
     // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
     std::string Describe(Widget& widget, int localX, int localY);
 

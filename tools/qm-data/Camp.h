@@ -50,7 +50,8 @@ constexpr sRowPlace kObjects[] = {
     {ARows::SmallBrush, 330, 620, 30, 20, "A small brush."},
     {ARows::LargeBrush, 380, 620, 40, 24, "A large brush."},
     {ARows::Chest, 250, 420, 110, 80, "A heavy locked chest."},
-    {ARows::Excavations, 800, 580, 160, 100, "The excavations. Many things lie buried here."},
+    // Above the mouse picture of the lesson that points at the HUD's trophies button.
+    {ARows::Excavations, 800, 512, 160, 100, "The excavations. Many things lie buried here."},
 };
 static_assert(PlacesEachRow(kObjects, ARows::kACount), "a camp row without a place");
 

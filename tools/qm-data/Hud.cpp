@@ -211,9 +211,10 @@ SceneWriter HudScene()
     Particle(scene, "HintParticleB", "PARTICLE_COMMON_GLIMMERING", kHudCompassX, kHudCompassY);
     // At the compass's corners, the set that spins when the menu opens too: the HUD is drawn over everything, so
     // a wheel in the middle of the screen would stand over the scene's boards and dialogs.
-    Wheel(scene, "Wheel1_1", kHudCompassX - 46, kHudCompassY - 48);
+    // The left ones a little closer, so they stay on the screen.
+    Wheel(scene, "Wheel1_1", kHudCompassX - 40, kHudCompassY - 48);
     Wheel(scene, "Wheel1_2", kHudCompassX + 46, kHudCompassY - 48);
-    Wheel(scene, "Wheel3_1", kHudCompassX - 46, kHudCompassY + 48);
+    Wheel(scene, "Wheel3_1", kHudCompassX - 40, kHudCompassY + 48);
     Wheel(scene, "Wheel3_2", kHudCompassX + 46, kHudCompassY + 48);
     scene.Open("clip", At("HoleParticles", 0, 0));
     Particle(scene, "1", "PARTICLE_COMMON_GLIMMERING", 0, 0);

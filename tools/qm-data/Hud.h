@@ -27,7 +27,8 @@ constexpr int kHudNoteX = 36;
 constexpr int kHudQuestionX = 102;
 constexpr int kHudTrophiesX = 888;
 constexpr int kHudMenuX = 970;
-constexpr int kHudCompassX = 70;
+// The compass's hint button stays left of the mouse picture of the lesson that points at the notebook button.
+constexpr int kHudCompassX = 64;
 constexpr int kHudCompassY = 596;
 constexpr int kHudTorchX = 848;
 constexpr int kHudTorchY = 636;

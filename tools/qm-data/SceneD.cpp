@@ -101,8 +101,9 @@ constexpr sRowPlace kD2Places[] = {
     {DRows::D2GotoD1, 60, 380, 90, 160, DTexts::kD2GotoD1Hint.mId},
     {DRows::Skeleton, kDSkeletonX, kDSkeletonY, 180, 90, DTexts::kD2SkeletonObjectHint.mId},
     {DRows::Reliefs, 512, 90, 300, 80, DTexts::kD2ReliefsObjectHint.mId},
-    {DRows::StonyPlate1, 330, 470, 60, 140, DTexts::kD2StonyPlateHint.mId},
-    {DRows::StonyPlate2, 694, 470, 60, 140, DTexts::kD2StonyPlateHint.mId},
+    // The plates stand clear of the mouse picture of the lesson that points at the skeleton.
+    {DRows::StonyPlate1, 318, 470, 60, 140, DTexts::kD2StonyPlateHint.mId},
+    {DRows::StonyPlate2, 706, 470, 60, 140, DTexts::kD2StonyPlateHint.mId},
     {DRows::Cuby1, kDCubby1X, kDDoorsY, 130, 130, DTexts::kD2CubbyHint.mId},
     {DRows::Cuby2, kDCubby2X, kDDoorsY, 130, 130, DTexts::kD2CubbyHint.mId},
     {DRows::Face1, FaceX(1), 250, 110, 120, DTexts::kD2FaceHint.mId},

@@ -475,8 +475,9 @@ SceneWriter Search(const std::string& prefix, const std::string& textPrefix)
     scene.Close();
     scene.Open("root");
     LocationImage(scene, "Background", prefix + "BACKGROUND", 512, 384);
+    // The even ones stand below the mouse picture of the lesson that points at the first.
     for (int n = 1; n <= kISearchElements; ++n)
-        Clip(scene, "Element" + N(n), 250 + (n - 1) * 170, 330 + (n % 2) * 90);
+        Clip(scene, "Element" + N(n), 250 + (n - 1) * 170, n % 2 == 1 ? 420 : 350);
     Clip(scene, "Items", 0, 0);
     Clip(scene, "Menu", 0, 0);
     Clip(scene, "List", 157, 690);
