@@ -201,6 +201,16 @@ TEST_F(RotateSceneTest, TheSpoutAndTheOutletStandWhereEachLevelsWayEntersAndLeav
             for (int k = 1; k <= 3; ++k)
                 EXPECT_GT(std::abs(at(StrFormat("_root.Rotate.Hinges.RustHinge%d", k)).x - spout.x), half)
                     << "hinge " << k;
+            // A field of few rows is scaled up: its hinges still stand over its columns (a third hinge went off
+            // the screen and the second under the HUD's corner button), and "Mix anew" stays clear of its left.
+            const float left = cell({0, 0, 0, 0}).x - half;
+            const float right = cell({game->GetWidth() - 1, 0, 0, 0}).x + half;
+            for (int k = 1; k <= 3; ++k) {
+                const float x = at(StrFormat("_root.Rotate.Hinges.Hinge%d", k)).x;
+                EXPECT_TRUE(x > left && x < right) << "hinge " << k << " at " << x << ", the field " << left << ".." << right;
+            }
+            EXPECT_LT(at("_root.ResetArea").x + DataGen::RotateLayout::kResetWidth / 2.0f, left)
+                << "the reset area's picture over the field";
             ASSERT_NE(game->GetMenu(), nullptr);
             ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
             ASSERT_TRUE(WaitUntil([&] { return App().GetTopScreen() != game; }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelFont.h"
+#include "tools/qm-data/SceneK.h"
+#include "game/locations/LocationKRows.h"
 
 using namespace Mivo::DataGen;
 
@@ -260,6 +263,21 @@ TEST(PlaceholderLabels, ASearchObjectSaysItsListEntry)
 } // namespace
 
 namespace {
+
+// K1's four bowls each give one essence, and only the fire opens the way on: each bowl says which essence it gives
+// (they read "Bowl 1" .. "Bowl 4", and a new player found the fire only by trying them one at a time).
+TEST(PlaceholderLabels, KsBowlsSayTheEssenceEachGives)
+{
+    for (int i = 0; i < 4; ++i) {
+        char def[32];
+        std::snprintf(def, sizeof def, Mivo::KRows::kEssences.mDef, Mivo::KRows::kEssences.mFirst + i);
+        // "FireEssence": the element its bowl must name.
+        std::string element = Mivo::KRows::kEssenceItems[i].mName;
+        element = element.substr(0, element.find("Essence"));
+        const std::string said = KOutlineWords(def);
+        EXPECT_EQ(said, element + " essence") << def;
+    }
+}
 
 // What a picture's words are judged as: made from its id ("GATE" on IMAGE_E1_GATE), or the game's word for the thing
 // (its place's texts spell it so, a capital first letter aside), or words of their own that the id does not spell.

@@ -26,10 +26,7 @@ namespace {
 
 using L = RotateLayout;
 
-// The field is at most 560 wide.
-static_assert(ClearOfHud(L::kResetX, L::kResetY, L::kResetWidth, L::kResetHeight) &&
-                  L::kResetX + L::kResetWidth / 2 <= L::kCentreX - 280,
-              "the reset area under the HUD or the field");
+static_assert(ClearOfHud(L::kResetX, L::kResetY, L::kResetWidth, L::kResetHeight), "the reset area under the HUD");
 
 const char* const kGroup = "RotateGame";
 const char* const kAtlas = "properties/atlases/Minigame_Rotate_atlas.xml";
@@ -51,7 +48,7 @@ struct sPath {
 // Every way enters from the spout above the middle column (odd widths have one) and leaves downwards into the
 // outlet under a column beside it, so the spout's place is one for every stage of a scene and the outlet's offset
 // is a whole number of cells.
-const sPath kPaths[] = {
+constexpr sPath kPaths[] = {
     {5, 5, 3, 0, "LDDRRRDD", 'D'},
     {7, 5, 4, 0, "DRRDLDD", 'D'},
     {7, 6, 4, 0, "DLLDDRRRRDDL", 'D'},
@@ -59,6 +56,16 @@ const sPath kPaths[] = {
     {5, 4, 3, 0, "RDDLLD", 'D'},
     {7, 6, 4, 0, "LLDDRDDRRD", 'D'},
 };
+
+// The game scales a field to 420 units high, so a level of few rows is drawn wider than its cells.
+constexpr int WidestField()
+{
+    int widest = 0;
+    for (const sPath& p : kPaths)
+        widest = std::max(widest, p.mWidth * 420 / p.mHeight);
+    return widest;
+}
+static_assert(L::kResetX + L::kResetWidth / 2 < L::kCentreX - WidestField() / 2, "the reset area under a field");
 
 int DirectionOf(char move)
 {
@@ -151,17 +158,29 @@ std::string Num(int value)
 }
 
 // The offsets of hinges 1..3 with hinge `current` at `exit` (never the middle column), the others beside it in
-// order, skipping the middle column.
-std::vector<int> HingePositions(int exit, int current)
+// order, skipping the middle column. All three stand over columns of the field: a narrow field scaled up would
+// otherwise push the last ones off the screen or under the HUD's buttons; there the others keep their order
+// around the one of this stage.
+std::vector<int> HingePositions(int exit, int current, int width)
 {
-    std::vector<int> at(3, 0);
+    const int half = (width - 1) / 2;
+    std::vector<int> columns;
+    for (int offset = -half; offset <= half; ++offset)
+        if (offset != 0)
+            columns.push_back(offset);
     const int k = std::clamp(current, 1, 3) - 1;
-    at[k] = exit;
-    for (int i = k - 1; i >= 0; --i)
-        at[i] = at[i + 1] - 1 == 0 ? -1 : at[i + 1] - 1;
-    for (int i = k + 1; i < 3; ++i)
-        at[i] = at[i - 1] + 1 == 0 ? 1 : at[i - 1] + 1;
-    return at;
+    const int at = static_cast<int>(std::find(columns.begin(), columns.end(), exit) - columns.begin());
+    // Three neighbouring columns holding the exit, with the exit at hinge k's place where the field allows it.
+    const int first = std::clamp(at - k, 0, std::max(0, static_cast<int>(columns.size()) - 3));
+    std::vector<int> others;
+    for (int i = first; i < first + 3 && i < static_cast<int>(columns.size()); ++i)
+        if (i != at)
+            others.push_back(columns[i]);
+    std::vector<int> positions(3, exit);
+    for (int i = 0, next = 0; i < 3; ++i)
+        if (i != k && next < static_cast<int>(others.size()))
+            positions[i] = others[next++];
+    return positions;
 }
 
 void Fader(SceneWriter& scene, const std::string& name, const char* image, int x, int y, bool running, bool looping,
@@ -213,7 +232,8 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
         scene.Empty("struct", {{"name", prefix + "_End"}, {"x", Num(level.mEndX)}, {"y", Num(level.mEndY)}});
         // Hinges and final tubes one cell apart, left to right; the one of this stage also places the outlet,
         // under the column the way leaves by. None stands over the middle column, where the spout is.
-        const std::vector<int> hinges = HingePositions(level.mEndX - 1 - (level.mWidth - 1) / 2, n + 1);
+        const std::vector<int> hinges =
+            HingePositions(level.mEndX - 1 - (level.mWidth - 1) / 2, n + 1, level.mWidth);
         for (int k = 1; k <= 3; ++k)
             Var(scene, prefix + "_Hinge" + Num(k) + "Pos", Num(hinges[k - 1]));
     }

@@ -27,9 +27,9 @@ struct RotateLayout {
     static constexpr uint32_t kWheelColour = 0xFF8C7850u;
     // The band of a pipe: this wide, along the middle of the cell.
     static constexpr int kPipeWidth = 24;
-    // The reset area and its picture: left of the field (at most 560 wide about kCentreX), above the corner the
-    // HUD's compass takes.
-    static constexpr int kResetX = 110;
+    // The reset area and its picture: left of the widest field (a level of three rows scaled up), above the corner
+    // the HUD's compass takes.
+    static constexpr int kResetX = 100;
     static constexpr int kResetY = 420;
     static constexpr int kResetWidth = 120;
     static constexpr int kResetHeight = 90;

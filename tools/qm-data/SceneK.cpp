@@ -118,23 +118,6 @@ bool KPlain(const std::string& id)
     return DrawnWithoutWords(id);
 }
 
-// The words K's texts call its outlined objects by, where their names do not say it.
-std::string OutlineWords(const std::string& def)
-{
-    static const std::vector<FoundWordsRow> kWords = {
-        {"K1EssenceB1Def", "Bowl 1"}, {"K1EssenceB2Def", "Bowl 2"}, {"K1EssenceB3Def", "Bowl 3"},
-        {"K1EssenceB4Def", "Bowl 4"}, {"K1SecretDoor1Def", "Hidden door 1"}, {"K1SecretDoor2Def", "Hidden door 2"},
-        {"K2SecretDoorDef", "Hidden door"}, {"K3SecretDoorDef", "Hidden door"}, {"K2BigHeadDef", "Big head"},
-        {"K3BigHeadDef", "Big head"}, {"K2BigHead2Def", "Big head"}, {"K3BigHead2Def", "Big head"},
-        {"K2HeadBDef", "Stone head"}, {"K3HeadBDef", "Stone head"},
-    };
-    if (def.compare(0, 9, "HumanDeco") == 0)
-        return "Stone man";
-    if (def.compare(0, 4, "Deco") == 0)
-        return "Relief";
-    return WordsFor(kWords, def);
-}
-
 // An object without a drawn picture of its own is outlined and named over what the hall draws there.
 std::string PictureOf(const std::string& name, const std::string& def)
 {
@@ -309,7 +292,7 @@ std::vector<sPicture> Pictures()
             const bool outline = object.mPicture == FoundPictureId("MK", object.mDef);
             if (!known)
                 pictures.push_back({object.mPicture, kK1Atlas, object.mWidth, object.mHeight, Shape::Rectangle,
-                                    outline ? OutlineWords(object.mDef) : std::string()});
+                                    outline ? KOutlineWords(object.mDef) : std::string()});
         }
     return pictures;
 }
@@ -541,6 +524,24 @@ SceneWriter Moments()
 }
 
 } // namespace
+
+// The words K's texts call its outlined objects by, where their names do not say it.
+std::string KOutlineWords(const std::string& def)
+{
+    static const std::vector<FoundWordsRow> kWords = {
+        // Each bowl by the essence it gives: "Bowl 1" left a player to find the fire by trying them all.
+        {"K1EssenceB1Def", "Fire essence"}, {"K1EssenceB2Def", "Water essence"}, {"K1EssenceB3Def", "Air essence"},
+        {"K1EssenceB4Def", "Earth essence"}, {"K1SecretDoor1Def", "Hidden door 1"}, {"K1SecretDoor2Def", "Hidden door 2"},
+        {"K2SecretDoorDef", "Hidden door"}, {"K3SecretDoorDef", "Hidden door"}, {"K2BigHeadDef", "Big head"},
+        {"K3BigHeadDef", "Big head"}, {"K2BigHead2Def", "Big head"}, {"K3BigHead2Def", "Big head"},
+        {"K2HeadBDef", "Stone head"}, {"K3HeadBDef", "Stone head"},
+    };
+    if (def.compare(0, 9, "HumanDeco") == 0)
+        return "Stone man";
+    if (def.compare(0, 4, "Deco") == 0)
+        return "Relief";
+    return WordsFor(kWords, def);
+}
 
 bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {

@@ -23,6 +23,8 @@ constexpr int kK1LightningWidth = 300;
 constexpr int kK1LightningHeight = 80;
 
 bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error);
+// The words on the outline of one of K's objects that draws no picture of its own, by its definition's name.
+std::string KOutlineWords(const std::string& def);
 
 } // namespace DataGen
 } // namespace Mivo
