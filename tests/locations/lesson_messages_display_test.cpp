@@ -125,9 +125,9 @@ protected:
         std::optional<TRect<float>> box = MessageBox(location, text);
         ASSERT_TRUE(box.has_value()) << "the lesson waits with no words";
 
-        // Past the message's time: one-second frames, as a player away from the keyboard for that long.
+        // Past the message's time, in the longest frames the game takes whole, as a player away for that long.
         const float step = GetStep();
-        SetStep(1.0f);
+        SetStep(0.1f);
         RunFor(static_cast<float>(panel->GetEnd() - panel->GetElapsed()) + 5.0f);
         SetStep(step);
         RunFor(0.5f);
