@@ -28,6 +28,8 @@ struct sLessonCase {
     std::vector<const char*> mTexts;
     // The message's text id by its name in the location's scene.
     std::function<std::string(GamesBase&, const std::string&)> mTextOf;
+    // Left through the menu at its first lesson and continued, the location brings that lesson back with its words.
+    bool mLeftAndContinued;
 };
 
 class LessonMessagesDisplayTest : public TempleEntranceFixture, public ::testing::WithParamInterface<sLessonCase> {
@@ -175,22 +177,30 @@ const sLessonCase kLessons[] = {
      [](GamesBase& location, const std::string& name) {
          auto& camp = dynamic_cast<TLocationA&>(location);
          return camp.Camp().mScene ? camp.Camp().mScene->GetString(name, std::string()) : std::string();
-     }},
+     },
+     true},
     {"Entrance", [](LessonMessagesDisplayTest& test) { return test.StartEntranceAtTheTrace(); }, {"TutorialHint6"},
      [](GamesBase& location, const std::string& name) {
          return dynamic_cast<TLocationB&>(location).EntranceText(name);
-     }},
+     },
+     false},
 };
 
 TEST_P(LessonMessagesDisplayTest, TheLessonsWordsStayUntilItsObjectIsClicked)
 {
-    const std::shared_ptr<GamesBase> location = GetParam().mStart(*this);
+    std::shared_ptr<TLocationBase> location = std::dynamic_pointer_cast<TLocationBase>(GetParam().mStart(*this));
     ASSERT_NE(location, nullptr);
     for (const char* name : GetParam().mTexts) {
         SCOPED_TRACE(name);
         const std::string text = GetParam().mTextOf(*location, name);
         ASSERT_FALSE(text.empty());
         ASSERT_TRUE(WaitForLesson(*location, text)) << "the lesson never waited with its words up";
+        if (GetParam().mLeftAndContinued && name == GetParam().mTexts.front()) {
+            // Left through the menu with the words up and continued: the lesson comes back with its words.
+            location = QuitAndContinue(location);
+            ASSERT_NE(location, nullptr);
+            ASSERT_TRUE(WaitForLesson(*location, text)) << "the continued lesson waits without its words";
+        }
         ASSERT_NO_FATAL_FAILURE(CheckLesson(*location, text));
     }
 }
