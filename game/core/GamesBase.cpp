@@ -425,7 +425,8 @@ void GamesBase::UpdateF(float dt)
     if (!HoldsLessonText() || !mHintBox->IsShowing() ||
         mHintBox->GetElapsed() + dt < mHintBox->GetEnd() - mHintBox->GetFadeTime())
         mHintBox->Update(dt);
-    mPanelText->Update(dt);
+    if (!HoldsLessonPanel() || mPanelText->GetElapsed() + dt < mPanelText->GetEnd() - mPanelText->GetFadeTime())
+        mPanelText->Update(dt);
     ShowSaveNotice();
     NoteMoments();
 

@@ -399,6 +399,8 @@ public:
     bool LessonWaits() const { return GetZoomObject() && mZoomEndAction && !mTextEndsWait; }
     // The text up is the waiting lesson's own: a save notice shown meanwhile comes and goes as it always does.
     bool HoldsLessonText() const;
+    // The long message up as the lesson began to wait is its text: it stays as a lesson's text does.
+    bool HoldsLessonPanel() const;
     // The text up closes the waiting lesson too (a lesson the player may decline): a click on it ends both.
     void LetTextEndTheWait() { mTextEndsWait = true; }
     virtual void CancelHintAndZoom();
@@ -570,6 +572,11 @@ protected:
     std::shared_ptr<cFadingSceneScreen> mMajorHintScreen;
     std::shared_ptr<Hint> mPanelText;
     CommandPtr mPanelCommand;
+    // The long message up when a lesson began to wait, and whether its time ran out during the wait.
+    bool mLessonPanel = false;
+    bool mPanelOverdue = false;
+    // Moves the long message up to where it covers none of the areas (game coordinates), nearest its own place.
+    void KeepPanelClearOf(const std::vector<TRect<float>>& areas);
     Action mPanelEndAction;
     bool mPanelHighlight;
     float mPanelHighlightX;

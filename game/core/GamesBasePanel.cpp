@@ -90,14 +90,27 @@ void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeT
         ShowModalLayer(false);
     if (mPanelLayer) {
         mPanelLayer->SetHitTestWhenHidden(true);
-        mPanelLayer->mLeftPressCallback = [this] { HidePanel(); };
+        mPanelLayer->mLeftPressCallback = [this] {
+            if (HoldsLessonPanel())
+                RefuseLessonClick();
+            else
+                HidePanel();
+        };
     }
+    mLessonPanel = false;
+    mPanelOverdue = false;
     mPanelText->SetWrapWidth(static_cast<float>(kPanelWrapWidth));
     mPanelText->SetText(textId);
     mPanelText->Show(duration);
     // The end of an earlier panel must not close this one.
     WithdrawCommand(mPanelCommand);
-    mPanelCommand = AddTrackedCommand(nsFunctionInfo::Transient([this] { HidePanel(); }), 0.0f, duration);
+    mPanelCommand = AddTrackedCommand(nsFunctionInfo::Transient([this] {
+                                          if (HoldsLessonPanel())
+                                              mPanelOverdue = true;
+                                          else
+                                              HidePanel();
+                                      }),
+                                      0.0f, duration);
     mPanelText->SetFadeTime(fadeTime);
     mPanelEndAction = endAction;
     mPanelHighlight = false;
@@ -118,8 +131,53 @@ void GamesBase::ShowLongMessage(const std::string& textId, const Action& endActi
         mPanelLayer->SetHitTestWhenHidden(true);
 }
 
+bool GamesBase::HoldsLessonPanel() const
+{
+    return mLessonPanel && LessonWaits() && mPanelText->IsShowing();
+}
+
+void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& areas)
+{
+    if (areas.empty() || !mPanelText->IsShowing())
+        return;
+    int width = 0;
+    int height = 0;
+    GetAppSize(width, height);
+    // The box as DrawPanel draws it with the text's top at y.
+    const auto box = [&](float y) {
+        TRect<float> r;
+        mPanelText->BoxFor(static_cast<float>(mPanelX) - mPanelText->GetTotalWidth() * 0.5f, y, r.mX, r.mY,
+                           r.mWidth, r.mHeight);
+        return r;
+    };
+    const auto fits = [&](float y) {
+        const TRect<float> r = box(y);
+        if (r.mY < 0.0f || r.mY + r.mHeight > static_cast<float>(height))
+            return false;
+        return std::none_of(areas.begin(), areas.end(), [&](const TRect<float>& area) { return r.Intersects(area); });
+    };
+    const float own = static_cast<float>(mPanelY);
+    // Just below or above each area, the nearest to the message's own place first.
+    constexpr float kGap = 6.0f;
+    const TRect<float> at = box(own);
+    std::vector<float> places = {own};
+    for (const TRect<float>& area : areas) {
+        places.push_back(own + (area.mY + area.mHeight + kGap) - at.mY);
+        places.push_back(own + (area.mY - kGap - at.mHeight) - at.mY);
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [own](float a, float b) { return std::fabs(a - own) < std::fabs(b - own); });
+    for (const float y : places)
+        if (fits(y)) {
+            mPanelY = static_cast<int>(std::lround(y));
+            return;
+        }
+}
+
 void GamesBase::HidePanel()
 {
+    mLessonPanel = false;
+    mPanelOverdue = false;
     if (mPanelLayer)
         mPanelLayer->SetHitTestWhenHidden(false);
     if (mPanelText->IsShowing()) {
@@ -372,6 +430,19 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         zoom->Freeze();
     mZoomEndAction = endAction;
     mTextEndsWait = false;
+    // A long message up as the lesson begins to wait is the lesson's text: it stays in sight of the object and
+    // the pointer, and its layer lets every click through, to the object or to the layer that refuses the rest.
+    mLessonPanel = endAction && mPanelText->IsShowing();
+    if (mLessonPanel) {
+        KeepPanelClearOf(shown);
+        if (mPanelLayer)
+            mPanelLayer->SetHitTestWhenHidden(false);
+        // The way to the menu stays open, as it did when a click sent such a message away: the player may leave.
+        if (mMenu) {
+            mMenu->SetAllButtonsLocked(false);
+            mMenu->SetButtonsLocked(true);
+        }
+    }
     // A zoom that waits for its object (it has an end step) answers every other click until the object is
     // clicked; one that only shows the object leaves the clicks to the text, as does a text shown after this.
     if (endAction && !mMessageLayer)
@@ -468,6 +539,11 @@ void GamesBase::EndObjectHighlight(Widget* button)
         // A text whose time ran out during the wait goes now, before the next step shows its own.
         if (mHintOverdue)
             EndHint();
+        if (mPanelOverdue)
+            HidePanel();
+        else if (mLessonPanel && mPanelLayer && mPanelText->IsShowing())
+            mPanelLayer->SetHitTestWhenHidden(true);
+        mLessonPanel = false;
         action();
     }
 }
