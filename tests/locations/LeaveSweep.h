@@ -1131,15 +1131,23 @@ protected:
         return true;
     }
 
-    // The screen on top as a solve began, held while the step runs: a game that won and closed still tells its
-    // win. The trap's stage then.
+    // The minigame on top as a solve step began, held until the step's boundary is read: a game that won and
+    // closed still tells its win. The trap's stage then. A location, the board or the labyrinth that hand a
+    // location over are only looked at while the game keeps them (a search's win and a completion are logged, and
+    // a location kept past its hand-over would be a leak); whoever holds one lets it go before a leave or a reboot.
     struct sSolving {
         std::shared_ptr<Widget> mScreen;
+        std::weak_ptr<Widget> mSeen;
         int mTrapStage = 0;
     };
-    sSolving SolvingNow()
+    sSolving SolvingNow(const sScriptStep& step)
     {
-        sSolving now{TopScreen()};
+        if (step.mVerb != "solve" && step.mVerb != "solve-stage")
+            return sSolving();
+        const std::shared_ptr<Widget> top = TopScreen();
+        const bool held = !std::dynamic_pointer_cast<TLocationBase>(top) && !std::dynamic_pointer_cast<TLabirynth>(top) &&
+                          !std::dynamic_pointer_cast<TMemoBoard>(top);
+        sSolving now{held ? top : nullptr, top};
         if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(now.mScreen))
             now.mTrapStage = trap->GetStage();
         return now;
@@ -1157,7 +1165,7 @@ protected:
                         [](const std::string& line) {
                             return line.compare(0, 11, "won search ") == 0 || line.compare(0, 10, "completed ") == 0;
                         });
-        const std::shared_ptr<Widget>& solving = began.mScreen;
+        const std::shared_ptr<Widget> solving = began.mScreen ? began.mScreen : began.mSeen.lock();
         if (said || !solving)
             return said;
         if (const auto board = std::dynamic_pointer_cast<TMemoBoard>(solving))
@@ -1285,7 +1293,7 @@ protected:
                 const size_t step = b;
                 const int inputs = this->GetInputsGiven();
                 const int progress = SolveProgress();
-                const sSolving solving = SolvingNow();
+                sSolving solving = SolvingNow(steps[b]);
                 const size_t logged = this->EventLog().size();
                 bool broken = false;
                 bool ran = false;
@@ -1306,6 +1314,7 @@ protected:
                     midStep = "at \"" + mLeftAt + "\"" + (leave.mFrames > 0 ? frames : "") + " in " +
                               WhereIs(run.mScript, steps[step]);
                     b = LeftBoundary(run, step, inputs, progress, logged, solving);
+                    solving = sSolving();
                     if (!CanLeave(leave.mWay)) {
                         ++tally.mNoMenu;
                         if (!replayTo(step + 1))
@@ -1477,7 +1486,7 @@ protected:
             const size_t logged = this->EventLog().size();
             const int inputs = this->GetInputsGiven();
             const int progress = SolveProgress();
-            const sSolving solving = SolvingNow();
+            const sSolving solving = SolvingNow(steps[step]);
             size_t read = logged;
             int point = 0;
             std::vector<std::pair<int, std::string>> waiting; // frames left, the point's line

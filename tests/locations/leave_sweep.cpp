@@ -152,7 +152,7 @@ TEST_F(LeaveSweepRule, ASolveIsPastOnlyOnItsWin)
         const int inputs = GetInputsGiven();
         const int progress = SolveProgress();
         const size_t logged = EventLog().size();
-        const sSolving solving = SolvingNow();
+        const sSolving solving = SolvingNow(steps[solve]);
         if (win) {
             ASSERT_TRUE(RunStep(steps[solve], why)) << why;
         } else {
