@@ -116,6 +116,8 @@ public:
     int GetStage() const { return mStage; }
     int GetStagesLeft() const { return mBoard.GetStagesLeft(); }
     bool IsMoveRunning() const { return mMoveRunning; }
+    // She reached the last column: the stage is won, whatever its end still shows.
+    bool IsStageComplete() const { return mStageComplete; }
     bool IsShaking() const { return mShaking; }
     bool AreHintsValid() const { return mHintsValid; }
     bool IsCleanStage() const { return mCleanStage; }

@@ -85,6 +85,8 @@ public:
     const std::shared_ptr<TwoMatchingGame>& GetGame() const { return mGame; }
     const std::shared_ptr<Scene>& GetOwnScene() const { return mOwnScene; }
     int GetStageReached() const { return mStageReached; }
+    // The location was handed its finish (a win, or a skip).
+    bool IsFinishCalled() const { return mFinishCalled; }
     std::string GetProgressKey() const { return mInstance + kClassName; }
 
 private:

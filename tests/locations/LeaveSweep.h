@@ -35,6 +35,13 @@
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationE.h"
 #include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/Labirynth.h"
+#include "game/minigames/MemoBoard.h"
+#include "game/minigames/RiddleGame.h"
+#include "game/minigames/RotateGame.h"
+#include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TwoMatchingMinigame.h"
+#include "game/minigames/Wheels2D.h"
 #include "scene/WidgetFader.h"
 
 #include <gtest/gtest.h>
@@ -1124,23 +1131,77 @@ protected:
         return true;
     }
 
+    // The minigame on top as a solve step began, held until the step's boundary is read: a game that won and
+    // closed still tells its win. The trap's stage then. A location, the board or the labyrinth that hand a
+    // location over are only looked at while the game keeps them (a search's win and a completion are logged, and
+    // a location kept past its hand-over would be a leak); whoever holds one lets it go before a leave or a reboot.
+    struct sSolving {
+        std::shared_ptr<Widget> mScreen;
+        std::weak_ptr<Widget> mSeen;
+        int mTrapStage = 0;
+    };
+    sSolving SolvingNow(const sScriptStep& step)
+    {
+        if (step.mVerb != "solve" && step.mVerb != "solve-stage")
+            return sSolving();
+        const std::shared_ptr<Widget> top = TopScreen();
+        const bool held = !std::dynamic_pointer_cast<TLocationBase>(top) && !std::dynamic_pointer_cast<TLabirynth>(top) &&
+                          !std::dynamic_pointer_cast<TMemoBoard>(top);
+        sSolving now{held ? top : nullptr, top};
+        if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(now.mScreen))
+            now.mTrapStage = trap->GetStage();
+        return now;
+    }
+
+    // Whether the solve begun on BEGAN has shown its win by now (PROGRESS: SolveProgress then, LOGGED: the log's
+    // size then). Only the game's word counts: a won search or a completed location logged, or the solve's own
+    // game won (a stage or gem on a game played a stage per step). Its screen off the top is no win: a screen
+    // pushed over it, or a close that takes it down unwon, leaves the solve to do.
+    bool SolveWon(const sSolving& began, const std::string& verb, int progress, size_t logged)
+    {
+        const std::vector<std::string>& log = this->EventLog();
+        const bool said =
+            std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())), log.end(),
+                        [](const std::string& line) {
+                            return line.compare(0, 11, "won search ") == 0 || line.compare(0, 10, "completed ") == 0;
+                        });
+        const std::shared_ptr<Widget> solving = began.mScreen ? began.mScreen : began.mSeen.lock();
+        if (said || !solving)
+            return said;
+        if (const auto board = std::dynamic_pointer_cast<TMemoBoard>(solving))
+            return board->GetGemCount() + (board->IsMinigameEnded() ? 100 : 0) != progress;
+        if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(solving))
+            return trap->GetStagesLeft() != progress || trap->GetStage() != began.mTrapStage ||
+                   (trap->IsStageComplete() && (verb == "solve-stage" || trap->GetStagesLeft() < 2));
+        if (const auto wheels = std::dynamic_pointer_cast<TMinigameWheels2D>(solving))
+            return wheels->IsGameFinished();
+        if (const auto matching = std::dynamic_pointer_cast<TwoMatchingMinigame>(solving))
+            return matching->IsFinishCalled();
+        // A win's end still to run counts: a solve never skips.
+        if (const auto rotate = std::dynamic_pointer_cast<TRotateGame>(solving))
+            return rotate->IsAllDone() || (rotate->IsSingleStage() && rotate->IsStageDone()) ||
+                   rotate->HasPendingEnd();
+        if (const auto hidden = std::dynamic_pointer_cast<HiddenMatchingElements>(solving))
+            return hidden->IsWon() || hidden->HasPendingEnd();
+        if (const auto riddle = std::dynamic_pointer_cast<TRiddleGame>(solving))
+            return riddle->IsWon();
+        if (const auto labyrinth = std::dynamic_pointer_cast<TLabirynth>(solving))
+            return labyrinth->IsWon();
+        if (const auto game = std::dynamic_pointer_cast<TMinigameBase>(solving))
+            return game->IsMinigameCompleted() || game->HasPendingEnd() ||
+                   (game->HasEnded() && game->IsStageCompleted());
+        return false;
+    }
+
     // The boundary a step broken off at a leave point leaves the game at. The step's input given, the game
-    // stands past the step: it is left as after it. A solve gives many inputs: it is past only once its game has
-    // left the top, its stage is won or, for a search, it is won. LOGGED: the log's size as the step began.
-    size_t LeftBoundary(const sScriptRun& run, size_t step, int inputs, int progress, size_t logged)
+    // stands past the step: it is left as after it. A solve gives many inputs: it is past only on its win's
+    // evidence (SolveWon), SOLVING the screen on top as it began. LOGGED: the log's size as the step began.
+    size_t LeftBoundary(const sScriptRun& run, size_t step, int inputs, int progress, size_t logged,
+                        const sSolving& solving)
     {
         const std::string& verb = run.mScript.mSteps[step].mVerb;
         const std::vector<std::string>& log = this->EventLog();
-        // A search won, or the location completed by the solve (a labyrinth that hands over on its win, the game
-        // going on under the solve's screen as it goes).
-        const bool searchWon = std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())),
-                                           log.end(), [](const std::string& line) {
-                                               return line.compare(0, 11, "won search ") == 0 ||
-                                                      line.compare(0, 10, "completed ") == 0;
-                                           });
-        const bool solved = (verb != "solve" && verb != "solve-stage") ||
-                            TopScreenName() != run.mBoundaries[step].mTop || SolveProgress() != progress ||
-                            searchWon;
+        const bool solved = (verb != "solve" && verb != "solve-stage") || SolveWon(solving, verb, progress, logged);
         // A use takes two inputs (the item picked up, then the click on its target): only the second does it, and
         // an item left in the hand goes back with the continue.
         bool used = true;
@@ -1232,6 +1293,7 @@ protected:
                 const size_t step = b;
                 const int inputs = this->GetInputsGiven();
                 const int progress = SolveProgress();
+                sSolving solving = SolvingNow(steps[b]);
                 const size_t logged = this->EventLog().size();
                 bool broken = false;
                 bool ran = false;
@@ -1251,7 +1313,8 @@ protected:
                     std::snprintf(frames, sizeof frames, " +%d frames", leave.mFrames);
                     midStep = "at \"" + mLeftAt + "\"" + (leave.mFrames > 0 ? frames : "") + " in " +
                               WhereIs(run.mScript, steps[step]);
-                    b = LeftBoundary(run, step, inputs, progress, logged);
+                    b = LeftBoundary(run, step, inputs, progress, logged, solving);
+                    solving = sSolving();
                     if (!CanLeave(leave.mWay)) {
                         ++tally.mNoMenu;
                         if (!replayTo(step + 1))
@@ -1423,6 +1486,7 @@ protected:
             const size_t logged = this->EventLog().size();
             const int inputs = this->GetInputsGiven();
             const int progress = SolveProgress();
+            const sSolving solving = SolvingNow(steps[step]);
             size_t read = logged;
             int point = 0;
             std::vector<std::pair<int, std::string>> waiting; // frames left, the point's line
@@ -1438,7 +1502,7 @@ protected:
                         ++it;
                         continue;
                     }
-                    const size_t boundary = LeftBoundary(run, step, inputs, progress, logged);
+                    const size_t boundary = LeftBoundary(run, step, inputs, progress, logged, solving);
                     // The step's lines are followed once it ends: a completion it logged by now counts already.
                     int completed = 0;
                     for (size_t l = logged; l < log.size(); ++l)

@@ -125,6 +125,44 @@ protected:
     }
 };
 
+// ---------------------------------------------------------------- the sweep's own rule
+
+class LeaveSweepRule : public LeaveSweep {};
+
+// A solve broken off is past only on its game's win: the riddle taken down by its HUD's exit, with an input given
+// since the solve began, is still to do; the riddle spelled is past.
+TEST_F(LeaveSweepRule, ASolveIsPastOnlyOnItsWin)
+{
+    sScriptRun run;
+    std::string marking;
+    ASSERT_TRUE(ReadRun("F", run) && Mark(run, marking)) << marking;
+    const std::vector<sScriptStep>& steps = run.mScript.mSteps;
+    size_t solve = run.mFirst;
+    while (solve < steps.size() && steps[solve].mVerb != "solve")
+        ++solve;
+    ASSERT_LT(solve, steps.size());
+    for (const bool win : {false, true}) {
+        SCOPED_TRACE(win ? "spelled" : "exited");
+        std::string why;
+        ASSERT_TRUE(Begin(run, why)) << why;
+        for (size_t i = run.mFirst; i < solve; ++i)
+            ASSERT_TRUE(RunStep(steps[i], why)) << WhereIs(run.mScript, steps[i]) << ": " << why;
+        const auto riddle = std::dynamic_pointer_cast<TRiddleGame>(TopScreen());
+        ASSERT_TRUE(riddle) << TopScreenName();
+        const int inputs = GetInputsGiven();
+        const int progress = SolveProgress();
+        const size_t logged = EventLog().size();
+        const sSolving solving = SolvingNow(steps[solve]);
+        if (win) {
+            ASSERT_TRUE(RunStep(steps[solve], why)) << why;
+        } else {
+            ASSERT_TRUE(ClickButton(riddle->GetMenu()->GetExitMinigameButton()));
+            ASSERT_TRUE(WaitUntil([&] { return TopScreen() != riddle && App().IsLoadingSettled(); }));
+        }
+        EXPECT_EQ(LeftBoundary(run, solve, inputs, progress, logged, solving), win ? solve + 1 : solve);
+    }
+}
+
 // ---------------------------------------------------------------- the part run with the other tests
 
 // The game seconds after a step's end at which the part leaves: at once, as a fade ends, as a timed text ends.
