@@ -163,17 +163,6 @@ std::vector<std::string> Wrap(const std::string& text, int maxChars)
 // Characters that fit a width at a scale; the last glyph's spacing column may fall outside.
 int CharsIn(int width, int scale) { return (width + scale) / (PixelFont::kAdvance * scale); }
 
-// Whether every word of the text is at most the width at the scale, so no wrap cuts one.
-bool WordsWhole(const std::string& text, int width, int scale)
-{
-    for (size_t at = 0; at <= text.size();) {
-        const size_t end = std::min(text.find(' ', at), text.size());
-        if (PixelFont::TextWidth(text.substr(at, end - at), scale) > width)
-            return false;
-        at = end + 1;
-    }
-    return true;
-}
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t length)
 {
@@ -304,6 +293,17 @@ std::string ShortName(const std::string& id)
     for (size_t i = first; i < last; ++i)
         name += (i == first ? "" : "_") + parts[i];
     return name;
+}
+
+bool WordsWhole(const std::string& text, int width, int scale)
+{
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        if (PixelFont::TextWidth(text.substr(at, end - at), scale) > width)
+            return false;
+        at = end + 1;
+    }
+    return true;
 }
 
 std::vector<std::string> CaptionLines(const std::string& text, int maxWidth, int scale)

@@ -31,6 +31,8 @@ struct Caption {
     int mScale = 0;
 };
 
+// Whether every word of the text is at most the width at the scale, so no wrap cuts one.
+bool WordsWhole(const std::string& text, int width, int scale);
 // The lines of a caption at a scale: wrapped at spaces to the width (a longer word is cut).
 std::vector<std::string> CaptionLines(const std::string& text, int maxWidth, int scale);
 // The scale a caption is written at: 2 where its lines fit the width and height, else 1.
