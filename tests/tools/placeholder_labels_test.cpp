@@ -2,10 +2,12 @@
 // (a round or pointed picture keeps them off its edges), and a place's prefix left out of an item's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,19 +35,19 @@ struct LabelCase {
     std::vector<std::string> mLines;
 };
 
-// Whether the centred block of lines stays inside the shape, as a player sees it.
-bool InsideShape(const LabelCase& c, const std::vector<std::string>& lines, int scale)
+// How many pixels a label adds to its bare shape off the shape's fill: on its outline or where the shape is not drawn.
+// A caption's plate may cover the outline (its letters stand on the plate), never the clear pixels around the shape.
+int PixelsOffTheFill(const PixelBuffer& labelled, const PixelBuffer& bare, bool plated)
 {
-    int widest = 0;
-    for (const std::string& line : lines)
-        widest = std::max(widest, PixelFont::TextWidth(line, scale));
-    const double u = double(widest) / c.mWidth;
-    const double v = double(int(lines.size()) * PixelFont::TextHeight(scale)) / c.mHeight;
-    switch (c.mShape) {
-    case Shape::Diamond: return u + v <= 1.0;
-    case Shape::Ellipse: return u * u + v * v <= 1.0;
-    default: return u <= 1.0 && v <= 1.0;
-    }
+    const uint32_t fill = bare.Get(bare.mWidth / 2, bare.mHeight / 2);
+    int off = 0;
+    for (int y = 0; y < bare.mHeight; ++y)
+        for (int x = 0; x < bare.mWidth; ++x) {
+            const uint32_t under = bare.Get(x, y);
+            if (labelled.Get(x, y) != under && (plated ? (under >> 24) == 0 : under != fill))
+                ++off;
+        }
+    return off;
 }
 
 TEST(PlaceholderLabels, WordsStayWholeAndInsideTheirShape)
@@ -54,7 +56,7 @@ TEST(PlaceholderLabels, WordsStayWholeAndInsideTheirShape)
         // Once "RESE / T" and "SYMB / OL 4".
         {"RESET", 72, 72, Shape::Diamond, {"RESET"}},
         {"IMAGE_MINIGAME_SLIDERS_RESET", 72, 72, Shape::Ellipse, {"MINIGAME", "SLIDERS", "RESET"}},
-        {"SYMBOL_4", 80, 80, Shape::Ellipse, {"SYMBOL 4"}},
+        {"SYMBOL_4", 80, 80, Shape::Ellipse, {"SYMBOL", "4"}},
         // Once "MF BOWL", running out of its icon.
         {"IMAGE_MF_BOWL_ICON", 48, 48, Shape::Diamond, {"BOWL"}},
         {"IMAGE_MH_ARROW_L", 64, 104, Shape::Arrow, {"ARROW", "L"}},
@@ -66,8 +68,14 @@ TEST(PlaceholderLabels, WordsStayWholeAndInsideTheirShape)
         int scale = 0;
         const std::vector<std::string> lines = PlaceholderLines(c.mWidth, c.mHeight, c.mShape, {c.mId}, scale);
         EXPECT_EQ(lines, c.mLines);
-        EXPECT_TRUE(InsideShape(c, lines, scale)) << "at scale " << scale;
         EXPECT_EQ(CutLabels().size(), cutBefore);
+        // A pointer's words may stand anywhere on its picture.
+        if (c.mShape != Shape::Arrow) {
+            EXPECT_EQ(PixelsOffTheFill(PaintPlaceholder(c.mWidth, c.mHeight, c.mShape, {c.mId}),
+                                       PaintButton(c.mWidth, c.mHeight, c.mShape, c.mId, ""), false),
+                      0)
+                << "at scale " << scale;
+        }
     }
 }
 
@@ -83,7 +91,8 @@ TEST(PlaceholderLabels, AWordWiderThanItsPictureIsReported)
 
 // A word whose ink is one pixel wider than its picture loses its last column: "MACHETE" (41 pixels of ink at the
 // smallest scale) was once written on the 40-pixel machetes of D to J. Each place that writes words is checked: the
-// placeholders, a flat picture's band (the camp's and the entrance's, LabelledFlat) and a caption.
+// placeholders, a flat picture's band (the camp's and the entrance's, LabelledFlat), a caption and an outline's
+// corner plate.
 TEST(PlaceholderLabels, AWordOnePixelTooWideIsReportedWhereverItIsWritten)
 {
     const struct {
@@ -103,6 +112,9 @@ TEST(PlaceholderLabels, AWordOnePixelTooWideIsReportedWhereverItIsWritten)
         {"band", "Key", 40, 11, false},
         {"caption", "Machete", 40, 24, true},
         {"caption", "Machete", 41, 24, false},
+        // An outline's words on the plate in its corner.
+        {"corner", "Machete", 40, 60, true},
+        {"corner", "Machete", 41, 60, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mWhere) + " " + c.mWords + " on " + std::to_string(c.mWidth) + " x " +
@@ -124,6 +136,8 @@ TEST(PlaceholderLabels, AWordOnePixelTooWideIsReportedWhereverItIsWritten)
                                               c.mWords}},
                                             &error))
                 << error;
+        } else if (where == "corner") {
+            PaintCornerOutline(c.mWidth, c.mHeight, c.mWords);
         } else {
             PixelBuffer picture(c.mWidth, c.mHeight, 0);
             DrawCaption(picture, {c.mWords, c.mWidth / 2, 0, c.mWidth});
@@ -200,6 +214,102 @@ bool Writes(const PixelBuffer& picture, const std::string& word)
             }
     }
     return false;
+}
+
+// A round or pointed picture is narrower than its box away from its middle: a word that fits the box's width can
+// stand out of the shape's fill there, its letters lost on the scene behind or on the outline. Such a label goes
+// into narrower lines between its words, or is reported; a label that is not reported has every letter on the fill.
+TEST(PlaceholderLabels, ALabelThatStandsOutOfItsShapesFillIsReported)
+{
+    const struct {
+        Shape mShape;
+        int mWidth;
+        int mHeight;
+        const char* mWords;
+        std::vector<std::string> mLines;
+        bool mReported;
+        // On the captions' plate, which hides the outline under the letters.
+        bool mPlated;
+    } cases[] = {
+        {Shape::Rectangle, 40, 20, "HINGE", {"HINGE"}, false, false},
+        {Shape::Rectangle, 31, 20, "HINGE", {"HINGE"}, false, false},
+        // As wide as the picture: its first and last columns would stand on the outline.
+        {Shape::Rectangle, 29, 20, "HINGE", {"HINGE"}, false, true},
+        {Shape::Ellipse, 48, 24, "HINGE", {"HINGE"}, false, false},
+        {Shape::Ellipse, 32, 16, "HINGE", {"HINGE"}, true, false},
+        {Shape::Diamond, 60, 40, "HINGE", {"HINGE"}, false, false},
+        // Within the width, but the diamond's rows at the letters' height are narrower, and a plate would stand
+        // out of its corners.
+        {Shape::Diamond, 40, 20, "HINGE", {"HINGE"}, true, false},
+        {Shape::Diamond, 36, 36, "HINGE", {"HINGE"}, true, false},
+        // One line fits the width, not the diamond; two lines between the words do.
+        {Shape::Diamond, 48, 48, "OIL CAN", {"OIL CAN"}, false, false},
+        {Shape::Diamond, 44, 44, "OIL CAN", {"OIL", "CAN"}, false, false},
+        {Shape::Ellipse, 50, 40, "RUSTY HINGE", {"RUSTY", "HINGE"}, false, false},
+        // Two lines do not fit its height.
+        {Shape::Bar, 60, 16, "RUSTY HINGE", {"RUSTY", "HINGE"}, true, false},
+        // An outline's open middle is narrower than its box by the frame: the word goes on a plate over the frame.
+        {Shape::Frame, 48, 48, "RELIEF", {"RELIEF"}, false, false},
+        {Shape::Frame, 40, 40, "RELIEF", {"RELIEF"}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mWords) + " on " + std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight) +
+                     " shape " + std::to_string(int(c.mShape)));
+        const size_t before = CutLabels().size();
+        int scale = 0;
+        EXPECT_EQ(PlaceholderLines(c.mWidth, c.mHeight, c.mShape, {c.mWords}, scale), c.mLines);
+        ASSERT_EQ(CutLabels().size(), before + (c.mReported ? 1u : 0u));
+        if (c.mReported) {
+            EXPECT_NE(CutLabels().back().find("(out of its "), std::string::npos) << CutLabels().back();
+        }
+        CutLabels().resize(before);
+        const PixelBuffer labelled = PaintPlaceholder(c.mWidth, c.mHeight, c.mShape, {c.mWords});
+        CutLabels().resize(before);
+        if (c.mReported)
+            continue;
+        const PixelBuffer bare = PaintButton(c.mWidth, c.mHeight, c.mShape, c.mWords, "");
+        // A frame's words stand in its open middle.
+        if (c.mShape != Shape::Frame) {
+            EXPECT_EQ(PixelsOffTheFill(labelled, bare, c.mPlated), 0);
+        }
+        EXPECT_EQ(std::count(labelled.mPixels.begin(), labelled.mPixels.end(), kCaptionPlate) > 0, c.mPlated);
+        for (const std::string& line : c.mLines)
+            EXPECT_TRUE(Writes(labelled, line)) << line;
+    }
+}
+
+// A round or pointed button's words stand on their plate inside the shape: in lines as narrow as its fill needs, or
+// reported where none holds them.
+TEST(PlaceholderLabels, AButtonsPlateStaysOnItsShape)
+{
+    const struct {
+        Shape mShape;
+        int mWidth;
+        int mHeight;
+        const char* mWords;
+        bool mReported;
+    } cases[] = {
+        {Shape::Diamond, 72, 72, "Mix anew", false},
+        {Shape::Diamond, 56, 56, "Stage", false},
+        {Shape::Ellipse, 60, 40, "Rusty hinge", false},
+        {Shape::Ellipse, 96, 48, "Notebook", false},
+        {Shape::Rectangle, 80, 30, "Mix anew", false},
+        {Shape::Diamond, 24, 24, "Notebook", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mWords) + " on " + std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight) +
+                     " shape " + std::to_string(int(c.mShape)));
+        const size_t before = CutLabels().size();
+        const PixelBuffer labelled = PaintButton(c.mWidth, c.mHeight, c.mShape, "key", c.mWords);
+        EXPECT_EQ(CutLabels().size() > before, c.mReported);
+        CutLabels().resize(before);
+        if (!c.mReported) {
+            EXPECT_EQ(PixelsOffTheFill(labelled, PaintButton(c.mWidth, c.mHeight, c.mShape, "key", ""), true), 0);
+            std::istringstream words(c.mWords);
+            for (std::string word; words >> word;)
+                EXPECT_TRUE(Writes(labelled, word)) << word;
+        }
+    }
 }
 
 // The pointing frame of the lessons shows a mouse in the middle of the camp: a drawn mouse with the button to

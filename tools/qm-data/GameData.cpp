@@ -506,12 +506,13 @@ bool BuildGameData(DataFolder& out, std::string* error)
            AddFrontDoorFiles(out, error) &&
            AddNotebookFiles(out, error)))
         return false;
-    // A word wider than its picture is cut, and a player reads half a name: the data are not written.
+    // A word wider than its picture is cut, and letters off its shape are lost on the scene behind: a player reads
+    // half a name, and the data are not written.
     std::string cut;
     for (const std::string& label : CutLabels())
         cut += "\n  " + label;
     if (!cut.empty())
-        return Fail(error, "labels with a word wider than their picture:" + cut);
+        return Fail(error, "labels with a word wider than their picture or letters out of its shape:" + cut);
     return NoPictureShowsItsId(error) && SearchObjectsSayTheirEntries(error);
 }
 

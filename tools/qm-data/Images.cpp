@@ -64,6 +64,80 @@ bool Inside(Shape shape, int x, int y, int w, int h)
     return true;
 }
 
+// Where a label's ink may fall and still be read: the shape's fill, off its outline; a frame's open middle, a pixel
+// clear of the frame (its words are written in the frame's colour); a pointer's whole picture (it reads by its shape,
+// its words in its outline's colour); a panel inside its rim.
+bool InLabelArea(Shape shape, int x, int y, int w, int h)
+{
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return false;
+    switch (shape) {
+    case Shape::Frame:
+        return x >= 4 && y >= 4 && x < w - 4 && y < h - 4;
+    case Shape::Arrow:
+    case Shape::ArrowUp:
+        return true;
+    case Shape::Panel:
+        return x >= 4 && y >= 4 && x < w - 4 && y < h - 4;
+    default:
+        return x > 0 && y > 0 && x < w - 1 && y < h - 1 && Inside(shape, x, y, w, h) &&
+               Inside(shape, x - 1, y, w, h) && Inside(shape, x + 1, y, w, h) && Inside(shape, x, y - 1, w, h) &&
+               Inside(shape, x, y + 1, w, h);
+    }
+}
+
+// Whether every ink pixel of a line written with its cell's top-left corner at (x, y) falls in the shape's label
+// area.
+bool LineInside(Shape shape, int w, int h, const std::string& line, int x, int y, int scale)
+{
+    for (unsigned char c : line) {
+        const PixelFont::Rows rows = PixelFont::GetGlyph(c);
+        for (int row = 0; row < PixelFont::kCellHeight; ++row)
+            for (int col = 0; col < PixelFont::kGlyphWidth; ++col) {
+                if (!(rows[size_t(row)] & (1 << (PixelFont::kGlyphWidth - 1 - col))))
+                    continue;
+                for (int j = 0; j < scale; ++j)
+                    for (int i = 0; i < scale; ++i)
+                        if (!InLabelArea(shape, x + col * scale + i, y + row * scale + j, w, h))
+                            return false;
+            }
+        x += PixelFont::kAdvance * scale;
+    }
+    return true;
+}
+
+// Whether a line written on the captions' plate, its cell's top-left corner at (x, y), keeps its letters on the
+// picture and its plate on the shape (anywhere in an open shape's box: an outline's plate stands in its middle); the
+// plate hides the outline under it.
+bool PlatedLineInside(Shape shape, int w, int h, const std::string& line, int x, int y, int scale)
+{
+    if (!LineInside(Shape::Arrow, w, h, line, x, y, scale))
+        return false;
+    if (shape == Shape::Frame || shape == Shape::Arrow || shape == Shape::ArrowUp)
+        return true;
+    const int right = x + PixelFont::TextWidth(line, scale) + 2 * scale;
+    for (int j = std::max(0, y); j < std::min(h, y + PixelFont::TextHeight(scale)); ++j)
+        for (int i = std::max(0, x - 2 * scale); i < std::min(w, right); ++i)
+            if (!Inside(shape, i, j, w, h))
+                return false;
+    return true;
+}
+
+void DrawPlatedLine(PixelBuffer& picture, const std::string& line, int x, int y, int scale)
+{
+    picture.FillRect(x - 2 * scale, y, PixelFont::TextWidth(line, scale) + 4 * scale, PixelFont::TextHeight(scale),
+                     kCaptionPlate);
+    PixelFont::DrawText(picture, x, y, line, scale, kCaptionInk);
+}
+
+// What a report calls a shape.
+std::string OutOf(Shape shape)
+{
+    static const char* const kNames[] = {"rectangle", "ellipse", "diamond", "pointer", "bar",
+                                         "frame",     "glow",    "panel",   "arrow"};
+    return std::string(" (out of its ") + kNames[int(shape)] + ")";
+}
+
 // Splits text into lines of at most maxChars characters, breaking at spaces where it can (a longer word is cut).
 std::vector<std::string> Wrap(const std::string& text, int maxChars)
 {
@@ -88,6 +162,7 @@ std::vector<std::string> Wrap(const std::string& text, int maxChars)
 
 // Characters that fit a width at a scale; the last glyph's spacing column may fall outside.
 int CharsIn(int width, int scale) { return (width + scale) / (PixelFont::kAdvance * scale); }
+
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t length)
 {
@@ -220,6 +295,17 @@ std::string ShortName(const std::string& id)
     return name;
 }
 
+bool WordsWhole(const std::string& text, int width, int scale)
+{
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        if (PixelFont::TextWidth(text.substr(at, end - at), scale) > width)
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 std::vector<std::string> CaptionLines(const std::string& text, int maxWidth, int scale)
 {
     return Wrap(text, CharsIn(maxWidth, scale));
@@ -228,46 +314,71 @@ std::vector<std::string> CaptionLines(const std::string& text, int maxWidth, int
 int CaptionScale(const std::string& text, int maxWidth, int maxHeight)
 {
     // Scale 2 only where no word has to be cut.
-    bool fits = int(CaptionLines(text, maxWidth, 2).size()) * PixelFont::TextHeight(2) <= maxHeight;
-    size_t at = 0;
-    while (fits && at <= text.size()) {
-        const size_t end = std::min(text.find(' ', at), text.size());
-        fits = PixelFont::TextWidth(text.substr(at, end - at), 2) <= maxWidth;
-        at = end + 1;
-    }
-    return fits ? 2 : 1;
+    const bool fits = int(CaptionLines(text, maxWidth, 2).size()) * PixelFont::TextHeight(2) <= maxHeight;
+    return fits && WordsWhole(text, maxWidth, 2) ? 2 : 1;
 }
 
-void DrawCaption(PixelBuffer& picture, const Caption& caption)
+namespace {
+
+struct Box {
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+
+int ScaleOf(const Caption& caption, int pictureHeight)
 {
-    const int scale = CaptionScale(caption.mText, caption.mMaxWidth, picture.mHeight - caption.mY);
-    const int lineHeight = PixelFont::TextHeight(scale);
-    // Even the small letters do not hold a word: it is cut where the line wraps.
-    for (size_t at = 0; at <= caption.mText.size();) {
-        const size_t end = std::min(caption.mText.find(' ', at), caption.mText.size());
-        if (PixelFont::TextWidth(caption.mText.substr(at, end - at), 1) > caption.mMaxWidth) {
-            CutLabels().push_back(caption.mText + " on " + std::to_string(picture.mWidth) + " x " +
-                                  std::to_string(picture.mHeight));
-            break;
-        }
-        at = end + 1;
-    }
+    return caption.mScale > 0 ? caption.mScale
+                              : CaptionScale(caption.mText, caption.mMaxWidth, pictureHeight - caption.mY);
+}
+
+// Each line of a caption with the top-left corner of its cell; its plate reaches 2 font pixels beyond it aside.
+std::vector<std::pair<std::string, Box>> CaptionLayout(const Caption& caption, int pictureHeight)
+{
+    const int scale = ScaleOf(caption, pictureHeight);
+    std::vector<std::pair<std::string, Box>> layout;
     int y = caption.mY;
     for (const std::string& line : CaptionLines(caption.mText, caption.mMaxWidth, scale)) {
         const int width = PixelFont::TextWidth(line, scale);
-        const int x = caption.mX - width / 2;
-        picture.FillRect(x - 2 * scale, y, width + 4 * scale, lineHeight, kCaptionPlate);
-        PixelFont::DrawText(picture, x, y, line, scale, kCaptionInk);
-        y += lineHeight;
+        layout.push_back({line, {caption.mX - width / 2, y, width, PixelFont::TextHeight(scale)}});
+        y += PixelFont::TextHeight(scale);
     }
+    return layout;
+}
+
+bool CaptionInside(Shape shape, int width, int height, const Caption& caption)
+{
+    const int scale = ScaleOf(caption, height);
+    for (const auto& [line, box] : CaptionLayout(caption, height))
+        if (!PlatedLineInside(shape, width, height, line, box.mX, box.mY, scale))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void DrawCaption(PixelBuffer& picture, const Caption& caption)
+{
+    const int scale = ScaleOf(caption, picture.mHeight);
+    // Even the small letters do not hold a word: it is cut where the line wraps.
+    if (!WordsWhole(caption.mText, caption.mMaxWidth, 1))
+        CutLabels().push_back(caption.mText + " on " + std::to_string(picture.mWidth) + " x " +
+                              std::to_string(picture.mHeight));
+    for (const auto& [line, box] : CaptionLayout(caption, picture.mHeight))
+        DrawPlatedLine(picture, line, box.mX, box.mY, scale);
 }
 
 PixelBuffer PaintCaptioned(int width, int height, Shape shape, const std::string& colourKey,
                            const std::vector<Caption>& captions)
 {
     PixelBuffer picture = PaintShape(width, height, shape, ColourFor(colourKey));
-    for (const Caption& caption : captions)
+    for (const Caption& caption : captions) {
+        if (!CaptionInside(shape, width, height, caption))
+            CutLabels().push_back(caption.mText + " on " + std::to_string(width) + " x " + std::to_string(height) +
+                                  OutOf(shape));
         DrawCaption(picture, caption);
+    }
     return picture;
 }
 
@@ -275,36 +386,29 @@ PixelBuffer PaintButton(int width, int height, Shape shape, const std::string& c
 {
     if (words.empty())
         return PaintShape(width, height, shape, ColourFor(colourKey));
-    // Round and pointed shapes keep their words in their middle part.
+    // Round and pointed shapes keep their words in their middle part; where their lines stand out of its fill
+    // there, in narrower lines.
     const bool round = shape == Shape::Ellipse || shape == Shape::Diamond;
-    const int room = round ? width * 3 / 4 : width - 8;
-    const int scale = CaptionScale(words, room, round ? height * 3 / 4 : height - 4);
-    const int lines = int(CaptionLines(words, room, scale).size());
-    const int top = std::max(0, (height - lines * PixelFont::TextHeight(scale)) / 2);
-    return PaintCaptioned(width, height, shape, colourKey, {{words, width / 2, top, room}});
+    const int middle = round ? width * 3 / 4 : width - 8;
+    const int middleScale = CaptionScale(words, middle, round ? height * 3 / 4 : height - 4);
+    const int middleLines = int(CaptionLines(words, middle, middleScale).size());
+    const Caption inMiddle{words, width / 2,
+                           std::max(0, (height - middleLines * PixelFont::TextHeight(middleScale)) / 2), middle};
+    if (!round || CaptionInside(shape, width, height, inMiddle))
+        return PaintCaptioned(width, height, shape, colourKey, {inMiddle});
+    for (int scale = 2; scale >= 1; --scale)
+        for (int room = width; room >= 1; --room) {
+            if (!WordsWhole(words, room, scale))
+                break;
+            const int lines = int(CaptionLines(words, room, scale).size());
+            const Caption caption{words, width / 2, std::max(0, (height - lines * PixelFont::TextHeight(scale)) / 2),
+                                  room, scale};
+            if (CaptionInside(shape, width, height, caption))
+                return PaintCaptioned(width, height, shape, colourKey, {caption});
+        }
+    // Held nowhere: reported.
+    return PaintCaptioned(width, height, shape, colourKey, {inMiddle});
 }
-
-namespace {
-
-// Whether a block of text this wide and high, centred, stays inside the shape's fill.
-bool BlockFits(Shape shape, int width, int height, int blockWidth, int blockHeight)
-{
-    if (blockWidth > width || blockHeight > height - 2)
-        return false;
-    const double u = double(blockWidth) / width;
-    const double v = double(blockHeight) / height;
-    switch (shape) {
-    case Shape::Diamond:
-    case Shape::ArrowUp:
-        return u + v <= 1.0;
-    case Shape::Ellipse:
-        return u * u + v * v <= 1.0;
-    default:
-        return true;
-    }
-}
-
-} // namespace
 
 std::vector<std::string>& CutLabels()
 {
@@ -316,12 +420,7 @@ std::vector<std::string> BandLines(int width, int height, const std::string& nam
 {
     const int lineHeight = PixelFont::TextHeight(1);
     std::vector<std::string> lines = CaptionLines(name, width, 1);
-    bool whole = true;
-    for (size_t at = 0; at <= name.size();) {
-        const size_t end = std::min(name.find(' ', at), name.size());
-        whole = whole && PixelFont::TextWidth(name.substr(at, end - at), 1) <= width;
-        at = end + 1;
-    }
+    const bool whole = WordsWhole(name, width, 1);
     // A line taller than the picture loses its letters' feet.
     if (whole && lineHeight <= height && (lines.size() == 1 || int(lines.size()) * lineHeight <= height / 2))
         return lines;
@@ -337,41 +436,93 @@ std::vector<std::string> BandLines(int width, int height, const std::string& nam
     return {name.substr(0, room - digits) + name.substr(name.size() - digits)};
 }
 
+namespace {
+
+// Where PaintPlaceholder writes its lines: each centred, the block in the picture's middle.
+int FirstLineTop(int height, size_t lines, int scale)
+{
+    return std::max(0, (height - int(lines) * PixelFont::TextHeight(scale)) / 2);
+}
+
+int LineLeft(int width, const std::string& line, int scale)
+{
+    return std::max(0, (width - PixelFont::TextWidth(line, scale)) / 2);
+}
+
+// Whether the lines, written where PaintPlaceholder writes them, keep every letter on the shape's fill; plated: on
+// the captions' plate, which may cover the outline but not stand out of the shape.
+bool LinesInside(Shape shape, int width, int height, const std::vector<std::string>& lines, int scale, bool plated)
+{
+    int y = FirstLineTop(height, lines.size(), scale);
+    for (const std::string& line : lines) {
+        const int x = LineLeft(width, line, scale);
+        if (plated ? !PlatedLineInside(shape, width, height, line, x, y, scale)
+                   : !LineInside(shape, width, height, line, x, y, scale))
+            return false;
+        y += PixelFont::TextHeight(scale);
+    }
+    return true;
+}
+
+struct PlaceholderLayout {
+    std::vector<std::string> mLines;
+    int mScale = 1;
+    // On the captions' plate: the words fit the picture but not its fill off the outline.
+    bool mPlated = false;
+};
+
+// The largest scale at which every word stays whole and every letter on the shape's fill, the lines as wide as the
+// picture lets them; where none holds them, narrower lines (a round or pointed shape is wide only in its middle);
+// then the same on the captions' plate. Reported where nothing holds them: scale 1, as wide as the picture.
+PlaceholderLayout LayOut(int width, int height, Shape shape, const std::vector<std::string>& label)
+{
+    std::vector<std::string> texts;
+    size_t longest = 0;
+    for (const std::string& line : label) {
+        texts.push_back(Words(line));
+        for (size_t at = 0; at <= texts.back().size();) {
+            const size_t end = std::min(texts.back().find(' ', at), texts.back().size());
+            longest = std::max(longest, end - at);
+            at = end + 1;
+        }
+    }
+    const auto wrap = [&](int chars) {
+        std::vector<std::string> wrapped;
+        for (const std::string& text : texts) {
+            const std::vector<std::string> part = Wrap(text, chars);
+            wrapped.insert(wrapped.end(), part.begin(), part.end());
+        }
+        return wrapped;
+    };
+    for (const bool plated : {false, true})
+        for (const bool narrower : {false, true})
+            for (int s = 4; s >= 1; --s) {
+                const int chars = CharsIn(width, s);
+                if (int(longest) > chars)
+                    continue;
+                for (int c = chars; c >= (narrower ? int(longest) : chars) && c >= 1; --c) {
+                    std::vector<std::string> lines = wrap(c);
+                    if (LinesInside(shape, width, height, lines, s, plated))
+                        return {std::move(lines), s, plated};
+                }
+            }
+    std::string text;
+    for (const std::string& line : label)
+        text += (text.empty() ? "" : " / ") + line;
+    const bool whole = int(longest) <= CharsIn(width, 1);
+    CutLabels().push_back(text + " on " + std::to_string(width) + " x " + std::to_string(height) +
+                          (whole ? OutOf(shape) : ""));
+    return {wrap(CharsIn(width, 1)), 1, false};
+}
+
+} // namespace
+
 std::vector<std::string> PlaceholderLines(int width, int height, Shape shape, const std::vector<std::string>& label,
                                           int& scale)
 {
-    // The largest scale at which the whole label fits inside the shape with every word whole; else scale 1
-    // keeping the last lines, which tell neighbouring pictures apart (their ids share their beginnings).
-    for (int s = 4; s >= 1; --s) {
-        std::vector<std::string> wrapped;
-        bool whole = true;
-        int widest = 0;
-        for (const std::string& text : label) {
-            const std::string words = Words(text);
-            for (size_t at = 0; at <= words.size();) {
-                const size_t end = std::min(words.find(' ', at), words.size());
-                whole = whole && PixelFont::TextWidth(words.substr(at, end - at), s) <= width;
-                at = end + 1;
-            }
-            const std::vector<std::string> part = Wrap(words, CharsIn(width, s));
-            wrapped.insert(wrapped.end(), part.begin(), part.end());
-        }
-        for (const std::string& line : wrapped)
-            widest = std::max(widest, PixelFont::TextWidth(line, s));
-        const int tall = int(wrapped.size()) * PixelFont::TextHeight(s);
-        const bool open = shape == Shape::Frame || shape == Shape::Arrow;
-        if ((whole && BlockFits(open ? Shape::Rectangle : shape, width, height, widest, tall)) || s == 1) {
-            if (!whole) {
-                std::string text;
-                for (const std::string& line : label)
-                    text += (text.empty() ? "" : " / ") + line;
-                CutLabels().push_back(text + " on " + std::to_string(width) + " x " + std::to_string(height));
-            }
-            scale = s;
-            return wrapped;
-        }
-    }
-    return {};
+    PlaceholderLayout layout = LayOut(width, height, shape, label);
+    scale = layout.mScale;
+    return std::move(layout.mLines);
 }
 
 PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vector<std::string>& label)
@@ -384,16 +535,19 @@ PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vect
     // Open shapes leave the label partly outside the fill: write it in the outline colour.
     const bool open = shape == Shape::Frame || shape == Shape::Arrow || shape == Shape::ArrowUp;
     const uint32_t ink = open ? edge : TextColourOn(shape == Shape::Panel ? PanelFill(fill) : fill);
-    int scale = 1;
-    std::vector<std::string> lines = PlaceholderLines(width, height, shape, label, scale);
+    PlaceholderLayout layout = LayOut(width, height, shape, label);
+    std::vector<std::string>& lines = layout.mLines;
+    const int scale = layout.mScale;
     const int lineHeight = PixelFont::TextHeight(scale);
     const int room = std::max(1, (height + scale * 2) / lineHeight);
     if (int(lines.size()) > room)
         lines.erase(lines.begin(), lines.end() - room);
-    int y = std::max(0, (height - int(lines.size()) * lineHeight) / 2);
+    int y = FirstLineTop(height, lines.size(), scale);
     for (const std::string& line : lines) {
-        const int x = std::max(0, (width - PixelFont::TextWidth(line, scale)) / 2);
-        PixelFont::DrawText(picture, x, y, line, scale, ink);
+        if (layout.mPlated)
+            DrawPlatedLine(picture, line, LineLeft(width, line, scale), y, scale);
+        else
+            PixelFont::DrawText(picture, LineLeft(width, line, scale), y, line, scale, ink);
         y += lineHeight;
     }
     return picture;

@@ -27,19 +27,26 @@ struct Caption {
     int mX;
     int mY;
     int mMaxWidth;
+    // 0: CaptionScale's.
+    int mScale = 0;
 };
 
+// Whether every word of the text is at most the width at the scale, so no wrap cuts one.
+bool WordsWhole(const std::string& text, int width, int scale);
 // The lines of a caption at a scale: wrapped at spaces to the width (a longer word is cut).
 std::vector<std::string> CaptionLines(const std::string& text, int maxWidth, int scale);
 // The scale a caption is written at: 2 where its lines fit the width and height, else 1.
 int CaptionScale(const std::string& text, int maxWidth, int maxHeight);
-// Writes a caption on its plate into the picture (at CaptionScale with no height limit but the picture's).
+// Writes a caption on its plate into the picture (at its scale, else CaptionScale with no height limit but the
+// picture's).
 void DrawCaption(PixelBuffer& picture, const Caption& caption);
 
-// A picture a player acts on: the shape in the colour of colourKey and its captions written on it.
+// A picture a player acts on: the shape in the colour of colourKey and its captions written on it. A caption whose
+// plate stands out of the shape's fill, or whose letters out of the picture, is reported in CutLabels().
 PixelBuffer PaintCaptioned(int width, int height, Shape shape, const std::string& colourKey,
                            const std::vector<Caption>& captions);
-// A button picture: the shape with its words in the middle (none: a plain button whose words the scene writes).
+// A button picture: the shape with its words in the middle (none: a plain button whose words the scene writes); a
+// round or pointed one in lines as narrow as its fill needs.
 PixelBuffer PaintButton(int width, int height, Shape shape, const std::string& colourKey, const std::string& words);
 
 // A short name of a picture's id a player can tell apart from its neighbours': without "IMAGE_", a location's
@@ -63,7 +70,8 @@ std::vector<std::string> PlaceholderLines(int width, int height, Shape shape, co
 // picture's upper half holds them (its middle keeps its colour for whoever looks for it). A name that fits
 // neither way keeps its beginning and its number on one line, and is reported in CutLabels().
 std::vector<std::string> BandLines(int width, int height, const std::string& name);
-// The labels written so far with a word cut (a word wider than its picture even at scale 1), with their sizes.
+// The labels written so far with a word cut (a word wider than its picture even at scale 1), or with letters out of
+// their shape's fill, with their sizes.
 std::vector<std::string>& CutLabels();
 
 // Encodes the picture as an 8-bit RGBA PNG; the bytes depend only on the pixels.

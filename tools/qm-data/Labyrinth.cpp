@@ -224,7 +224,8 @@ bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
         const char* mLabel;
     };
     const sPicture pictures[] = {
-        {"IMAGE_LAB_KEY", "Key", 24, 24, Shape::Diamond, nullptr},
+        // Round: a diamond this small has no room for a word in its middle.
+        {"IMAGE_LAB_KEY", "Key", 24, 24, Shape::Ellipse, "Key"},
         {"IMAGE_LAB_ARROW", "Arrow", 32, 32, Shape::Arrow, nullptr},
         {"IMAGE_LAB_START", "Start", kStartButtonSize, kStartButtonSize, Shape::Ellipse, nullptr},
         {"IMAGE_LAB_START_OVER", "StartOver", kStartButtonSize, kStartButtonSize, Shape::Ellipse, nullptr},

@@ -488,6 +488,9 @@ PixelBuffer PaintCornerOutline(int width, int height, const std::string& words, 
                     picture.Set(x, y, inside);
     const int scale = CaptionScale(words, width, height / 3);
     const std::vector<std::string> lines = CaptionLines(words, width, scale);
+    // Its plates stand in the picture's box; a word wider than the frame would be cut where its line wraps.
+    if (!WordsWhole(words, width, 1))
+        CutLabels().push_back(words + " on " + std::to_string(width) + " x " + std::to_string(height));
     int widest = 0;
     for (const std::string& line : lines)
         widest = std::max(widest, PixelFont::TextWidth(line, scale));
@@ -561,13 +564,7 @@ PixelBuffer PaintTopOutline(int width, int height, const std::string& words, boo
     // In a band one large line high: words that do not fit it go small rather than down over the middle, where
     // an arrow or what the scene draws there stands.
     // A narrow picture lends its side borders to a word that would not fit between them.
-    int room = std::max(1, width - 2 * kBorder);
-    for (size_t at = 0; at <= words.size();) {
-        const size_t end = std::min(words.find(' ', at), words.size());
-        if (PixelFont::TextWidth(words.substr(at, end - at), 1) > room)
-            room = width;
-        at = end + 1;
-    }
+    const int room = WordsWhole(words, width - 2 * kBorder, 1) ? std::max(1, width - 2 * kBorder) : width;
     PixelBuffer band(width, PixelFont::TextHeight(2), 0u);
     DrawCaption(band, {words, width / 2, 0, room});
     for (int y = 0; y < band.mHeight; ++y)

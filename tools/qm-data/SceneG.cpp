@@ -534,15 +534,20 @@ LocationGroup G1Pictures()
         p.push_back(picture);
     // The riddle chest's content.
     p.push_back({"IMAGE_G_RIDDLE_CRANK", 120, 90, Shape::Ellipse, true});
+    // The figures are square, as K's are: "Turtle figure" stands out of a round picture's fill.
     for (const sItem& item : kItems)
-        for (const LocationPicture& picture : ItemPictures(item.mPicture, Shape::Ellipse))
+        for (const LocationPicture& picture :
+             ItemPictures(item.mPicture, std::string(item.mPicture).rfind("IMAGE_G_FIGURE_", 0) == 0 ? Shape::Rectangle
+                                                                                                    : Shape::Ellipse))
             p.push_back(picture);
     // Each search object says what the list calls it.
     for (int n = 1; n <= 10; ++n)
         for (LocationPicture picture : ItemPictures("IMAGE_G_ELEM" + N(n), Shape::Diamond)) {
             picture.mLabel = kG2ElementNames[n - 1];
-            // "Feather" is a pixel wider than the 40-pixel pictures.
+            // "Feather" is a pixel wider than the 40-pixel pictures, and wider than a diamond's middle: it is round.
             picture.mWidth = std::max(picture.mWidth, 44);
+            if (n == 2)
+                picture.mShape = Shape::Ellipse;
             p.push_back(picture);
         }
     group.mSounds = {kPick,

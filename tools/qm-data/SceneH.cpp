@@ -184,10 +184,14 @@ LocationGroup H2Pictures()
     p.push_back({"IMAGE_MH_ARROW_L", 64, 64, Shape::Arrow, true});
     p.push_back({"IMAGE_MH_ARROW_L_OVER", 64, 64, Shape::Diamond, true});
     p.push_back({"IMAGE_MH_GLOW", 64, 64, Shape::SoftHole, true});
+    // "Statue" and "Small key" are wider than a diamond's middle: they are round.
     for (const char* picture : {"IMAGE_MH_MACHETE", "IMAGE_MH_KEY", "IMAGE_MH_STATUTE", "IMAGE_MH_SMALL_KEY",
-                                "IMAGE_MH_GEMS", "IMAGE_MH_STONE"})
-        for (const auto& item : ItemPictures(picture, Shape::Diamond))
+                                "IMAGE_MH_GEMS", "IMAGE_MH_STONE"}) {
+        const std::string id = picture;
+        const bool round = id == "IMAGE_MH_STATUTE" || id == "IMAGE_MH_SMALL_KEY";
+        for (const auto& item : ItemPictures(picture, round ? Shape::Ellipse : Shape::Diamond))
             p.push_back(item);
+    }
     // The gems lie flat in one colour, so a display test can read how transparent they are, their kind's list entry
     // on a band along their top. The one picture of every gem that saves of earlier builds name stays.
     p.push_back({"IMAGE_MH_GEM", 40, 40, Shape::Rectangle, false, kHGemColour});

@@ -208,7 +208,8 @@ LocationGroup I2Pictures()
     p.push_back({"IMAGE_I_BRIDGE_BOARD", 80, 50, Shape::Bar, true});
     p.push_back({"IMAGE_I_FISH", 40, 20, Shape::Ellipse, true});
     AddItemPictures(group, "IMAGE_I_LONG_PLANK", Shape::Bar);
-    AddItemPictures(group, "IMAGE_I_THIN_ROOTS", Shape::Diamond);
+    // "Thin roots" and "Thick root" are wider than a diamond's middle.
+    AddItemPictures(group, "IMAGE_I_THIN_ROOTS", Shape::Ellipse);
     AddOutlines(group, "I2", I2Objects());
     SayPictures(group, {{"IMAGE_I2_BACKGROUND", ""}, {"IMAGE_I_ROOTS", ""}, {"IMAGE_I_BRIDGE_BOARD", ""},
                         {"IMAGE_I_FISH", ""}, {"IMAGE_I_LONG_PLANK", "Long plank"},
@@ -233,7 +234,7 @@ LocationGroup I3Pictures()
     p.push_back({"IMAGE_I_RAFT", 100, 60, Shape::Rectangle, true});
     p.push_back({"IMAGE_I_ROOT", 100, 80, Shape::Frame, true});
     AddItemPictures(group, "IMAGE_I_STONE", Shape::Ellipse);
-    AddItemPictures(group, "IMAGE_I_THICK_ROOT", Shape::Diamond);
+    AddItemPictures(group, "IMAGE_I_THICK_ROOT", Shape::Ellipse);
     AddOutlines(group, "I3", I3Objects());
     SayPictures(group, {{"IMAGE_I3_BACKGROUND", ""}, {"IMAGE_I_ISLANDS3", ""}, {"IMAGE_I_ISLANDS4", ""},
                         {"IMAGE_I_ISLANDS_STICK", ""}, {"IMAGE_I_RAFT", ""}, {"IMAGE_I_ROOT", ""},

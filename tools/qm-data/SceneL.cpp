@@ -56,8 +56,11 @@ LocationGroup Pictures()
     NameFound(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, "Doormat");
     for (const char* item : {"IMAGE_L_MACHETE", "IMAGE_L_KEY", "IMAGE_L_PINCERS", "IMAGE_L_DOOR_HANDLE"})
         for (LocationPicture picture : ItemPictures(item, Shape::Diamond)) {
-            // "Pincers" is a pixel wider than the 40-pixel pictures.
+            // "Pincers" is a pixel wider than the 40-pixel pictures; it and "Door handle" are wider than a diamond's
+            // middle, so they are round.
             picture.mWidth = std::max(picture.mWidth, 44);
+            if (std::string(item) == "IMAGE_L_PINCERS" || std::string(item) == "IMAGE_L_DOOR_HANDLE")
+                picture.mShape = Shape::Ellipse;
             p.push_back(picture);
         }
     // The doors, the inner door and the fence share one place, whose middle the fence's outline names, and the

@@ -5,6 +5,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -12,6 +13,7 @@
 #include "game/core/SoundIds.h"
 #include "game/minigames/TwoMatchingTexts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -42,16 +44,13 @@ const char* const kScene = "properties/SceneTwoMatchingMinigame.xml";
 const char* const kLevelFolder = "properties/MinigameInstances/TwoMatchingLevels/";
 const char* const kProperties = "properties/localized/TwoMatching.xml";
 
-// A flat picture whose label runs along its top edge, so the middle keeps the colour.
-PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
+// The words on a picture's band: its id without the board's prefix, which would not leave its band room.
+std::string BandWords(const std::string& id)
 {
-    const int band = height / 4;
-    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
-    PixelBuffer picture(width, height, colour);
-    for (int y = 0; y < band; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.Set(x, y, label.Get(x, y));
-    return picture;
+    const std::string prefix = "IMAGE_MINIGAME_TWOMATCHING_";
+    std::string words = id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id;
+    std::replace(words.begin(), words.end(), '_', ' ');
+    return words;
 }
 
 struct sElement {
@@ -185,13 +184,13 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(LabelledFlat(1024, 768, kBackground, "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND"))))
+                 EncodePng(PaintBanded(1024, 768, kBackground, "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND", "Background"))))
         return Fail(error, out.GetError());
     AtlasBuilder atlas(kAtlas, kTextureFolder, 512, 512);
     for (const sPictureSpec& picture : Pictures()) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
-        atlas.Add(picture.mId, path, LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId));
+        atlas.Add(picture.mId, path, PaintBanded(picture.mWidth, picture.mHeight, picture.mColour, picture.mId, BandWords(picture.mId)));
     }
     if (!atlas.Write(out, Archive::Main, error))
         return false;
