@@ -5,6 +5,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -42,12 +43,16 @@ const char* const kScene = "properties/SceneTwoMatchingMinigame.xml";
 const char* const kLevelFolder = "properties/MinigameInstances/TwoMatchingLevels/";
 const char* const kProperties = "properties/localized/TwoMatching.xml";
 
-// A flat picture whose label runs along its top edge, so the middle keeps the colour.
-PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id)
+const char* const kSheet = "TwoMatching";
+
+// A flat picture whose words run along its top edge, so the middle keeps the colour; none, a plain flat.
+PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
-    const int band = height / 4;
-    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
     PixelBuffer picture(width, height, colour);
+    if (NoteBoardWords({kSheet}, id, words).empty())
+        return picture;
+    const int band = height / 4;
+    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {words});
     for (int y = 0; y < band; ++y)
         for (int x = 0; x < width; ++x)
             picture.Set(x, y, label.Get(x, y));
@@ -154,6 +159,8 @@ struct sPictureSpec {
     int mWidth;
     int mHeight;
     uint32_t mColour;
+    // As the lessons call it: a picture of a pair. The support, glow and counter are scenery no click uses.
+    std::string mWords;
 };
 
 std::vector<sPictureSpec> Pictures()
@@ -165,7 +172,8 @@ std::vector<sPictureSpec> Pictures()
          kCounterSupport},
     };
     for (int n = 1; n <= kPictureCount; ++n)
-        pictures.push_back({PictureId(n), "Elem" + std::to_string(n), kPictureSize, kPictureSize, PictureColour(n)});
+        pictures.push_back({PictureId(n), "Elem" + std::to_string(n), kPictureSize, kPictureSize, PictureColour(n),
+                            "Picture " + std::to_string(n)});
     return pictures;
 }
 
@@ -185,13 +193,13 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(LabelledFlat(1024, 768, kBackground, "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND"))))
+                 EncodePng(LabelledFlat(1024, 768, kBackground, "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND", ""))))
         return Fail(error, out.GetError());
     AtlasBuilder atlas(kAtlas, kTextureFolder, 512, 512);
     for (const sPictureSpec& picture : Pictures()) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
-        atlas.Add(picture.mId, path, LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId));
+        atlas.Add(picture.mId, path, LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId, picture.mWords));
     }
     if (!atlas.Write(out, Archive::Main, error))
         return false;
@@ -204,7 +212,7 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
         return Fail(error, manifest.GetError());
 
     const PropertyRows texts = TextRows(TwoMatchingTexts::kTexts);
-    if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("TwoMatching", texts)))
+    if (!out.AddText(Archive::Localized, kProperties, WorkbookXml(kSheet, texts)))
         return Fail(error, out.GetError());
 
     const std::vector<std::vector<sStage>> levels = Levels();
