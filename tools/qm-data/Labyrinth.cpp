@@ -227,7 +227,8 @@ bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
         const char* mLabel;
     };
     const sPicture pictures[] = {
-        {"IMAGE_LAB_KEY", "Key", 24, 24, Shape::Diamond, "Key"},
+        // Round, so its word stays inside it.
+        {"IMAGE_LAB_KEY", "Key", 24, 24, Shape::Ellipse, "Key"},
         // An arrow reads by its shape, which turns with it.
         {"IMAGE_LAB_ARROW", "Arrow", 32, 32, Shape::Arrow, ""},
         {"IMAGE_LAB_START", "Start", kStartButtonSize, kStartButtonSize, Shape::Ellipse, "Start"},
