@@ -65,6 +65,18 @@ PixelBuffer Said(const char* id, int width, int height, Shape shape, const std::
     return PaintBoardPicture({"Trap"}, id, width, height, shape, words);
 }
 
+// The glow under an arrow button: a third of it, towards the arrow's point, in another shade, so the glow shows
+// which way it is turned.
+PixelBuffer ArrowGlow()
+{
+    PixelBuffer glow = Said("IMAGE_MINIGAME_TRAP_ARROW_GLOW", 60, 64, Shape::Ellipse);
+    for (int y = 0; y < glow.mHeight / 3; ++y)
+        for (int x = 0; x < glow.mWidth; ++x)
+            if ((glow.Get(x, y) >> 24) != 0)
+                glow.Set(x, y, glow.Get(x, y) ^ 0x00808080u);
+    return glow;
+}
+
 std::vector<Picture> Pictures()
 {
     using namespace TrapColours;
@@ -85,7 +97,7 @@ std::vector<Picture> Pictures()
         {"IMAGE_MINIGAME_TRAP_BOLT_2", "Bolt2", Said("IMAGE_MINIGAME_TRAP_BOLT_2", 128, 16, Shape::Bar), 2},
         {"IMAGE_MINIGAME_TRAP_HAND", "Hand", Said("IMAGE_MINIGAME_TRAP_HAND", 64, 64, Shape::Arrow), 2},
         {"IMAGE_MINIGAME_TRAP_ARROW", "Arrow", Said("IMAGE_MINIGAME_TRAP_ARROW", 40, 40, Shape::Arrow, "Arrow"), 2},
-        {"IMAGE_MINIGAME_TRAP_ARROW_GLOW", "ArrowGlow", Said("IMAGE_MINIGAME_TRAP_ARROW_GLOW", 60, 64, Shape::Ellipse), 2},
+        {"IMAGE_MINIGAME_TRAP_ARROW_GLOW", "ArrowGlow", ArrowGlow(), 2},
         {"IMAGE_MINIGAME_TRAP_POLE", "Pole", Said("IMAGE_MINIGAME_TRAP_POLE", 24, 72, Shape::Bar), 2},
         {"IMAGE_MINIGAME_TRAP_LEVER", "Lever", Said("IMAGE_MINIGAME_TRAP_LEVER", 80, 80, Shape::Diamond, "Lever"), 2},
     };
