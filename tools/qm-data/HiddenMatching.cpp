@@ -87,7 +87,7 @@ PixelBuffer LidFrames()
                 if (half > 0.0f && InOctagon(x, y, size * 0.5f, half))
                     strip.Set(f * size + x, y, kLidColour);
     }
-    strip.Blit(Octagon(size, kLidColour, std::string(kPrefix) + "LID", "Lid"), 0, 0, false);
+    strip.Blit(Octagon(size, kLidColour, std::string(kPrefix) + "GOLDEN_PLATE", "Lid"), 0, 0, false);
     return strip;
 }
 
