@@ -15,7 +15,17 @@
 #include "tools/qm-data/Captions.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/GameData.h"
+#include "tools/qm-data/HiddenMatching.h"
+#include "tools/qm-data/Labyrinth.h"
 #include "tools/qm-data/LocationPictures.h"
+#include "tools/qm-data/MemoBoardData.h"
+#include "tools/qm-data/Order.h"
+#include "tools/qm-data/Riddle.h"
+#include "tools/qm-data/Rotate.h"
+#include "tools/qm-data/Sliders.h"
+#include "tools/qm-data/TrapData.h"
+#include "tools/qm-data/TwoMatching.h"
+#include "tools/qm-data/Wheels.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Images.h"
@@ -453,6 +463,89 @@ TEST(PlaceholderLabels, APictureWithItsIdsWordsIsToldByThePlacesTexts)
     EXPECT_EQ(IdMadeLabels(),
               (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\"", "IMAGE_G_TESTGATE \"TESTGATE\""}));
     LocationPictureWords() = words;
+    WrittenSheetTexts() = sheets;
+}
+
+// A board's, the HUD's or the front end's picture is judged by its own sheets' texts: the word must be spelled there
+// as it is drawn, and another board's texts do not tell it.
+TEST(PlaceholderLabels, ABoardsPictureWithItsIdsWordsIsToldByItsOwnTexts)
+{
+    const std::map<std::string, BoardWords> words = BoardPictureWords();
+    const std::map<std::string, std::string> sheets = WrittenSheetTexts();
+    BoardPictureWords().clear();
+    WrittenSheetTexts().clear();
+    const PixelBuffer reset = PaintBoardPicture({"TestBoard"}, "IMAGE_TESTBOARD_RESET", 72, 72, Shape::Diamond, "RESET");
+    PaintBoardPicture({"TestBoard"}, "IMAGE_TESTBOARD_RESET_LOWER", 72, 72, Shape::Diamond, "Reset");
+    PaintBoardPicture({"TestBoard"}, "IMAGE_TESTBOARD_KEY", 40, 40, Shape::Rectangle, "KEY");
+    PaintBoardPicture({"TestBoard"}, "IMAGE_TESTBOARD_WHEEL", 40, 40, Shape::Rectangle, "Mix anew");
+    PaintBoardPicture({"TestBoard"}, "IMAGE_TESTBOARD_TABLE", 40, 40, Shape::Rectangle, "");
+    NoteBoardWords({"Common", "TestBoard"}, "IMAGE_TESTBOARD_SKIP", "Skip");
+    WorkbookXml("TestBoard", {{"T1", "The RESET stone."}});
+    WorkbookXml("OtherBoard", {{"T2", "A key. Skip it."}});
+    WorkbookXml("Common", {{"T3", "Skip"}});
+    EXPECT_EQ(IdMadeBoardLabels(), (std::vector<std::string>{"IMAGE_TESTBOARD_KEY \"KEY\"",
+                                                             "IMAGE_TESTBOARD_RESET_LOWER \"Reset\""}));
+    // The words are drawn in the captions' ink; a picture without words has none.
+    const auto inked = [](const PixelBuffer& picture) {
+        for (int y = 0; y < picture.mHeight; ++y)
+            for (int x = 0; x < picture.mWidth; ++x)
+                if (picture.Get(x, y) == kCaptionInk)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(reset));
+    EXPECT_FALSE(inked(PaintBoardPicture({"TestBoard"}, "IMAGE_TESTBOARD_TABLE", 40, 40, Shape::Rectangle, "")));
+    BoardPictureWords() = words;
+    WrittenSheetTexts() = sheets;
+}
+
+// Each board lesson that sends the player to a thing names it by the words drawn on it.
+TEST(PlaceholderLabels, TheBoardsLessonsNameTheirThingsByTheWordsOnThem)
+{
+    const std::map<std::string, BoardWords> words = BoardPictureWords();
+    const std::map<std::string, std::string> sheets = WrittenSheetTexts();
+    BoardPictureWords().clear();
+    WrittenSheetTexts().clear();
+    DataFolder out;
+    ManifestWriter manifest;
+    std::string error;
+    using Adder = bool (*)(ManifestWriter&, DataFolder&, std::string*);
+    for (const Adder add : {Adder(AddLabyrinth), Adder(AddWheelsData), Adder(AddTrapMiniGame), Adder(AddTwoMatching),
+                            Adder(AddSliders), Adder(AddOrder), Adder(AddHiddenMatching), Adder(AddRiddleData),
+                            Adder(AddMemoBoardData), Adder(AddRotateData)})
+        ASSERT_TRUE(add(manifest, out, &error)) << error;
+    const struct {
+        const char* mLesson;
+        const char* mPicture;
+    } lessons[] = {
+        {"LABIRYNTH_HINT_2", "IMAGE_LAB_KEY"},
+        {"LABIRYNTH_HINT_3", "IMAGE_LAB_SQUARE"},
+        {"LABIRYNTH_HINT_4", "IMAGE_LAB_START"},
+        {"WHEELS2D_TUT_RESET", "IMAGE_WHEELS2D_RESET"},
+        {"SLIDERS_TUT_RESET", "IMAGE_MINIGAME_SLIDERS_RESET"},
+        {"SLIDERS_TUT_MOVE_BLOCK", "IMAGE_MINIGAME_SLIDERS_BLOCK_2"},
+        {"MEMO_TUT_RESET", "IMAGE_RESET_BUTTON"},
+        {"MEMO_TUT_LAUNCH", "IMAGE_ACCEPT_BUTTON"},
+        {"TRAP_RESTART", "IMAGE_MINIGAME_TRAP_LEVER"},
+        {"TRAP_TUTORIAL_3", "IMAGE_MINIGAME_TRAP_ARROW"},
+        {"HIDDEN_MATCH_EL_TUTORIAL_2", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_GOLDEN_PLATE"},
+        {"HIDDEN_MATCH_EL_TUTORIAL_6", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_STAGE_COUNTER"},
+        {"TWOMATCHING_TUTORIAL_2", "IMAGE_MINIGAME_TWOMATCHING_ELEM_01"},
+        {"ORDER_HINT_1", "IMAGE_ORDER_MELODY_1"},
+        {"ANCIENT_CHEST_TUTORIAL_2", "IMAGE_DUNGEON_RIDDLE_TOOTH_01"},
+    };
+    for (const auto& lesson : lessons) {
+        SCOPED_TRACE(std::string(lesson.mLesson) + " / " + lesson.mPicture);
+        const auto drawn = BoardPictureWords().find(lesson.mPicture);
+        ASSERT_NE(drawn, BoardPictureWords().end());
+        ASSERT_FALSE(drawn->second.mWords.empty());
+        const auto text = WrittenProperties().find(lesson.mLesson);
+        ASSERT_NE(text, WrittenProperties().end());
+        // Every word drawn (its number aside) is a word of the lesson, spelled alike but for its first letter's case.
+        EXPECT_FALSE(WordsFromTheId("IMAGE_" + drawn->second.mWords, drawn->second.mWords, text->second))
+            << "draws \"" << drawn->second.mWords << "\", says \"" << text->second << "\"";
+    }
+    BoardPictureWords() = words;
     WrittenSheetTexts() = sheets;
 }
 

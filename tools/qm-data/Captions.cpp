@@ -7,6 +7,7 @@
 #include <map>
 
 #include "tools/qm-data/GameAppData.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Notebook.h"
 #include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Trophies.h"
@@ -40,6 +41,13 @@ void DrawCross(PixelBuffer& picture)
     }
 }
 
+// The HUD's and the front end's words are told from the game's common texts, the notebook's, the team's names and
+// the camp's, which names the torch it hands to the HUD.
+const std::string& Said(const std::string& id, const std::string& words)
+{
+    return NoteBoardWords({"Common", "Notebook", "TeamNames", "A"}, id, words);
+}
+
 // A panel's caption line, centred across the panel with a margin.
 Caption Across(const std::string& text, int width, int y) { return {text, width / 2, y, width - 24}; }
 
@@ -54,6 +62,7 @@ PixelBuffer OptionsPicture(int width, int height, Shape shape, const std::string
     const int boxLeft = kOptionsBoxX - left;
     const int boxCaptionX = boxLeft / 2 + 8;
     const int lineHeight = PixelFont::TextHeight(2);
+    Said(key, "Options Music Sounds Game cursor In a window");
     return PaintCaptioned(width, height, shape, key,
                           {Across("Options", width, 16),
                            {"Music", sliderCaptionX, kOptionsMusicY - top + 1, trackLeft - 16},
@@ -283,7 +292,8 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         return OptionsPicture(width, height, shape, id);
     if (id == "IMAGE_MM_CREATE_PROFILE") {
         // The prompt above the name field, and the field's box where the typed name goes.
-        PixelBuffer picture = PaintCaptioned(width, height, shape, id, {Across("Type your name", width, 24)});
+        PixelBuffer picture =
+            PaintCaptioned(width, height, shape, id, {Across(Said(id, "Type your name"), width, 24)});
         const int fieldX = width / 2 - 180;
         const int fieldY = height / 2 - 40;
         // Light, as the field writes the name in dark letters.
@@ -295,22 +305,25 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     if ((id == "IMAGE_GUI_NOTE_OPEN" || id == "IMAGE_GUI_NOTE_CLOSED") && height > 0 && width % height == 0) {
         PixelBuffer strip(width, height, 0);
         for (int x = 0; x < width; x += height)
-            strip.Blit(PaintButton(height, height, shape, id, "Notebook"), x, 0, false);
+            strip.Blit(PaintButton(height, height, shape, id, Said(id, "Notebook")), x, 0, false);
         return strip;
     }
     const auto panel = PanelTexts().find(id);
     if (panel != PanelTexts().end()) {
         std::vector<Caption> captions;
         int y = 16;
+        std::string said;
         for (const std::string& text : panel->second) {
+            said += (said.empty() ? "" : " ") + text;
             captions.push_back(Across(text, width, y));
             y += PixelFont::TextHeight(2) * 3 / 2;
         }
+        Said(id, said);
         return PaintCaptioned(width, height, shape, id, captions);
     }
     const auto words = ButtonWords().find(id);
     if (words != ButtonWords().end())
-        return PaintButton(width, height, shape, id, words->second);
+        return PaintButton(width, height, shape, id, Said(id, words->second));
     // A soft glow has no words whatever its id.
     if (shape == Shape::SoftHole)
         return PaintPlaceholder(width, height, shape, ids);
@@ -332,11 +345,11 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     }
     // A map piece carries its chapter's name along its top, clear of the marks below it.
     if (const std::string title = NotebookPieceTitle(id); !title.empty())
-        return PaintCaptioned(width, height, shape, id, {Across(title, width, 6)});
+        return PaintCaptioned(width, height, shape, id, {Across(Said(id, title), width, 6)});
     if (const std::string title = TrophyIconTitle(id); !title.empty())
-        return PaintButton(width, height, shape, id, title);
+        return PaintButton(width, height, shape, id, Said(id, title));
     if (const std::string words = CutsceneWords(id); !words.empty())
-        return PaintButton(width, height, shape, id, words);
+        return PaintButton(width, height, shape, id, Said(id, words));
     IdLabels().push_back(id);
     return PaintPlaceholder(width, height, shape, ids);
 }

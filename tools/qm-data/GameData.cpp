@@ -402,6 +402,9 @@ bool NoPictureShowsItsId(std::string* error)
     // A location's picture says what the game's texts call the thing, not what its id spells.
     for (const std::string& label : IdMadeLabels())
         ids += "\n  " + label;
+    // The boards', the HUD's and the front end's pictures by their own texts.
+    for (const std::string& label : IdMadeBoardLabels())
+        ids += "\n  " + label;
     return ids.empty() || Fail(error, "pictures whose words are made from their ids:" + ids);
 }
 

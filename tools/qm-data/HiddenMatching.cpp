@@ -5,6 +5,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -47,25 +48,29 @@ bool InOctagon(int x, int y, float c, float half)
     return dx <= half && dy <= half && dx + dy <= half * std::sqrt(2.0f);
 }
 
-// A cell's picture: an octagon in its colour, its label in a band above the middle, which keeps the colour.
-PixelBuffer Octagon(int size, uint32_t colour, const std::string& label)
+const char* const kSheet = "HiddenMatchingElements";
+
+// A cell's picture: an octagon in its colour, its words in a band above the middle, which keeps the colour.
+PixelBuffer Octagon(int size, uint32_t colour, const std::string& id, const std::string& words)
 {
     PixelBuffer picture(size, size, 0);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             if (InOctagon(x, y, size * 0.5f, size * 0.5f))
                 picture.Set(x, y, colour);
-    picture.Blit(PaintPlaceholder(size * 3 / 4, size / 7, Shape::Rectangle, {label}), size / 8, size * 3 / 10, false);
+    if (!NoteBoardWords({kSheet}, id, words).empty())
+        picture.Blit(PaintPlaceholder(size * 3 / 4, size / 7, Shape::Rectangle, {words}), size / 8, size * 3 / 10,
+                     false);
     return picture;
 }
 
-// A flat picture with its label in a band along the top (a fifth of its height unless given), so the middle keeps
-// the colour.
-PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& label, int band = 0)
+// A flat picture with a plain band along the top (a fifth of its height unless given): the board's title, which
+// carries no words of its own.
+PixelBuffer Flat(int width, int height, uint32_t colour, int band = 0)
 {
     band = band > 0 ? band : std::max(1, height / 5);
     PixelBuffer picture(width, height, colour);
-    picture.Blit(PaintPlaceholder(width, band, Shape::Rectangle, {label}), 0, 0, false);
+    picture.Blit(PaintPlaceholder(width, band, Shape::Rectangle, {}), 0, 0, false);
     return picture;
 }
 
@@ -82,7 +87,7 @@ PixelBuffer LidFrames()
                 if (half > 0.0f && InOctagon(x, y, size * 0.5f, half))
                     strip.Set(f * size + x, y, kLidColour);
     }
-    strip.Blit(Octagon(size, kLidColour, "LID"), 0, 0, false);
+    strip.Blit(Octagon(size, kLidColour, std::string(kPrefix) + "GOLDEN_PLATE", "Lid"), 0, 0, false);
     return strip;
 }
 
@@ -94,14 +99,19 @@ struct sPicture {
 std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
-        {std::string(kPrefix) + "FACE", Octagon(kCellSize, kFaceColour, "FACE")},
-        {std::string(kPrefix) + "BACKGROUND_HOLE", Octagon(kCellSize, kHoleColour, "HOLE")},
-        {std::string(kPrefix) + "STAGE_COUNTER", PaintPlaceholder(72, 72, Shape::Diamond, {"STAGE"})},
+        // The cell's face and hole lie under its lid and symbol: scenery no click uses.
+        {std::string(kPrefix) + "FACE", Octagon(kCellSize, kFaceColour, std::string(kPrefix) + "FACE", "")},
+        {std::string(kPrefix) + "BACKGROUND_HOLE",
+         Octagon(kCellSize, kHoleColour, std::string(kPrefix) + "BACKGROUND_HOLE", "")},
+        // The lesson points at "this counter".
+        {std::string(kPrefix) + "STAGE_COUNTER",
+         PaintBoardPicture({kSheet}, std::string(kPrefix) + "STAGE_COUNTER", 72, 72, Shape::Diamond, "Counter")},
         {std::string(kPrefix) + "STAGE_COUNTER_BG", PaintPlaceholder(84, 84, Shape::Frame, {})},
     };
     for (int n = 1; n <= 12; ++n)
         pictures.push_back({std::string(kPrefix) + "SYMBOL_" + std::to_string(n),
-                            PaintPlaceholder(80, 80, Shape::Ellipse, {"SYMBOL_" + std::to_string(n)})});
+                            PaintBoardPicture({kSheet}, std::string(kPrefix) + "SYMBOL_" + std::to_string(n), 80,
+                                              80, Shape::Ellipse, "Symbol " + std::to_string(n))});
     return pictures;
 }
 
@@ -150,7 +160,7 @@ bool AddHiddenMatching(ManifestWriter& manifest, DataFolder& out, std::string* e
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", std::string(kPrefix) + "BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(Flat(1024, 768, kBackgroundColour, std::string(kPrefix) + "BACKGROUND", kTitleBand))))
+                 EncodePng(Flat(1024, 768, kBackgroundColour, kTitleBand))))
         return Fail(error, out.GetError());
     // The lid opens once and stays open on its last frame.
     const std::string lid = std::string(kImageFolder) + "/GoldenPlate";
@@ -174,7 +184,7 @@ bool AddHiddenMatching(ManifestWriter& manifest, DataFolder& out, std::string* e
         return Fail(error, manifest.GetError());
 
     const PropertyRows texts = TextRows(HiddenMatchingTexts::kTexts);
-    if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("HiddenMatchingElements", texts)))
+    if (!out.AddText(Archive::Localized, kTexts, WorkbookXml(kSheet, texts)))
         return Fail(error, out.GetError());
     if (!out.AddText(Archive::Main, kLevels, LevelsXml()))
         return Fail(error, out.GetError());

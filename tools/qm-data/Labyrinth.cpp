@@ -6,6 +6,7 @@
 #include "game/minigames/Labirynth.h"
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Properties.h"
@@ -32,6 +33,7 @@ const char* const kSoundFolder = "sounds/minigames/labirynth";
 const char* const kScene = "properties/SceneLabirynth.xml";
 const char* const kLevelFolder = "properties/MinigameInstances/Labirynth/";
 const char* const kProperties = "properties/localized/Labirynth.xml";
+const char* const kSheet = "Labirynth";
 // The free square the lesson asks to click, one cell of the level.
 const char* const kSquareImage = "IMAGE_LAB_SQUARE";
 const int kCellSize = 40;
@@ -69,8 +71,9 @@ PixelBuffer Character()
 {
     PixelBuffer sheet(kCharacterFrames * kCharacterSize, kCharacterSize, 0);
     for (int frame = 0; frame < kCharacterFrames; ++frame) {
+        // The traveller's frames differ by colour; the lessons call it the traveller, too long a word for it.
         const PixelBuffer figure =
-            PaintPlaceholder(kCharacterSize, kCharacterSize, Shape::Arrow, {"C" + std::to_string(frame)});
+            PaintButton(kCharacterSize, kCharacterSize, Shape::Arrow, "C" + std::to_string(frame), "");
         for (int y = 0; y < kCharacterSize; ++y)
             for (int x = 0; x < kCharacterSize; ++x)
                 sheet.Set(frame * kCharacterSize + x, y, figure.Get(x, y));
@@ -220,15 +223,16 @@ bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
         int mWidth;
         int mHeight;
         Shape mShape;
-        // The words on it; its id when none.
+        // The words on it, as the lessons call it.
         const char* mLabel;
     };
     const sPicture pictures[] = {
-        // Round: a diamond this small has no room for a word in its middle.
+        // Round, so its word stays inside it.
         {"IMAGE_LAB_KEY", "Key", 24, 24, Shape::Ellipse, "Key"},
-        {"IMAGE_LAB_ARROW", "Arrow", 32, 32, Shape::Arrow, nullptr},
-        {"IMAGE_LAB_START", "Start", kStartButtonSize, kStartButtonSize, Shape::Ellipse, nullptr},
-        {"IMAGE_LAB_START_OVER", "StartOver", kStartButtonSize, kStartButtonSize, Shape::Ellipse, nullptr},
+        // An arrow reads by its shape, which turns with it.
+        {"IMAGE_LAB_ARROW", "Arrow", 32, 32, Shape::Arrow, ""},
+        {"IMAGE_LAB_START", "Start", kStartButtonSize, kStartButtonSize, Shape::Ellipse, "Start"},
+        {"IMAGE_LAB_START_OVER", "StartOver", kStartButtonSize, kStartButtonSize, Shape::Ellipse, "Start"},
         {kSquareImage, "Square", kCellSize, kCellSize, Shape::Rectangle, "Square"},
     };
     AtlasBuilder atlas(kAtlas, kTextureFolder, 256, 256);
@@ -236,8 +240,8 @@ bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
         atlas.Add(picture.mId, path,
-                  PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
-                                   {picture.mLabel != nullptr ? picture.mLabel : picture.mId}));
+                  PaintBoardPicture({kSheet}, picture.mId, picture.mWidth, picture.mHeight, picture.mShape,
+                                    picture.mLabel));
     }
     if (!atlas.Write(out, Archive::Main, error))
         return false;
@@ -250,7 +254,7 @@ bool AddLabyrinth(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return Fail(error, manifest.GetError());
 
     const PropertyRows texts = TextRows(LabTexts::kTexts);
-    if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("Labirynth", texts)))
+    if (!out.AddText(Archive::Localized, kProperties, WorkbookXml(kSheet, texts)))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, kScene, LabyrinthScene(), error);
 }

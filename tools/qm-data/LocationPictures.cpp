@@ -310,6 +310,50 @@ std::vector<std::string> IdMadeLabels()
     return labels;
 }
 
+std::map<std::string, BoardWords>& BoardPictureWords()
+{
+    static std::map<std::string, BoardWords> words;
+    return words;
+}
+
+const std::string& NoteBoardWords(const std::vector<std::string>& sheets, const std::string& id,
+                                  const std::string& words)
+{
+    BoardWords& noted = BoardPictureWords()[id];
+    noted = {sheets, words};
+    return noted.mWords;
+}
+
+PixelBuffer PaintBoardPicture(const std::vector<std::string>& sheets, const std::string& id, int width, int height,
+                              Shape shape, const std::string& words)
+{
+    const std::string& said = NoteBoardWords(sheets, id, words);
+    // A plate keeps a margin inside its shape; a word too wide for it is written edge to edge, as the placeholders
+    // write theirs.
+    const int room = shape == Shape::Ellipse || shape == Shape::Diamond ? width * 3 / 4 : width - 8;
+    for (const std::string& word : LetterWords(said))
+        if (PixelFont::TextWidth(word, 1) > room)
+            return PaintPlaceholder(width, height, shape, {said});
+    return PaintButton(width, height, shape, id, said);
+}
+
+std::vector<std::string> IdMadeBoardLabels()
+{
+    std::vector<std::string> labels;
+    for (const auto& [id, noted] : BoardPictureWords()) {
+        std::string texts;
+        for (const std::string& sheet : noted.mSheets) {
+            const auto rows = WrittenSheetTexts().find(sheet);
+            if (rows != WrittenSheetTexts().end())
+                texts += rows->second;
+        }
+        // A dialog's "OK" is the game's word whatever its texts say.
+        if (WordsFromTheId(id, noted.mWords, texts + "OK\n"))
+            labels.push_back(id + " \"" + noted.mWords + "\"");
+    }
+    return labels;
+}
+
 std::vector<SearchEntry>& SearchEntries()
 {
     static std::vector<SearchEntry> entries;

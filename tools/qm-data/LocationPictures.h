@@ -189,6 +189,25 @@ void NoteRowNames(char place, const std::vector<std::string>& names);
 // The location pictures (as "id \"words\"") whose words are made from their ids, judged against their place's texts
 // (every text for a picture of no place).
 std::vector<std::string> IdMadeLabels();
+
+// The words a minigame board, the HUD or the front end writes on a picture of its own, with the texts sheets that
+// say what the game calls its things (a board's workbook, "Common" for the HUD's): the generator judges them as it
+// judges a location's.
+struct BoardWords {
+    std::vector<std::string> mSheets;
+    std::string mWords;
+};
+std::map<std::string, BoardWords>& BoardPictureWords();
+// Notes the words written on the picture; its words, so a painter can take them in one go.
+const std::string& NoteBoardWords(const std::vector<std::string>& sheets, const std::string& id,
+                                  const std::string& words);
+// A board's picture: its shape in the colour of its id, its words on a plate in the middle (none: scenery no click
+// uses, drawn without words), noted for the check.
+PixelBuffer PaintBoardPicture(const std::vector<std::string>& sheets, const std::string& id, int width, int height,
+                              Shape shape, const std::string& words);
+// The board, HUD and front-end pictures (as "id \"words\"") whose words are made from their ids, judged against
+// their sheets' texts.
+std::vector<std::string> IdMadeBoardLabels();
 void NoteSearchEntry(const std::string& picture, const std::string& textId);
 
 } // namespace DataGen

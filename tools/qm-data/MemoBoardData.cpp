@@ -128,20 +128,26 @@ std::vector<sPicture> Pictures()
         {"IMAGE_C_PTR_SIDE_OVER", 104, 64, Shape::Diamond}, {"IMAGE_C_ARROW_L", 64, 64, Shape::Arrow},
         {"IMAGE_C_ARROW_L_OVER", 64, 64, Shape::Diamond},  {"IMAGE_C_GLOW", 64, 64, Shape::SoftHole},
     };
-    // The wall's things in the words their descriptions use; the slot an outline, so the crystal set into it
-    // shows inside, with its name on a plate in its middle.
+    // The wall's things in the words their descriptions and lessons use (the board's button, its RESET button,
+    // the machete read as its blade like everywhere); the slot an outline, so the crystal set into it shows inside,
+    // with its name on a plate in its middle. The rest is scenery no click uses or a pointer that reads by its
+    // shape, drawn without words.
     const std::pair<const char*, const char*> words[] = {
         {"IMAGE_C_COLUMN", "Column"}, {"IMAGE_C_CHINK", "Chink"},    {"IMAGE_C_EXIT", "Way on"},
         {"IMAGE_C_HIDDEN_CRYSTAL", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_LAY", "Crystal"},
         {"IMAGE_C_HIDDEN_CRYSTAL_ICON", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_TEX", "Crystal"},
+        {"IMAGE_C_SLOT", "Slot"}, {"IMAGE_ACCEPT_BUTTON", "Button"}, {"IMAGE_RESET_BUTTON", "RESET"},
+        {"IMAGE_C_MACHETE", "Blade"}, {"IMAGE_C_MACHETE_ICON", "Blade"}, {"IMAGE_C_MACHETE_TEX", "Blade"},
     };
     for (const auto& shape : shapes) {
-        std::string label = shape.mId;
+        std::string label;
         for (const auto& [id, said] : words)
-            if (label == id)
-                label = said;
+            if (shape.mId == std::string(id))
+                label = NoteBoardWords({"C"}, id, said);
         pictures.push_back({shape.mId, std::string(shape.mId) == "IMAGE_C_SLOT"
-                                           ? PaintOutline(shape.mWidth, shape.mHeight, "Slot")
+                                           ? PaintOutline(shape.mWidth, shape.mHeight, label)
+                                       : label.empty() && shape.mShape != Shape::SoftHole
+                                           ? PaintButton(shape.mWidth, shape.mHeight, shape.mShape, shape.mId, "")
                                            : PaintPlaceholder(shape.mWidth, shape.mHeight, shape.mShape, {label})});
     }
     return pictures;
@@ -307,7 +313,7 @@ bool AddMemoBoardData(ManifestWriter& manifest, DataFolder& out, std::string* er
         if (!out.Add(Archive::Main, path + ".png", EncodePng(picture.mPicture)))
             return Fail(error, out.GetError());
     }
-    // The spider's strip is too wide for the atlas page.
+    // The spider that crawls by is scenery, without words; its strip is too wide for the atlas page.
     const std::string spider = std::string(kImageFolder) + "/Spider";
     manifest.Add("Image", "IMAGE_SPIDER", spider,
                  {{"cols", std::to_string(kSpiderFrames)},
@@ -317,7 +323,7 @@ bool AddMemoBoardData(ManifestWriter& manifest, DataFolder& out, std::string* er
                   {"W", std::to_string(32 * kSpiderFrames)},
                   {"H", "48"}});
     if (!out.Add(Archive::Main, spider + ".png",
-                 EncodePng(PaintPlaceholder(32 * kSpiderFrames, 48, Shape::Diamond, {"IMAGE_SPIDER"}))))
+                 EncodePng(PaintButton(32 * kSpiderFrames, 48, Shape::Diamond, "IMAGE_SPIDER", ""))))
         return Fail(error, out.GetError());
     for (const auto& particle : kParticles)
         manifest.Add("Particle", particle.first, particle.second);

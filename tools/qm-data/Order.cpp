@@ -4,6 +4,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -62,7 +63,8 @@ std::vector<sPicture> Pictures()
     };
     for (int n = 1; n <= 3; ++n)
         pictures.push_back({"MacroHOrder", "IMAGE_ORDER_MELODY_" + std::to_string(n),
-                            PaintPlaceholder(96, 64, Shape::Ellipse, {"MELODY " + std::to_string(n)})});
+                            PaintBoardPicture({"Order"}, "IMAGE_ORDER_MELODY_" + std::to_string(n), 96, 64,
+                                              Shape::Ellipse, "Melody " + std::to_string(n))});
     return pictures;
 }
 

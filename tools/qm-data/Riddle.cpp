@@ -6,6 +6,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -91,7 +92,8 @@ PixelBuffer PaintTooth()
         picture.Set(0, i, 0xFF1A140Eu);
         picture.Set(L::kToothWidth - 1, i, 0xFF1A140Eu);
     }
-    const PixelBuffer tag = PaintPlaceholder(56, 14, Shape::Rectangle, {"TOOTH"});
+    const PixelBuffer tag = PaintBoardPicture({"Riddle_Common"}, "IMAGE_DUNGEON_RIDDLE_TOOTH_01", 56, 14,
+                                              Shape::Rectangle, "Tooth");
     picture.Blit(tag, 4, L::kToothHeight - 16, false);
     return picture;
 }
@@ -107,12 +109,16 @@ std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
         {kGroup, kAtlas, "IMAGE_DUNGEON_RIDDLE_TOOTH_01", PaintTooth()},
-        {kGroup, kAtlas, "IMAGE_DUNGEON_RIDDLE_SIGN", PaintPlaceholder(70, 70, Shape::Diamond, {"SIGN"})},
+        // A solved riddle's sign lights up: scenery no click uses.
+        {kGroup, kAtlas, "IMAGE_DUNGEON_RIDDLE_SIGN",
+         PaintBoardPicture({"Riddle_Common"}, "IMAGE_DUNGEON_RIDDLE_SIGN", 70, 70, Shape::Diamond, "")},
     };
+    // What the open chest shows: F's oil in F's words, D's prize a picture only.
     for (const sChest& chest : kChests)
         if (std::string(chest.mLetter) != "G")
             pictures.push_back({chest.mGroup, chest.mAtlas, chest.mItemImage,
-                            PaintPlaceholder(120, 90, Shape::Ellipse, {chest.mItemImage})});
+                                PaintBoardPicture({std::string(chest.mLetter) + "1"}, chest.mItemImage, 120, 90,
+                                                  Shape::Ellipse, std::string(chest.mLetter) == "F" ? "Oil" : "")});
     return pictures;
 }
 
@@ -142,7 +148,8 @@ bool AddPictures(ManifestWriter& manifest, DataFolder& out, std::string* error)
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", "IMAGE_DUNGEON_RIDDLE_BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(PaintPlaceholder(1024, 768, Shape::Rectangle, {"DUNGEON_RIDDLE_BACKGROUND"}))))
+                 EncodePng(PaintBoardPicture({"Riddle_Common"}, "IMAGE_DUNGEON_RIDDLE_BACKGROUND", 1024, 768,
+                                             Shape::Rectangle, ""))))
         return Fail(error, out.GetError());
     manifest.BeginSection(kGroup, kSoundFolder);
     for (const char* sound : kSounds)

@@ -12,6 +12,7 @@
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -359,6 +360,11 @@ struct sPicture {
     PixelBuffer mPicture;
 };
 
+const std::string& Said(const std::string& id, const std::string& words)
+{
+    return NoteBoardWords({"Rotate"}, id, words);
+}
+
 // The board's own pictures in the words of its rules ("the spout", "the hinges", "this wheel mixes the pipes
 // anew"); the tube's base lies under its tube and the background under everything, so they carry none.
 std::vector<sPicture> AtlasPictures()
@@ -368,14 +374,16 @@ std::vector<sPicture> AtlasPictures()
         {"IMAGE_ROTATE_PIPE1", PaintPipe(true)},
         {"IMAGE_ROTATE_PIPE2", PaintPipe(false)},
         {"IMAGE_ROTATE_WHEEL", PaintDisc(L::kCellSize, L::kWheelColour)},
-        {"IMAGE_ROTATE_HINGE", PaintPlaceholder(60, 60, Shape::Diamond, {"Hinge"})},
-        {"IMAGE_ROTATE_HINGE_RUST", PaintPlaceholder(60, 60, Shape::Diamond, {"Rusty hinge"})},
+        {"IMAGE_ROTATE_HINGE", PaintPlaceholder(60, 60, Shape::Diamond, {Said("IMAGE_ROTATE_HINGE", "Hinge")})},
+        {"IMAGE_ROTATE_HINGE_RUST",
+         PaintPlaceholder(60, 60, Shape::Diamond, {Said("IMAGE_ROTATE_HINGE_RUST", "Rusty hinge")})},
         {"IMAGE_ROTATE_HINGE_GLOW", PaintDisc(72, 0xA0FFF0A0u)},
         {"IMAGE_ROTATE_TUBE_BASE", PaintButton(70, 40, Shape::Rectangle, "IMAGE_ROTATE_TUBE_BASE", "")},
         {"IMAGE_ROTATE_TUBE", PixelBuffer(40, 40, 0xFFFFFFFFu)},
-        {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {"Spout"})},
-        {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {"Oil"})},
-        {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle, {"Mix anew"})},
+        {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {Said("IMAGE_ROTATE_SPOUT", "Spout")})},
+        {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {Said("IMAGE_ROTATE_OIL", "Oil")})},
+        {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle,
+                                                {Said("IMAGE_ROTATE_RESET", "Mix anew")})},
     };
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Manifests.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
@@ -78,7 +79,9 @@ std::vector<Picture> Pictures()
         {{"IMAGE_CONTENT_FRAME_BORDER"}, "contents/FrameBorder", Border(32, 8, 0xFF808080u, 0xFF40C040u), {}},
         {{"IMAGE_CONTENT_FRAME_CORNER"}, "contents/FrameCorner", PixelBuffer(16, 16, 0xFFFF4040u), {}},
         {{"IMAGE_CONTENT_FADER"}, "contents/Fader", PixelBuffer(64, 64, 0xFFFFFFFFu), {}},
-        {{"IMAGE_CONTENT_FADER_GLOW"}, "contents/FaderGlow", PaintPlaceholder(96, 96, Shape::Ellipse, {"GLOW"}), {}},
+        // A glow: no words.
+        {{"IMAGE_CONTENT_FADER_GLOW"}, "contents/FaderGlow",
+         PaintBoardPicture({"SceneContents"}, "IMAGE_CONTENT_FADER_GLOW", 96, 96, Shape::Ellipse, ""), {}},
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -39,11 +40,15 @@ std::string Num(double value)
     return text;
 }
 
-// A flat picture with its label in a band along the top, so the middle keeps the colour.
-PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& id)
+const char* const kSheet = "Sliders";
+
+// A flat picture with its words in a band along the top, so the middle keeps the colour; none, a plain flat.
+PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
+    if (NoteBoardWords({kSheet}, id, words).empty())
+        return PixelBuffer(width, height, colour);
     const int band = std::max(1, height / 5);
-    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {id});
+    PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {words});
     PixelBuffer picture(width, height, colour);
     for (int y = 0; y < band; ++y)
         for (int x = 0; x < width; ++x)
@@ -59,16 +64,20 @@ struct sPicture {
 std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
-        {"IMAGE_MINIGAME_SLIDERS_BLOCK_2", Flat(kCellSize - 4, 2 * kCellSize - 4, kBlockColour, "BLOCK_2")},
-        {"IMAGE_MINIGAME_SLIDERS_BLOCK_3", Flat(kCellSize - 4, 3 * kCellSize - 4, kBlockColour, "BLOCK_3")},
+        {"IMAGE_MINIGAME_SLIDERS_BLOCK_2", Flat(kCellSize - 4, 2 * kCellSize - 4, kBlockColour, "IMAGE_MINIGAME_SLIDERS_BLOCK_2", "Block")},
+        {"IMAGE_MINIGAME_SLIDERS_BLOCK_3", Flat(kCellSize - 4, 3 * kCellSize - 4, kBlockColour, "IMAGE_MINIGAME_SLIDERS_BLOCK_3", "Block")},
         {"IMAGE_MINIGAME_SLIDERS_KEY", PixelBuffer(40, 40, kKeyColour)},
         // Pointing up: the board turns it to the block's other end and to the sideways blocks.
         {"IMAGE_MINIGAME_SLIDERS_ARROW", PaintButton(24, 24, Shape::ArrowUp, "IMAGE_MINIGAME_SLIDERS_ARROW", "")},
         {"IMAGE_MINIGAME_SLIDERS_ARROW2", PaintButton(24, 24, Shape::ArrowUp, "IMAGE_MINIGAME_SLIDERS_ARROW2", "")},
-        {"IMAGE_MINIGAME_SLIDERS_RESET", PaintPlaceholder(72, 72, Shape::Ellipse, {"RESET"})},
-        {"IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER", PaintPlaceholder(56, 56, Shape::Diamond, {"STAGE"})},
+        {"IMAGE_MINIGAME_SLIDERS_RESET",
+         PaintBoardPicture({kSheet}, "IMAGE_MINIGAME_SLIDERS_RESET", 72, 72, Shape::Ellipse, "RESET")},
+        // The stage counter and the hint's arrow are scenery no click uses.
+        {"IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER",
+         PaintBoardPicture({kSheet}, "IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER", 56, 56, Shape::Diamond, "")},
         {"IMAGE_MINIGAME_SLIDERS_STAGE_COUNTER_BG", PaintPlaceholder(64, 64, Shape::Frame, {})},
-        {"IMAGE_MINIGAME_SLIDERS_HINT_ARROW", PaintPlaceholder(40, 24, Shape::Arrow, {"HINT"})},
+        {"IMAGE_MINIGAME_SLIDERS_HINT_ARROW",
+         PaintBoardPicture({kSheet}, "IMAGE_MINIGAME_SLIDERS_HINT_ARROW", 40, 24, Shape::Arrow, "")},
     };
     for (int n = 1; n <= kTiles; ++n) {
         // Each tile a shade of the floor's colour.
@@ -155,7 +164,7 @@ bool AddSliders(ManifestWriter& manifest, DataFolder& out, std::string* error)
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", "IMAGE_MINIGAME_SLIDERS_BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(Flat(1024, 768, kBackgroundColour, "IMAGE_MINIGAME_SLIDERS_BACKGROUND"))))
+                 EncodePng(Flat(1024, 768, kBackgroundColour, "IMAGE_MINIGAME_SLIDERS_BACKGROUND", ""))))
         return Fail(error, out.GetError());
     AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
     for (sPicture& picture : Pictures()) {
@@ -175,7 +184,7 @@ bool AddSliders(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return Fail(error, manifest.GetError());
 
     const PropertyRows texts = TextRows(SlidersTexts::kTexts);
-    if (!out.AddText(Archive::Localized, kTexts, WorkbookXml("Sliders", texts)))
+    if (!out.AddText(Archive::Localized, kTexts, WorkbookXml(kSheet, texts)))
         return Fail(error, out.GetError());
 
     for (int instance = 0; instance < 5; ++instance)

@@ -19,6 +19,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -58,6 +59,25 @@ struct Picture {
     int mPage; // 0: its own file
 };
 
+// The trap's words are its lessons': the arrows beside her and the lever. The bolts, the hand over a stuck statue,
+// the glow and the stage lights' poles are scenery no click uses.
+PixelBuffer Said(const char* id, int width, int height, Shape shape, const std::string& words = std::string())
+{
+    return PaintBoardPicture({"Trap"}, id, width, height, shape, words);
+}
+
+// The glow under an arrow button: a third of it, towards the arrow's point, in another shade, so the glow shows
+// which way it is turned.
+PixelBuffer ArrowGlow()
+{
+    PixelBuffer glow = Said("IMAGE_MINIGAME_TRAP_ARROW_GLOW", 60, 64, Shape::Ellipse);
+    for (int y = 0; y < glow.mHeight / 3; ++y)
+        for (int x = 0; x < glow.mWidth; ++x)
+            if ((glow.Get(x, y) >> 24) != 0)
+                glow.Set(x, y, glow.Get(x, y) ^ 0x00808080u);
+    return glow;
+}
+
 std::vector<Picture> Pictures()
 {
     using namespace TrapColours;
@@ -74,13 +94,13 @@ std::vector<Picture> Pictures()
         {"IMAGE_MINIGAME_TRAP_STATUE_5", "Statue5", Disc(kTile, kCrystal), 1},
         {"IMAGE_MINIGAME_TRAP_STEP_ANIM", "StepAnim", Disc(kTile, kHeroine), 2},
         {"IMAGE_MINIGAME_TRAP_PUSH_ANIM", "PushAnim", Disc(kTile, kHeroine), 2},
-        {"IMAGE_MINIGAME_TRAP_BOLT_1", "Bolt1", PaintPlaceholder(128, 16, Shape::Bar, {"BOLT_1"}), 2},
-        {"IMAGE_MINIGAME_TRAP_BOLT_2", "Bolt2", PaintPlaceholder(128, 16, Shape::Bar, {"BOLT_2"}), 2},
-        {"IMAGE_MINIGAME_TRAP_HAND", "Hand", PaintPlaceholder(64, 64, Shape::Arrow, {"HAND"}), 2},
-        {"IMAGE_MINIGAME_TRAP_ARROW", "Arrow", PaintPlaceholder(40, 40, Shape::Arrow, {"ARROW"}), 2},
-        {"IMAGE_MINIGAME_TRAP_ARROW_GLOW", "ArrowGlow", PaintPlaceholder(60, 64, Shape::Ellipse, {"GLOW"}), 2},
-        {"IMAGE_MINIGAME_TRAP_POLE", "Pole", PaintPlaceholder(24, 72, Shape::Bar, {"POLE"}), 2},
-        {"IMAGE_MINIGAME_TRAP_LEVER", "Lever", PaintPlaceholder(80, 80, Shape::Diamond, {"LEVER"}), 2},
+        {"IMAGE_MINIGAME_TRAP_BOLT_1", "Bolt1", Said("IMAGE_MINIGAME_TRAP_BOLT_1", 128, 16, Shape::Bar), 2},
+        {"IMAGE_MINIGAME_TRAP_BOLT_2", "Bolt2", Said("IMAGE_MINIGAME_TRAP_BOLT_2", 128, 16, Shape::Bar), 2},
+        {"IMAGE_MINIGAME_TRAP_HAND", "Hand", Said("IMAGE_MINIGAME_TRAP_HAND", 64, 64, Shape::Arrow), 2},
+        {"IMAGE_MINIGAME_TRAP_ARROW", "Arrow", Said("IMAGE_MINIGAME_TRAP_ARROW", 40, 40, Shape::Arrow, "Arrow"), 2},
+        {"IMAGE_MINIGAME_TRAP_ARROW_GLOW", "ArrowGlow", ArrowGlow(), 2},
+        {"IMAGE_MINIGAME_TRAP_POLE", "Pole", Said("IMAGE_MINIGAME_TRAP_POLE", 24, 72, Shape::Bar), 2},
+        {"IMAGE_MINIGAME_TRAP_LEVER", "Lever", Said("IMAGE_MINIGAME_TRAP_LEVER", 80, 80, Shape::Diamond, "Lever"), 2},
     };
 }
 

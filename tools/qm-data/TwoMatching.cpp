@@ -13,7 +13,6 @@
 #include "game/core/SoundIds.h"
 #include "game/minigames/TwoMatchingTexts.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -44,13 +43,14 @@ const char* const kScene = "properties/SceneTwoMatchingMinigame.xml";
 const char* const kLevelFolder = "properties/MinigameInstances/TwoMatchingLevels/";
 const char* const kProperties = "properties/localized/TwoMatching.xml";
 
-// The words on a picture's band: its id without the board's prefix, which would not leave its band room.
-std::string BandWords(const std::string& id)
+const char* const kSheet = "TwoMatching";
+
+// A flat picture whose words run along a band at its top, so the middle keeps the colour; none, a plain flat.
+PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
-    const std::string prefix = "IMAGE_MINIGAME_TWOMATCHING_";
-    std::string words = id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id;
-    std::replace(words.begin(), words.end(), '_', ' ');
-    return words;
+    if (NoteBoardWords({kSheet}, id, words).empty())
+        return PixelBuffer(width, height, colour);
+    return PaintBanded(width, height, colour, id, words);
 }
 
 struct sElement {
@@ -153,6 +153,8 @@ struct sPictureSpec {
     int mWidth;
     int mHeight;
     uint32_t mColour;
+    // As the lessons call it: a picture of a pair. The support, glow and counter are scenery no click uses.
+    std::string mWords;
 };
 
 std::vector<sPictureSpec> Pictures()
@@ -164,7 +166,8 @@ std::vector<sPictureSpec> Pictures()
          kCounterSupport},
     };
     for (int n = 1; n <= kPictureCount; ++n)
-        pictures.push_back({PictureId(n), "Elem" + std::to_string(n), kPictureSize, kPictureSize, PictureColour(n)});
+        pictures.push_back({PictureId(n), "Elem" + std::to_string(n), kPictureSize, kPictureSize, PictureColour(n),
+                            "Picture " + std::to_string(n)});
     return pictures;
 }
 
@@ -184,13 +187,13 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
     const std::string background = std::string(kImageFolder) + "/Background";
     manifest.Add("Image", "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND", background);
     if (!out.Add(Archive::Main, background + ".png",
-                 EncodePng(PaintBanded(1024, 768, kBackground, "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND", "Background"))))
+                 EncodePng(LabelledFlat(1024, 768, kBackground, "IMAGE_MINIGAME_TWOMATCHING_BACKGROUND", ""))))
         return Fail(error, out.GetError());
     AtlasBuilder atlas(kAtlas, kTextureFolder, 512, 512);
     for (const sPictureSpec& picture : Pictures()) {
         const std::string path = std::string(kImageFolder) + "/" + picture.mFile;
         manifest.Add("Image", picture.mId, path);
-        atlas.Add(picture.mId, path, PaintBanded(picture.mWidth, picture.mHeight, picture.mColour, picture.mId, BandWords(picture.mId)));
+        atlas.Add(picture.mId, path, LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId, picture.mWords));
     }
     if (!atlas.Write(out, Archive::Main, error))
         return false;
@@ -203,7 +206,7 @@ bool AddTwoMatching(ManifestWriter& manifest, DataFolder& out, std::string* erro
         return Fail(error, manifest.GetError());
 
     const PropertyRows texts = TextRows(TwoMatchingTexts::kTexts);
-    if (!out.AddText(Archive::Localized, kProperties, WorkbookXml("TwoMatching", texts)))
+    if (!out.AddText(Archive::Localized, kProperties, WorkbookXml(kSheet, texts)))
         return Fail(error, out.GetError());
 
     const std::vector<std::vector<sStage>> levels = Levels();

@@ -10,6 +10,7 @@
 
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
@@ -76,23 +77,30 @@ const char* const kWheelsAtlas = "properties/atlases/Minigame_Wheels_atlas.xml";
 const char* const kD3Atlas = "properties/atlases/Location_D3_atlas.xml";
 const char* const kK3Atlas = "properties/atlases/Location_K3_atlas.xml";
 
+// The board's words are its lessons': the RESET stone. The table, the eyes and the backgrounds are scenery no
+// click uses.
+PixelBuffer Said(const char* id, int width, int height, Shape shape, const std::string& words = std::string())
+{
+    return PaintBoardPicture({"Wheels2D"}, id, width, height, shape, words);
+}
+
 std::vector<Picture> Pictures()
 {
     const char* const G = "WheelsMinigame2D";
     std::vector<Picture> pictures = {
-        {"IMAGE_WHEELS2D_TABLE", G, kWheelsAtlas, PaintPlaceholder(220, 220, Shape::Ellipse, {"TABLE"})},
+        {"IMAGE_WHEELS2D_TABLE", G, kWheelsAtlas, Said("IMAGE_WHEELS2D_TABLE", 220, 220, Shape::Ellipse)},
         {"IMAGE_WHEELS2D_ARM", G, kWheelsAtlas, PixelBuffer(180, 16, 0xFF8A6A3Au)},
         {"IMAGE_WHEELS2D_WHEEL", G, kWheelsAtlas, PaintWheel()},
         {"IMAGE_WHEELS2D_WHEEL_GLOW", G, kWheelsAtlas, PaintRing(56, 48, 0xC0FFFFFFu)},
         {"IMAGE_WHEELS2D_GOOD_GLOW", G, kWheelsAtlas, PaintRing(L::kGoodGlowOuter, L::kGoodGlowInner, 0xFFFFFFFFu)},
         {"IMAGE_WHEELS2D_SPAWN", G, kWheelsAtlas, PaintRing(60, 30, 0xFFFFF0C0u)},
-        {"IMAGE_WHEELS2D_RESET", G, kWheelsAtlas, PaintPlaceholder(72, 72, Shape::Diamond, {"RESET"})},
+        {"IMAGE_WHEELS2D_RESET", G, kWheelsAtlas, Said("IMAGE_WHEELS2D_RESET", 72, 72, Shape::Diamond, "RESET")},
         {"IMAGE_WHEELS2D_CENTER_GLOW", G, kWheelsAtlas, PaintRing(100, 76, 0xA0FFFFFFu)},
-        {"IMAGE_WHEELS2D_EYES", G, kWheelsAtlas, PaintPlaceholder(96, 32, Shape::Ellipse, {"EYES"})},
+        {"IMAGE_WHEELS2D_EYES", G, kWheelsAtlas, Said("IMAGE_WHEELS2D_EYES", 96, 32, Shape::Ellipse)},
         {"IMAGE_WHEELS2D_BACKGROUND_D", "MacroD3Game", kD3Atlas,
-         PaintPlaceholder(1024, 768, Shape::Rectangle, {"WHEELS_D"})},
+         Said("IMAGE_WHEELS2D_BACKGROUND_D", 1024, 768, Shape::Rectangle)},
         {"IMAGE_WHEELS2D_BACKGROUND_K", "MacroK3", kK3Atlas,
-         PaintPlaceholder(1024, 768, Shape::Rectangle, {"WHEELS_K"})},
+         Said("IMAGE_WHEELS2D_BACKGROUND_K", 1024, 768, Shape::Rectangle)},
         // A flat glow under the board: a player acts on nothing there, and a label at the board's foot read as a
         // piece of the scene behind it.
         {"IMAGE_WHEELS2D_LAVA", "MacroK3", kK3Atlas, PixelBuffer(1024, 160, 0xFFC8501Eu)},
