@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,10 @@ public:
     // the next text goes back to its own place.
     void KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
                          const std::vector<TRect<float>>& gameAreas = {});
+    // The top nearest OWN where the box of a text (BOX gives it for a top) stays on a screen HEIGHT tall and covers
+    // none of the first COUNT areas: OWN itself, or just below or above one of the areas; none where no top does.
+    static std::optional<float> ClearTop(const std::function<TRect<float>(float)>& box, float own, float height,
+                                         const std::vector<TRect<float>>& areas, size_t count);
     // What every text of the scene leaves in sight: a board's title, its question and its pieces; none by default.
     virtual std::vector<TRect<float>> GetAreasKeptClear() const { return {}; }
     // The box around the widgets given (none are skipped); empty without any.

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace Mivo {
 
@@ -260,44 +262,53 @@ void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
         const MivoVector2 b = SceneToGame(area.mX + area.mWidth, area.mY + area.mHeight);
         shown.emplace_back(a.x, a.y, b.x - a.x, b.y - a.y);
     }
-    const auto fits = [&](float y, size_t count) {
+    const float own = std::fabs(placement.mY);
+    // The areas come first to last by what matters most: where no place leaves them all in sight, the last ones
+    // may be covered.
+    for (size_t count = shown.size(); count > 0; --count) {
+        const std::optional<float> y = ClearTop(box, own, static_cast<float>(height), shown, count);
+        if (!y)
+            continue;
+        if (*y == own)
+            return;
+        if (!placement.mSaved) {
+            placement.mSavedX = placement.mX;
+            placement.mSavedY = placement.mY;
+            placement.mSaved = true;
+        }
+        placement.mY = *y;
+        ComputeHintRect();
+        if (mHintFrameLayer)
+            mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
+                                       static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
+        return;
+    }
+}
+
+std::optional<float> GamesBase::ClearTop(const std::function<TRect<float>(float)>& box, float own, float height,
+                                         const std::vector<TRect<float>>& areas, size_t count)
+{
+    const auto fits = [&](float y) {
         const TRect<float> r = box(y);
-        if (r.mY < 0.0f || r.mY + r.mHeight > static_cast<float>(height))
+        if (r.mY < 0.0f || r.mY + r.mHeight > height)
             return false;
-        return std::none_of(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(count),
+        return std::none_of(areas.begin(), areas.begin() + static_cast<std::ptrdiff_t>(count),
                             [&](const TRect<float>& area) { return r.Intersects(area); });
     };
-    const float own = std::fabs(placement.mY);
     // Just below or above each area, the nearest to the text's own place first.
     constexpr float kGap = 6.0f;
     const TRect<float> at = box(own);
     std::vector<float> places = {own};
-    for (const TRect<float>& area : shown) {
+    for (const TRect<float>& area : areas) {
         places.push_back(own + (area.mY + area.mHeight + kGap) - at.mY);
         places.push_back(own + (area.mY - kGap - at.mHeight) - at.mY);
     }
     std::stable_sort(places.begin(), places.end(),
                      [own](float a, float b) { return std::fabs(a - own) < std::fabs(b - own); });
-    // The areas come first to last by what matters most: where no place leaves them all in sight, the last ones
-    // may be covered.
-    for (size_t count = shown.size(); count > 0; --count)
-        for (const float y : places) {
-            if (!fits(y, count))
-                continue;
-            if (y == own)
-                return;
-            if (!placement.mSaved) {
-                placement.mSavedX = placement.mX;
-                placement.mSavedY = placement.mY;
-                placement.mSaved = true;
-            }
-            placement.mY = y;
-            ComputeHintRect();
-            if (mHintFrameLayer)
-                mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
-                                           static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
-            return;
-        }
+    for (const float y : places)
+        if (fits(y))
+            return y;
+    return std::nullopt;
 }
 
 float GamesBase::ShowMessage(const std::string& textId, int duration, float fadeTime)

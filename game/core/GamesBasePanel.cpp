@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Mivo {
 
@@ -150,28 +151,9 @@ void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& areas)
                            r.mWidth, r.mHeight);
         return r;
     };
-    const auto fits = [&](float y) {
-        const TRect<float> r = box(y);
-        if (r.mY < 0.0f || r.mY + r.mHeight > static_cast<float>(height))
-            return false;
-        return std::none_of(areas.begin(), areas.end(), [&](const TRect<float>& area) { return r.Intersects(area); });
-    };
-    const float own = static_cast<float>(mPanelY);
-    // Just below or above each area, the nearest to the message's own place first.
-    constexpr float kGap = 6.0f;
-    const TRect<float> at = box(own);
-    std::vector<float> places = {own};
-    for (const TRect<float>& area : areas) {
-        places.push_back(own + (area.mY + area.mHeight + kGap) - at.mY);
-        places.push_back(own + (area.mY - kGap - at.mHeight) - at.mY);
-    }
-    std::stable_sort(places.begin(), places.end(),
-                     [own](float a, float b) { return std::fabs(a - own) < std::fabs(b - own); });
-    for (const float y : places)
-        if (fits(y)) {
-            mPanelY = static_cast<int>(std::lround(y));
-            return;
-        }
+    if (const std::optional<float> y =
+            ClearTop(box, static_cast<float>(mPanelY), static_cast<float>(height), areas, areas.size()))
+        mPanelY = static_cast<int>(std::lround(*y));
 }
 
 void GamesBase::HidePanel()
