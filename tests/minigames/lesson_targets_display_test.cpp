@@ -149,6 +149,29 @@ std::string RotateState(GamesBase& base)
     return out.str();
 }
 
+// The pipes' spout, outlet and hinges as drawn: their pictures centred on their clips at the clips' scale.
+std::vector<TRect<float>> RotateFurniture(GamesBase& base)
+{
+    auto& game = dynamic_cast<TRotateGame&>(base);
+    std::vector<TRect<float>> rects;
+    std::vector<std::string> paths = {"_root.Rotate.Spout",
+                                      "_root.Rotate.FinalTubes.Base" + std::to_string(game.GetStage() + 1)};
+    for (int k = 1; k <= 3; ++k)
+        paths.push_back("_root.Rotate.Hinges.Hinge" + std::to_string(k));
+    for (const std::string& path : paths) {
+        const std::shared_ptr<ClipBase> clip = game.GetOwnScene()->GetClip(path);
+        const auto picture = clip ? std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent()) : nullptr;
+        if (!picture)
+            continue;
+        const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
+        const float width = static_cast<float>(picture->GetWidth()) * std::fabs(world.GetScale().x);
+        const float height = static_cast<float>(picture->GetHeight()) * std::fabs(world.GetScale().y);
+        rects.emplace_back(world.GetTranslation().x - width * 0.5f, world.GetTranslation().y - height * 0.5f, width,
+                           height);
+    }
+    return rects;
+}
+
 // ---- hidden matching: the lids.
 
 std::vector<sPiece> HiddenMatchingPieces(GamesBase& base)
@@ -305,10 +328,19 @@ const sLessonCase kLessons[] = {
     {"sliders", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Zero"); }, SlidersPieces,
      SlidersState, [](GamesBase& g) { return dynamic_cast<SlidersMinigame&>(g).IsTutorialDone(); },
      Board(SlidersPieces)},
+    {"pipes_a",
+     [](MivoAppBase* app) {
+         // A plays its one stage, as its casket launches it.
+         auto game = std::make_shared<TRotateGame>(app, "properties/SceneA_Rotate.xml");
+         game->SetSingleStage();
+         return game;
+     },
+     RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
+     RotateFurniture},
     {"pipes",
      [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
      RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
-     nullptr},
+     RotateFurniture},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
      [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
