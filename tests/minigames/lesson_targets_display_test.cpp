@@ -10,6 +10,7 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/LabLevel.h"
 #include "game/minigames/Labirynth.h"
@@ -589,6 +590,35 @@ TEST_F(LessonTargetsDisplayTest, TheLabyrinthsLessonSquareIsDrawnAndAnswersWhere
                                           DataGen::LabyrinthData::kTutorialCellY))
         << "the lesson's arrow lies on its square";
     EXPECT_FALSE(picture->IsVisible()) << "the square stays marked after the lesson took it";
+}
+
+// The board's exit control at the top right says what it does, in the game's words, and a click on it leaves the
+// board.
+TEST_F(LessonTargetsDisplayTest, TheBoardsExitControlIsNamedAndLeavesWhenClicked)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TRotateGame::kClassName);
+    const auto game = std::make_shared<TRotateGame>(&App(), "properties/SceneL_Rotate.xml");
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    RunFor(2.0f);
+    const std::shared_ptr<TMenuWidget> hud = game->GetMenu();
+    ASSERT_TRUE(hud && hud->GetScene());
+    const std::shared_ptr<ClipBase> control = hud->GetScene()->GetClip("_root.ExMin");
+    ASSERT_TRUE(control && control->IsVisible()) << "the board shows its exit control";
+    const std::shared_ptr<ClipBase> label = hud->GetScene()->FindClip("_root.ExMin.ExitText", 0);
+    ASSERT_NE(label, nullptr) << "the exit control is drawn without words";
+    const auto words = std::dynamic_pointer_cast<TRenderableString>(label->GetContent());
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_EQ(words->GetText(), L"Leave");
+    const MivoVector2 at = label->GetTranslationAbsolute();
+    const MivoVector2 button = control->GetTranslationAbsolute();
+    EXPECT_LT(std::hypot(at.x - button.x, at.y - button.y), 4.0f) << "the words lie on the control";
+
+    ASSERT_TRUE(ClickButton(hud->GetExitMinigameButton()));
+    RunFor(1.0f);
+    EXPECT_TRUE(game->IsClosing() || game->IsFinished()) << "the click on the exit control left the board";
 }
 
 class OrderUnderTrophyDisplayTest : public LessonTargetsDisplayTest {
