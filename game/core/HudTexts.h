@@ -19,6 +19,7 @@ inline constexpr sTextRow kCommonTrophyTutorial = {"COMMON_TROPHY_TUTORIAL",
     "You earned a trophy! Click the Trophies button to see all your trophies."};
 inline constexpr sTextRow kCommonMinigameFinish = {"COMMON_MINIGAME_FINISH", "Skip"};
 inline constexpr sTextRow kCommonMinigameSkip = {"COMMON_MINIGAME_SKIP", "Skip"};
+inline constexpr sTextRow kCommonMinigameExit = {"COMMON_MINIGAME_EXIT", "Leave"};
 
 // The HUD's rows of Common.xml, in their order; qm-data adds the question-hint pages' after them.
 inline constexpr sTextRow kHud[] = {
@@ -30,6 +31,8 @@ inline constexpr sTextRow kHud[] = {
     // cut by the edge when it is in.
     // Both labels say what the tab does: it skips the puzzle, which then counts as solved.
     kCommonMinigameFinish, kCommonMinigameSkip,
+    // The exit control's label: it leaves the board unsolved.
+    kCommonMinigameExit,
 };
 
 } // namespace HudTexts

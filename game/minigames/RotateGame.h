@@ -65,6 +65,8 @@ public:
     void StartSceneInit() override;
     // The hint trail along the numbered cells; always true.
     bool ShowHint() override;
+    // The spout, the outlet and the hinges: what the lesson's texts teach about stay in sight.
+    std::vector<TRect<float>> GetAreasKeptClear() const override;
     // Finishes as skipped: the stage callback gets (stageCount + 1, true).
     void Skip() override;
     void ButtonPress(int id) override;

@@ -20,6 +20,7 @@
 #include "widgets/ButtonWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Mivo {
@@ -43,6 +44,19 @@ constexpr float kTutorialDelay = 0.1f;
 std::shared_ptr<TImageExRenderable> ImageOf(const std::shared_ptr<ClipBase>& clip)
 {
     return clip ? std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent()) : nullptr;
+}
+
+// Where the clip's picture is drawn, centred on the clip at its scale; nothing without a picture.
+std::vector<TRect<float>> PictureArea(const std::shared_ptr<ClipBase>& clip)
+{
+    const std::shared_ptr<TImageExRenderable> image = ImageOf(clip);
+    if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
+        return {};
+    const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
+    const float width = static_cast<float>(image->GetWidth()) * std::fabs(world.GetScale().x);
+    const float height = static_cast<float>(image->GetHeight()) * std::fabs(world.GetScale().y);
+    const MivoVector2 at = world.GetTranslation();
+    return {TRect<float>(at.x - width * 0.5f, at.y - height * 0.5f, width, height)};
 }
 
 } // namespace
@@ -407,6 +421,25 @@ void TRotateGame::EndOutletOil()
 }
 
 // ---------------------------------------------------------------- tutorial and hint
+
+std::vector<TRect<float>> TRotateGame::GetAreasKeptClear() const
+{
+    const std::shared_ptr<Scene> scene = OwnScene();
+    if (!scene)
+        return {};
+    std::vector<TRect<float>> areas;
+    const auto add = [&](const std::string& path) {
+        if (const std::shared_ptr<ClipBase> clip = scene->FindClip(path, 0))
+            for (const TRect<float>& area : PictureArea(clip))
+                areas.push_back(area);
+    };
+    add("_root.Rotate.Spout");
+    add(StrFormat("%s.Base%d", kFinalTubes, mProgress + 1));
+    add(StrFormat("%s.Tube%d", kFinalTubes, mProgress + 1));
+    for (int k = 1; k <= 3; ++k)
+        add(StrFormat("%s.Hinge%d", kHinges, k));
+    return areas;
+}
 
 void TRotateGame::TutorialStep(int step)
 {

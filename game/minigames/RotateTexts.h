@@ -12,7 +12,7 @@ inline constexpr sTextRow kRotateHint1 = {"ROTATE_HINT_1",
 inline constexpr sTextRow kRotateHint2 = {"ROTATE_HINT_2", "Click a pipe to turn it a quarter."};
 inline constexpr sTextRow kRotateHint3 = {"ROTATE_HINT_3", "Stuck? This wheel mixes the pipes of the stage anew."};
 inline constexpr sTextRow kRotateHint4 = {"ROTATE_HINT_4", "Each stage you finish frees one rusty hinge."};
-inline constexpr sTextRow kRotateHint6 = {"ROTATE_HINT_6", "The question button shows the rules again."};
+inline constexpr sTextRow kRotateHint6 = {"ROTATE_HINT_6", "The \"How to play\" button shows the rules again."};
 inline constexpr sTextRow kRotateHint7 = {"ROTATE_HINT_7", "The hint button shows the oil's way when it has charged."};
 
 // Rotate.xml, in its order.

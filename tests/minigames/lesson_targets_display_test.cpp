@@ -10,6 +10,7 @@
 #include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
+#include "game/core/MenuWidget.h"
 #include "game/minigames/HiddenMatchingElements.h"
 #include "game/minigames/LabLevel.h"
 #include "game/minigames/Labirynth.h"
@@ -147,6 +148,29 @@ std::string RotateState(GamesBase& base)
             out << static_cast<int>(tile.mOpeningA) << static_cast<int>(tile.mOpeningB) << " ";
         }
     return out.str();
+}
+
+// The pipes' spout, outlet and hinges as drawn: their pictures centred on their clips at the clips' scale.
+std::vector<TRect<float>> RotateFurniture(GamesBase& base)
+{
+    auto& game = dynamic_cast<TRotateGame&>(base);
+    std::vector<TRect<float>> rects;
+    std::vector<std::string> paths = {"_root.Rotate.Spout",
+                                      "_root.Rotate.FinalTubes.Base" + std::to_string(game.GetStage() + 1)};
+    for (int k = 1; k <= 3; ++k)
+        paths.push_back("_root.Rotate.Hinges.Hinge" + std::to_string(k));
+    for (const std::string& path : paths) {
+        const std::shared_ptr<ClipBase> clip = game.GetOwnScene()->GetClip(path);
+        const auto picture = clip ? std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent()) : nullptr;
+        if (!picture)
+            continue;
+        const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
+        const float width = static_cast<float>(picture->GetWidth()) * std::fabs(world.GetScale().x);
+        const float height = static_cast<float>(picture->GetHeight()) * std::fabs(world.GetScale().y);
+        rects.emplace_back(world.GetTranslation().x - width * 0.5f, world.GetTranslation().y - height * 0.5f, width,
+                           height);
+    }
+    return rects;
 }
 
 // ---- hidden matching: the lids.
@@ -305,10 +329,19 @@ const sLessonCase kLessons[] = {
     {"sliders", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Zero"); }, SlidersPieces,
      SlidersState, [](GamesBase& g) { return dynamic_cast<SlidersMinigame&>(g).IsTutorialDone(); },
      Board(SlidersPieces)},
+    {"pipes_a",
+     [](MivoAppBase* app) {
+         // A plays its one stage, as its casket launches it.
+         auto game = std::make_shared<TRotateGame>(app, "properties/SceneA_Rotate.xml");
+         game->SetSingleStage();
+         return game;
+     },
+     RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
+     RotateFurniture},
     {"pipes",
      [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
      RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
-     nullptr},
+     RotateFurniture},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
      [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
@@ -557,6 +590,35 @@ TEST_F(LessonTargetsDisplayTest, TheLabyrinthsLessonSquareIsDrawnAndAnswersWhere
                                           DataGen::LabyrinthData::kTutorialCellY))
         << "the lesson's arrow lies on its square";
     EXPECT_FALSE(picture->IsVisible()) << "the square stays marked after the lesson took it";
+}
+
+// The board's exit control at the top right says what it does, in the game's words, and a click on it leaves the
+// board.
+TEST_F(LessonTargetsDisplayTest, TheBoardsExitControlIsNamedAndLeavesWhenClicked)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TRotateGame::kClassName);
+    const auto game = std::make_shared<TRotateGame>(&App(), "properties/SceneL_Rotate.xml");
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    RunFor(2.0f);
+    const std::shared_ptr<TMenuWidget> hud = game->GetMenu();
+    ASSERT_TRUE(hud && hud->GetScene());
+    const std::shared_ptr<ClipBase> control = hud->GetScene()->GetClip("_root.ExMin");
+    ASSERT_TRUE(control && control->IsVisible()) << "the board shows its exit control";
+    const std::shared_ptr<ClipBase> label = hud->GetScene()->FindClip("_root.ExMin.ExitText", 0);
+    ASSERT_NE(label, nullptr) << "the exit control is drawn without words";
+    const auto words = std::dynamic_pointer_cast<TRenderableString>(label->GetContent());
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_EQ(words->GetText(), L"Leave");
+    const MivoVector2 at = label->GetTranslationAbsolute();
+    const MivoVector2 button = control->GetTranslationAbsolute();
+    EXPECT_LT(std::hypot(at.x - button.x, at.y - button.y), 4.0f) << "the words lie on the control";
+
+    ASSERT_TRUE(ClickButton(hud->GetExitMinigameButton()));
+    RunFor(1.0f);
+    EXPECT_TRUE(game->IsClosing() || game->IsFinished()) << "the click on the exit control left the board";
 }
 
 class OrderUnderTrophyDisplayTest : public LessonTargetsDisplayTest {

@@ -237,6 +237,8 @@ SceneWriter HudScene()
     // The minigame's exit button (top right) and its end button, a tab that slides out of the right edge.
     scene.Open("clip", At("ExMin", 950, 40, {{"visible", "false"}}));
     Host(scene, "Button", 0, 0);
+    // Its picture is the end tab's, which carries no words of its own.
+    Text(scene, "ExitText", HudTexts::kCommonMinigameExit.mId, 0, 0);
     scene.Close();
     scene.Open("clip", At("MinigameEndButt", 1024 + kHudEndTabWidth / 2, 560));
     scene.Open("clip", At("ButtonClip", 0, 0));
