@@ -385,8 +385,9 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (!button)
         return;
     // A passing text still up (the description the last click showed) gives way to the lesson's long message:
-    // held through the wait, it would stand where the player looks for what to click.
-    if (endAction && mPanelText->IsShowing() && mHintBox->IsShowing() && mCloseHintOnClick)
+    // held through the wait, it would stand where the player looks for what to click. A notice waits for its click.
+    if (endAction && mPanelText->IsShowing() && mHintBox->IsShowing() && mCloseHintOnClick &&
+        (mNoticeText.empty() || mHintBox->GetText() != mNoticeText))
         EndHint();
     LockMenuButtons(true);
     button->mExclusiveHit = true;
