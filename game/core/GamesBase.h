@@ -478,6 +478,8 @@ public:
     bool IsObjectZoomActive() const { return mObjectZoomActive; }
     // The object a zoom waits for the click on; null when no zoom waits.
     std::shared_ptr<Widget> GetZoomObject() const { return mZoomObject.lock(); }
+    // The text id a waiting lesson names its click with; empty when it has none.
+    const std::string& GetLessonWords() const { return mLessonWords; }
     void SetCoverImageId(const std::string& id) { mCoverImageId = id; }
     // Set by the in-game menu while its menu is open.
     void SetMenuFlag(bool open) { mMenuFlag = open; }
@@ -552,6 +554,7 @@ protected:
     Action mZoomEndAction;
     // The object ZoomToObject waits for.
     std::weak_ptr<Widget> mZoomObject;
+    std::string mLessonWords;
     std::shared_ptr<Hint> mHintBox;
     CommandPtr mHintEndCommand;
     // The text's time ran out while a lesson waited: it goes when the wait ends.

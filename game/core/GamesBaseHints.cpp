@@ -209,6 +209,9 @@ float GamesBase::ShowHintText(const sHintRequest& request)
 
     DropHintEndStep();
     mHintEndAction = request.mEndAction;
+    // A lesson that pointed at its object before its text names it with this one.
+    if (!questionShown && GetZoomObject() && mLessonWords.empty())
+        mLessonWords = request.mTextId;
     if (questionShown)
         mHintBox->Finish();
     else

@@ -366,6 +366,11 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
 {
     if (!button)
         return;
+    // A passing text still up (the description the last click showed) gives way to the lesson's long message:
+    // held through the wait, it would stand where the player looks for what to click. A notice waits for its click.
+    if (endAction && mPanelText->IsShowing() && mHintBox->IsShowing() && mCloseHintOnClick &&
+        (mNoticeText.empty() || mHintBox->GetText() != mNoticeText))
+        EndHint();
     LockMenuButtons(true);
     button->mExclusiveHit = true;
     // The object takes the click that ends the zoom: it goes above the modal layers, which also catch clicks.
@@ -415,6 +420,10 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     // A long message up as the lesson begins to wait is the lesson's text: it stays in sight of the object and
     // the pointer, and its layer lets every click through, to the object or to the layer that refuses the rest.
     mLessonPanel = endAction && mPanelText->IsShowing();
+    if (mLessonPanel)
+        mLessonWords = mPanelText->GetText();
+    else
+        mLessonWords = mHintBox->IsShowing() ? mHintBox->GetText() : std::string();
     if (mLessonPanel) {
         KeepPanelClearOf(shown);
         if (mPanelLayer)
@@ -500,6 +509,7 @@ void GamesBase::EndObjectHighlight(Widget* button)
 {
     if (button != nullptr)
         button->mClickCallback = nullptr;
+    mLessonWords.clear();
     if (mObjectArrow) {
         mObjectArrow->SetFadeTime(kArrowFade);
         mObjectArrow->Stop();

@@ -667,21 +667,21 @@ void TrapMiniGame::Tutorial(int step)
                 break;
             CancelHint();
             const std::weak_ptr<ButtonEx> arrow = mArrowButtons[3];
-            ShowModalMessage(SceneText(TrapTexts::kTutorial3.mVar), [this, arrow] {
-                const std::shared_ptr<ButtonEx> button = arrow.lock();
-                if (!button) {
-                    Tutorial(3);
-                    return;
-                }
-                // Raised by half its height for the zoom, and put back when it ends.
-                const float lift = static_cast<float>(button->mHeight) / 2.0f;
-                button->Move(button->mX, button->mY - lift);
-                ZoomToObject(button, [this, arrow, lift] {
-                    if (const std::shared_ptr<ButtonEx> lowered = arrow.lock())
-                        lowered->Move(lowered->mX, lowered->mY + lift);
-                    Tutorial(3);
-                }, "", 1.0);
-            });
+            // The words name the arrows: they stay up while the lesson waits for one.
+            ShowModalMessage(SceneText(TrapTexts::kTutorial3.mVar), nullptr);
+            const std::shared_ptr<ButtonEx> button = arrow.lock();
+            if (!button) {
+                Tutorial(3);
+                break;
+            }
+            // Raised by half its height for the zoom, and put back when it ends.
+            const float lift = static_cast<float>(button->mHeight) / 2.0f;
+            button->Move(button->mX, button->mY - lift);
+            ZoomToObject(button, [this, arrow, lift] {
+                if (const std::shared_ptr<ButtonEx> lowered = arrow.lock())
+                    lowered->Move(lowered->mX, lowered->mY + lift);
+                Tutorial(3);
+            }, "", 1.0);
             break;
         }
         case 3:

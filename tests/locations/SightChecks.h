@@ -117,11 +117,20 @@ private:
                              ", and the step clicks " + NameOf(target));
             return;
         }
-        // Its words: a text, or a long message in the panel.
-        std::string text;
-        for (const std::shared_ptr<Hint>& said : {top.GetHintHint(), top.GetPanelHint()})
-            if (text.empty() && said && said->IsShowing())
-                text = said->GetText();
+        // Its own words (a text, or a long message in the panel) are up, and no other text stands for them.
+        const std::string text = top.GetLessonWords();
+        const std::shared_ptr<Hint> hint = top.GetHintHint();
+        const std::shared_ptr<Hint> panel = top.GetPanelHint();
+        const bool hintUp = hint && hint->IsShowing();
+        const bool ownUp = !text.empty() && ((hintUp && hint->GetText() == text) ||
+                                             (panel && panel->IsShowing() && panel->GetText() == text));
+        if (text.empty())
+            faults.push_back("a lesson waits for " + NameOf(target) + " with no words of its own");
+        else if (!ownUp)
+            faults.push_back("a lesson waits for " + NameOf(target) + " and its words " + text + " are not up");
+        if (hintUp && hint->GetText() != text)
+            faults.push_back("a lesson waits for " + NameOf(target) + " under the text " + hint->GetText() +
+                             ", not its own words " + text);
         // Each lesson's words beside what it waits for, for a reader to judge that they name it.
         const std::wstring words = text.empty() ? std::wstring() : this->App().GetString(text);
         std::cout << "lesson waits for " << NameOf(target) << ": " << text << " \""

@@ -116,6 +116,14 @@ protected:
             << what << ": no sound";
     }
 
+    // No other text (the description of the object the last step clicked) stands where the player reads.
+    static void ExpectNoOtherText(GamesBase& location)
+    {
+        const std::shared_ptr<Hint> other = location.GetHintHint();
+        EXPECT_FALSE(other && other->IsShowing())
+            << "the lesson waits under another text, " << (other ? other->GetText() : std::string());
+    }
+
     // The lesson waits with its message up: the message outlives its time and clicks on it and elsewhere, each
     // refused visibly, it covers neither the object nor the pointer, and a click on the object's picture counts.
     void CheckLesson(GamesBase& location, const std::string& text)
@@ -126,6 +134,8 @@ protected:
         RunFor(1.0f);
         std::optional<TRect<float>> box = MessageBox(location, text);
         ASSERT_TRUE(box.has_value()) << "the lesson waits with no words";
+        EXPECT_EQ(location.GetLessonWords(), text);
+        ExpectNoOtherText(location);
 
         // Past the message's time, in the longest frames the game takes whole, as a player away for that long.
         const float step = GetStep();
@@ -135,6 +145,7 @@ protected:
         RunFor(0.5f);
         box = MessageBox(location, text);
         ASSERT_TRUE(box.has_value()) << "the words timed out while the lesson waited";
+        ExpectNoOtherText(location);
         ASSERT_EQ(location.GetZoomObject(), object);
 
         const TRect<float> target = OnScreen(*object);

@@ -149,11 +149,10 @@ protected:
         this->RunFor(0.6f);
     }
 
-    // H's first stage: the three texts, the zoom on the right arrow (whose click also moves her) and the last
-    // text.
+    // H's first stage: two texts, the zoom on the right arrow with the third text up (the arrow's click also moves
+    // her) and the last text.
     void ClickThroughFirstTutorial()
     {
-        ClickText();
         ClickText();
         ClickText();
         EXPECT_TRUE(this->ClickWidget(TrapMiniGame::kArrowUpId + TRAP_RIGHT));

@@ -430,9 +430,13 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
         SCOPED_TRACE("wait " + std::to_string(waits));
         Widget* const awaited = game->GetZoomObject().get();
         {
+            // Its own words, not some other text left up.
             const std::optional<TRect<float>> words = TextBox(*game);
-            EXPECT_TRUE(words && !game->GetHintHint()->GetText().empty())
-                << "the lesson waits for a click with no words saying so";
+            const std::string own = game->GetLessonWords();
+            EXPECT_FALSE(own.empty()) << "the lesson waits for a click with no words of its own";
+            EXPECT_TRUE(words && game->GetHintHint()->GetText() == own)
+                << "the lesson waits for a click with no words saying so"
+                << (words ? ": the text up is " + game->GetHintHint()->GetText() : std::string());
         }
         const std::vector<sPiece> pieces = lesson.mPieces(*game);
         const sPiece* own = nullptr;

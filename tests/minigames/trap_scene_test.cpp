@@ -487,9 +487,12 @@ TEST_F(TrapFlowTest, HsTutorialTextsFollowEachOtherAndTheLeverStartsThemAgain)
         ClickText();
         EXPECT_EQ(next, game->GetLastMessage());
     }
-    // The third text leads to the right arrow; its click ends the zoom and moves her.
+    // The third text stays up while the lesson waits for the right arrow, whose click ends the zoom and moves her.
     ClickText();
     EXPECT_EQ("TUTORIAL_3", game->GetLastMessage());
+    EXPECT_FALSE(game->GetLessonWords().empty()) << "the lesson waits for the arrow with no words";
+    EXPECT_TRUE(game->GetHintHint()->IsShowing() && game->GetHintHint()->GetText() == game->GetLessonWords())
+        << "a click on the words sent them away while the lesson waited";
     const int x = game->GetBoard().GetHeroX();
     EXPECT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + TRAP_RIGHT));
     RunFor(0.6f);
