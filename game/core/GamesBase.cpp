@@ -302,6 +302,7 @@ void GamesBase::OnCoveredBy(Widget* /*widget*/)
 
 void GamesBase::SaveScreensBeneath()
 {
+    SettleBeforeLeave();
     ScreenManager* screens = mApp != nullptr ? mApp : GetMivoApp();
     if (screens == nullptr)
         return;
@@ -368,6 +369,7 @@ void GamesBase::OnQuestionButton() {}
 void GamesBase::RefreshCarriedItem() {}
 void GamesBase::RefreshInventory() {}
 void GamesBase::SaveState() {}
+void GamesBase::SettleBeforeLeave() {}
 
 void GamesBase::RequestProfileSave()
 {

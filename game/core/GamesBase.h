@@ -142,6 +142,10 @@ public:
     // covered it, and the minigame has reported into it since (a melody played, a stage won) while the minigame
     // keeps its own progress in the profile. Called before this screen's own save on every way out of the game.
     void SaveScreensBeneath();
+    // The first step of SaveScreensBeneath: what the leave must not lose is settled now, so that the saves
+    // beneath and the profile hold it (a win whose closing sequence still runs, progress the game keeps in the
+    // profile). Nothing in the base.
+    virtual void SettleBeforeLeave();
     // What SaveScreensBeneath asks of a screen under the top: its save as when it was covered, brought up to date.
     virtual void SaveUnderCover();
     // The destructor saves the current profile.

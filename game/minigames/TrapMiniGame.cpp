@@ -91,17 +91,25 @@ void TrapMiniGame::AddedToManager(WidgetManager* manager)
 {
     GamesBase::AddedToManager(manager);
     mFirstShow = true;
+    mWon = false;
+    mEndReported = false;
+    mCloseQueued = false;
     StartSceneInit();
 }
 
 void TrapMiniGame::RemovedFromManager(WidgetManager* manager)
 {
+    StoreStage();
+    GamesBase::RemovedFromManager(manager);
+}
+
+void TrapMiniGame::StoreStage()
+{
     // A stage counts as solved once she reaches the last column: leaving while she walks to its pole must not
-    // bring it back as new on the next visit.
+    // bring it back as new on the next visit. The last one's win sets the stage back to 1.
     const bool solvedOne = mStageComplete && mBoard.GetStagesLeft() >= 2;
     if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
         profile->SetInt(ProgressKey(mLetter), solvedOne ? mStage + 1 : mStage);
-    GamesBase::RemovedFromManager(manager);
 }
 
 void TrapMiniGame::Draw(Graphics* g)
@@ -489,12 +497,13 @@ void TrapMiniGame::CompleteStage()
 
 void TrapMiniGame::FinishStage(bool completed)
 {
+    // A leave ran the win already and its close is under way.
+    if (mWon)
+        return;
     mCleanStage = mCleanStage && completed;
     mNotSkipped = mNotSkipped && completed;
     if (mBoard.GetStagesLeft() < 2) {
-        mStage = 1;
-        if (mOnWin)
-            mOnWin();
+        RunWin();
         PlaySound(Snd::SND_COMMON_MG_FINISH);
         CloseScene();
         return;
@@ -549,20 +558,54 @@ void TrapMiniGame::Skip()
     FinishStage(false);
 }
 
+void TrapMiniGame::RunWin()
+{
+    mWon = true;
+    mStage = 1;
+    if (mOnWin)
+        mOnWin();
+}
+
+void TrapMiniGame::ReportPuzzleEnd()
+{
+    if (mEndReported)
+        return;
+    mEndReported = true;
+    StatsReportStageEnd(mCleanStage);
+    StatsReportMinigameEnd(mNotSkipped);
+}
+
+void TrapMiniGame::SettleBeforeLeave()
+{
+    if (!mWon && mStageComplete && mBoard.GetStagesLeft() < 2) {
+        RunWin();
+        // The close that would have reported it may never run: the game is going.
+        ReportPuzzleEnd();
+    }
+    // The profile may be written before this scene is detached.
+    StoreStage();
+}
+
 void TrapMiniGame::CloseScene()
 {
+    if (mCloseQueued)
+        return;
+    mCloseQueued = true;
     const CommandPtr command = mCommands.AddCommand(nsFunctionInfo::Transient([] {}), 0.0f, GetLeaveDelay(), false);
     command->AddFinishFunction(nsFunctionInfo::Transient([this] {
-        // Leaving may end this scene: what the reports need is taken first.
-        const bool last = mBoard.GetStagesLeft() < 2;
+        // Leaving may end this scene: what the reports need is taken first. Only a puzzle that was won or
+        // skipped has ended; a leave before that ends its stage unfinished.
+        const bool report = !mEndReported;
+        const bool ended = mWon;
         const bool clean = mCleanStage;
         const bool notSkipped = mNotSkipped;
         const Callback onClose = mOnClose;
+        mEndReported = mEndReported || ended;
         LeaveScreen();
-        if (last) {
+        if (report && ended) {
             StatsReportStageEnd(clean);
             StatsReportMinigameEnd(notSkipped);
-        } else {
+        } else if (report) {
             StatsReportStageEnd(false);
         }
         if (onClose)

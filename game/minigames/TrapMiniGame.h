@@ -56,7 +56,11 @@ public:
     // The next stage.
     void mReset() override;
     void StartSceneInit() override;
+    // Once per showing: a win's close and a leave's close in one frame leave and report once.
     void CloseScene() override;
+    // She reached the last column of the last stage and the game is left before her walk ends: the win runs now;
+    // and the stage reached goes into the profile.
+    void SettleBeforeLeave() override;
     std::string GetClassName() const override { return kClassName; }
     // False while a move runs or the board shakes.
     bool ShowHint() override;
@@ -118,6 +122,8 @@ public:
     bool IsMoveRunning() const { return mMoveRunning; }
     // She reached the last column: the stage is won, whatever its end still shows.
     bool IsStageComplete() const { return mStageComplete; }
+    // The puzzle's win has run (its last stage, or a skip): the location was told.
+    bool IsWon() const { return mWon; }
     bool IsShaking() const { return mShaking; }
     bool AreHintsValid() const { return mHintsValid; }
     bool IsCleanStage() const { return mCleanStage; }
@@ -145,6 +151,12 @@ private:
     void StartHeroineAnimation(int dx, int dy, bool pushing, float delay);
     void FadeOutBlock(int x, int y);
     void HandBackMenu();
+    // The puzzle's end, once: the stage back to 1 and the location's win callback.
+    void RunWin();
+    // The last stage's and the puzzle's end in the statistics, once.
+    void ReportPuzzleEnd();
+    // The stage a next visit starts at, into the profile.
+    void StoreStage();
     void StartBolt(const std::string& parentPath, const std::string& fromClip, const std::string& toClip,
                    float delay, int index);
     float Random();
@@ -170,6 +182,10 @@ private:
     bool mShaking = false;
     // From the heroine's arrival in the last column until the next stage starts.
     bool mStageComplete = false;
+    // Set by RunWin until the scene is shown again.
+    bool mWon = false;
+    bool mEndReported = false;
+    bool mCloseQueued = false;
     int mTutorialStep = -1;
     // A lesson's texts are up: her keys wait until it hands the board back.
     bool mLessonRunning = false;

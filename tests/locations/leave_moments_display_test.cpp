@@ -13,14 +13,21 @@
 #include "WalkthroughRunner.h"
 #include "minigames/TrapPlayer.h"
 
+#include "game/core/HOSubgame.h"
+#include "game/core/Hint.h"
+#include "game/core/MinigamePointer.h"
 #include "game/frontend/Cutscene.h"
+#include "game/frontend/TrophyTable.h"
+#include "game/frontend/TrophyRules.h"
 #include "game/locations/LocationF.h"
 #include "game/locations/LocationI.h"
 #include "game/locations/LocationJ.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/minigames/RiddleGame.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/profile/GameStatsCollector.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +380,82 @@ TEST_P(LeaveITest, DuringCutsceneSevenTheContinueGoesOnToJ)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveITest, ::testing::Values(eLeave::Close, eLeave::Abrupt), WayName);
+
+// ---------------------------------------------------------------- I: the trap's last stage
+
+class LeaveITrapTest : public LeavingFixture<TrapPlayer<ChapterLocationFixture>>,
+                       public ::testing::WithParamInterface<eLeave> {
+protected:
+    int TrapTrophyCount()
+    {
+        for (const std::shared_ptr<Trophy>& trophy : CurrentTrophyList())
+            if (const auto trap = std::dynamic_pointer_cast<AAFATrophy>(trophy))
+                return trap->iTotal;
+        ADD_FAILURE() << "no trap trophy";
+        return -1;
+    }
+};
+
+// I's trap on its last stage, played to the last column by the arrows; the game is left, by the in-game menu or
+// the window's close, while she walks to the pole. The continued I has the trap won once: its pointer gone and
+// the doors' open, the next trap starting at stage 1, and one win counted towards the trap's trophy.
+TEST_P(LeaveITrapTest, WhileSheWalksToTheLastPoleTheContinuedTrapIsWon)
+{
+    // The trophies a player's profile is given by the menu.
+    BuildProfileTrophies(GetCurrentProfile());
+    for (const char* lesson : {TrapMiniGame::kClassName, HOSubgame::kTutorialDone})
+        ProfileAddCompletedGame(lesson);
+    GetCurrentProfile()->SetInt("ITrapMiniGame", 2);
+    std::shared_ptr<TLocationI> i = Start<TLocationI>(TLocationI::kClassName);
+    ASSERT_NE(i, nullptr);
+    GetCurrentProfile()->SetCurrentLocation(TLocationI::kClassName);
+    ASSERT_EQ(TrapTrophyCount(), 0);
+    ClickOn(*i, "_root.M1");
+    std::shared_ptr<TrapMiniGame> trap = WaitForTop<TrapMiniGame>();
+    ASSERT_NE(trap, nullptr);
+    for (int k = 0; k < 300 && !(trap->GetBoard().IsBuilt() && !trap->IsMoveRunning()); ++k)
+        RunFor(0.1f);
+    ASSERT_EQ(trap->GetStagesLeft(), 1) << "the last stage";
+    ASSERT_TRUE(PlayMainSteps(*trap));
+    ASSERT_TRUE(WalkToLastColumn(*trap));
+    ASSERT_TRUE(trap->IsStageComplete());
+    ASSERT_FALSE(i->IsTrapGameWon()) << "her walk to the pole still runs";
+
+    if (GetParam() == eLeave::Menu) {
+        // Her walk takes no keys: the menu is opened by its button.
+        const std::shared_ptr<TMenuWidget> hud = trap->GetMenu();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_TRUE(ClickButton(hud->GetMenuButton()));
+        Step();
+        ASSERT_TRUE(hud->IsMenuOpen());
+        ASSERT_TRUE(ClickButton(hud->GetExitButton()));
+        Step();
+        ASSERT_TRUE(ClickButton(hud->GetYesButton()));
+        ASSERT_NE(WaitForTop<TMenuScreen>(20.0f), nullptr);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Leave(*trap, GetParam()));
+    }
+    trap.reset();
+    i.reset();
+    if (GetParam() != eLeave::Menu) {
+        ASSERT_NO_FATAL_FAILURE(Reboot());
+    }
+
+    i = PlayOn<TLocationI>();
+    ASSERT_NE(i, nullptr);
+    EXPECT_TRUE(i->IsTrapGameWon());
+    EXPECT_TRUE(i->GetHintTrap()->IsDone());
+    EXPECT_FALSE(i->GetTrapPointer()->GetClip()->IsVisible()) << "no way back into the trap";
+    for (int door = 0; door < 2; ++door)
+        EXPECT_TRUE(i->GetDoorPointer(door)->GetClip()->IsVisible()) << door;
+    EXPECT_EQ(GetCurrentProfile()->GetInt("ITrapMiniGame", 0), 1);
+    EXPECT_EQ(TrapTrophyCount(), 1);
+    RunFor(8.0f);
+    EXPECT_EQ(App().GetTopScreen(), i) << "no trap comes back";
+    EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveITrapTest, ::testing::Values(eLeave::Menu, eLeave::Close), WayName);
 
 // ---------------------------------------------------------------- the memory board's skip
 
