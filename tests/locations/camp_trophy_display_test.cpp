@@ -289,8 +289,9 @@ TEST_F(CampTrophyDisplayTest, EveryFindClickedWhileTheLastStillFliesIsTaken)
 {
     const std::shared_ptr<TLocationA> camp = ThroughTheLesson();
     ASSERT_NE(camp, nullptr);
-    if (camp->GetCurrentSubGame() != &camp->HO().GetSubGame())
+    if (camp->GetCurrentSubGame() != &camp->HO().GetSubGame()) {
         ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
+    }
     RunFor(2.0f);
     ASSERT_EQ(camp->GetCurrentSubGame(), &camp->HO().GetSubGame());
     const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();

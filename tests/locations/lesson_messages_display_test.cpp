@@ -151,9 +151,11 @@ protected:
         const TRect<float> target = OnScreen(*object);
         EXPECT_FALSE(box->Intersects(target)) << "the words (" << box->mX << ", " << box->mY << ", " << box->mWidth
                                               << " x " << box->mHeight << ") cover the object";
-        if (const std::shared_ptr<HintArrow> arrow = location.GetObjectArrow())
-            for (const TRect<float>& area : arrow->GetDrawnAreas())
+        if (const std::shared_ptr<HintArrow> arrow = location.GetObjectArrow()) {
+            for (const TRect<float>& area : arrow->GetDrawnAreas()) {
                 EXPECT_FALSE(box->Intersects(area)) << "the words cover the pointer";
+            }
+        }
 
         ExpectRefused(
             location, [&] { Click(box->mX + box->mWidth * 0.5f, box->mY + box->mHeight * 0.5f); }, "on the words");

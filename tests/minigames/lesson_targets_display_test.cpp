@@ -411,11 +411,13 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
             // A text of the lesson: a click on it sends it away.
             const std::optional<TRect<float>> box = TextBox(*game);
             const std::vector<sPiece> pieces = lesson.mPieces(*game);
-            if (box && lesson.mKeptInSight)
-                for (const TRect<float>& area : lesson.mKeptInSight(*game))
+            if (box && lesson.mKeptInSight) {
+                for (const TRect<float>& area : lesson.mKeptInSight(*game)) {
                     EXPECT_FALSE(box->Intersects(area))
                         << "the text " << game->GetHintHint()->GetText() << " in " << Text(*box) << " covers "
                         << Text(area);
+                }
+            }
             if (box)
                 Click(box->mX + box->mWidth * 0.5f, box->mY + box->mHeight * 0.5f);
             else if (game->IsPanelShown() || pieces.size() < 2)
