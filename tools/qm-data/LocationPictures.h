@@ -27,7 +27,7 @@ struct LocationPicture {
     // Not 0: a flat picture of this colour (0xAARRGGBB) that a display test can find, instead of the labelled one.
     uint32_t mFlatColour = 0;
     // Not empty: the words written on it instead of its id (a search object's list entry).
-    std::string mLabel;
+    std::string mLabel{};
     // A frame: only its outline, and its words on a plate in its middle, are drawn.
     bool mOutline = false;
     // With mOutline: the plate stands in the frame's top-left corner instead, leaving its middle open (filled with

@@ -237,7 +237,7 @@ struct sPicture {
     int mHeight;
     Shape mShape;
     // Not empty: an object's outline with these words.
-    std::string mWords;
+    std::string mWords{};
 };
 
 // The hidden doors' stone, which their outlines fill so that the whole door takes the press.

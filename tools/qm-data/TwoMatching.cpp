@@ -154,7 +154,7 @@ struct sPictureSpec {
     int mHeight;
     uint32_t mColour;
     // As the lessons call it: a picture of a pair. The support, glow and counter are scenery no click uses.
-    std::string mWords;
+    std::string mWords{};
 };
 
 std::vector<sPictureSpec> Pictures()
