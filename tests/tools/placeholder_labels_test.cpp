@@ -30,7 +30,9 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelFont.h"
+#include "tools/qm-data/SceneF.h"
 #include "tools/qm-data/SceneK.h"
+#include "game/locations/LocationFRows.h"
 #include "game/locations/LocationKRows.h"
 
 using namespace Mivo::DataGen;
@@ -547,6 +549,36 @@ TEST(PlaceholderLabels, TheBoardsLessonsNameTheirThingsByTheWordsOnThem)
     }
     BoardPictureWords() = words;
     WrittenSheetTexts() = sheets;
+}
+
+// A click on a thing of F's wall says what it is, in the words drawn on it: each says something of its own.
+TEST(PlaceholderLabels, FsObjectsSayWhatEachOneIs)
+{
+    DataFolder out;
+    ManifestWriter manifest;
+    std::string error;
+    ASSERT_TRUE(AddLocationF(manifest, out, &error)) << error;
+    const auto said = [](int row) {
+        const auto text = WrittenProperties().find(std::string(FRows::kF1[row].mName) + "_HINT");
+        return text == WrittenProperties().end() ? std::string() : text->second;
+    };
+    const struct {
+        int mRow;
+        const char* mWords;
+    } rows[] = {
+        {FRows::F1Stairs1A, "Stairs 1"}, {FRows::F1Stairs2B, "Stairs 2"}, {FRows::F1Stairs3A, "Stairs 3"},
+        {FRows::F1Locker1, "locker"},    {FRows::F1Locker2, "locker"},    {FRows::F1MaskHook1, "Mask 1"},
+        {FRows::F1MaskHook3, "Mask 3"},  {FRows::F1Web, "cobweb"},        {FRows::F1Figure, "figure"},
+        {FRows::F1Chest, "chest"},       {FRows::F1Gate, "gate"},
+    };
+    for (const auto& row : rows)
+        EXPECT_NE(said(row.mRow).find(row.mWords), std::string::npos)
+            << FRows::kF1[row.mRow].mName << " says \"" << said(row.mRow) << "\"";
+    std::map<std::string, std::string> saidBy;
+    for (int row = 0; row < FRows::kF1Count; ++row) {
+        const auto [first, fresh] = saidBy.emplace(said(row), FRows::kF1[row].mName);
+        EXPECT_TRUE(fresh) << FRows::kF1[row].mName << " says what " << first->second << " says: " << first->first;
+    }
 }
 
 } // namespace

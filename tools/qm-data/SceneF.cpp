@@ -265,6 +265,40 @@ std::string HintOf(const sSceneRow& row)
     return std::string(row.mName) + "_HINT";
 }
 
+// What a click on an object of the wall says about it, in the words its picture carries.
+std::string ObjectDescription(int row)
+{
+    switch (row) {
+    case FRows::F1Stairs1A:
+    case FRows::F1Stairs2A:
+    case FRows::F1Stairs3A:
+        return "Stairs " + N(row - FRows::F1Stairs1A + 1) + ", sunk into the wall.";
+    case FRows::F1Stairs1B:
+    case FRows::F1Stairs2B:
+    case FRows::F1Stairs3B:
+        return "Stairs " + N(row - FRows::F1Stairs1B + 1) + ", slid out of the wall.";
+    case FRows::F1Locker1:
+        return "A locker high up in the wall.";
+    case FRows::F1Locker2:
+        return "Another locker high up in the wall.";
+    case FRows::F1MaskHook1:
+    case FRows::F1MaskHook2:
+        return "Mask " + N(row - FRows::F1MaskHook1 + 1) + ": a stone mask that turns.";
+    case FRows::F1MaskHook3:
+        return "Mask 3: a stone mask, stiff with rust.";
+    case FRows::F1Web:
+        return "A thick cobweb across the wall.";
+    case FRows::F1Figure:
+        return "A stone figure standing by the wall.";
+    case FRows::F1Chest:
+        return "A chest set into the wall.";
+    case FRows::F1Gate:
+        return "A heavy stone gate.";
+    default:
+        return "";
+    }
+}
+
 SceneWriter Wall()
 {
     SceneWriter scene;
@@ -390,7 +424,7 @@ PropertyRows Texts()
     for (const auto& text : kTexts)
         rows.emplace_back(std::string("F1_") + text.first, text.second);
     for (const sRowPlace& place : kF1Places)
-        rows.emplace_back(HintOf(FRows::kF1[place.mRow]), "Part of the wall of masks.");
+        rows.emplace_back(HintOf(FRows::kF1[place.mRow]), ObjectDescription(place.mRow));
     for (const sItem& item : Items())
         rows.emplace_back("F1_" + item.mName + "_HINT", ItemDescription(item.mName));
     for (const auto& row : TextRows(FTexts::kF1))
