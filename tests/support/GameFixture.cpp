@@ -1094,7 +1094,8 @@ bool GameFixture::ClickAtHitPoint(Widget& target)
         const int cx = corner.mX + target.mWidth / 2, cy = corner.mY + target.mHeight / 2;
         Widget* there = manager ? manager->GetWidgetAt(cx, cy, nullptr, nullptr) : nullptr;
         std::cerr << "No point of the " << TypeName(target) << " at (" << corner.mX << ", " << corner.mY << "), "
-                  << target.mWidth << " x " << target.mHeight << (target.mVisible ? "" : ", hidden")
+                  << target.mWidth << " x " << target.mHeight
+                  << (target.mVisible || target.GetHitTestWhenHidden() ? "" : ", hidden")
                   << (target.mDisabled ? ", disabled" : "") << ", can be hit; at its centre: "
                   << Describe(there) << "\n";
         return false;
