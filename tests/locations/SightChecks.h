@@ -218,14 +218,9 @@ private:
         const TPoint<int> corner = button.GetAbsPos();
         const sTextBox at{static_cast<float>(corner.mX), static_cast<float>(corner.mY),
                           static_cast<float>(corner.mX + button.mWidth), static_cast<float>(corner.mY + button.mHeight)};
-        std::vector<std::shared_ptr<ClipBase>> pending{place.mScene->GetRoot()};
-        while (!pending.empty()) {
-            const std::shared_ptr<ClipBase> clip = pending.back();
-            pending.pop_back();
-            if (!clip->IsVisible() || clip->GetFinalColor().mAlpha == 0)
-                continue;
-            for (const std::shared_ptr<ClipBase>& child : clip->GetChildren())
-                pending.push_back(child);
+        ForEachShownClip(*place.mScene, [&](const std::shared_ptr<ClipBase>& clip) {
+            if (clip->GetFinalColor().mAlpha == 0)
+                return;
             std::string id;
             float width = 0.0f, height = 0.0f;
             if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent());
@@ -240,7 +235,7 @@ private:
                 height = static_cast<float>(fader->GetHeight());
             }
             if (id.empty() || !clip->GetTransform())
-                continue;
+                return;
             const MivoVector2 centre = clip->GetTransform()->GetWorldTransform().GetTranslation();
             const sTextBox box{centre.x - width / 2.0f, centre.y - height / 2.0f, centre.x + width / 2.0f,
                                centre.y + height / 2.0f};
@@ -248,7 +243,7 @@ private:
             const float h = std::min(box.mBottom, at.mBottom) - std::max(box.mTop, at.mTop);
             if (w > 0.0f && h > 0.0f)
                 each(id, box, w * h);
-        }
+        });
     }
 
     // Every shown picture of the place that is an outline without words (an open middle with nothing written in it)
@@ -266,27 +261,18 @@ private:
                                             static_cast<float>(corner.mX + button->mWidth),
                                             static_cast<float>(corner.mY + button->mHeight)}});
         }
-        std::vector<std::shared_ptr<ClipBase>> pending;
-        if (const std::shared_ptr<ClipBase> root = place.mScene->GetRoot())
-            pending.push_back(root);
-        while (!pending.empty()) {
-            const std::shared_ptr<ClipBase> clip = pending.back();
-            pending.pop_back();
-            if (!clip->IsVisible())
-                continue;
-            for (const std::shared_ptr<ClipBase>& child : clip->GetChildren())
-                pending.push_back(child);
+        ForEachShownClip(*place.mScene, [&](const std::shared_ptr<ClipBase>& clip) {
             const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent());
             sTextBox box;
             if (!image || image->GetFinalColor().mAlpha == 0 || !PictureBox(*clip, box) ||
                 !BareOutline(image->GetResourceId(), image->GetWidth(), image->GetHeight()))
-                continue;
+                return;
             const auto same = [&box](const sTextBox& other) {
                 return std::fabs(box.mLeft - other.mLeft) <= 2.0f && std::fabs(box.mTop - other.mTop) <= 2.0f &&
                        std::fabs(box.mRight - other.mRight) <= 2.0f && std::fabs(box.mBottom - other.mBottom) <= 2.0f;
             };
             if (std::any_of(boxes.begin(), boxes.end(), [&](const auto& named) { return same(named.second); }))
-                continue;
+                return;
             for (const auto& [object, on] : boxes) {
                 if (!object->IsActive() || !object->IsShown())
                     continue;
@@ -304,7 +290,7 @@ private:
                                      clip->GetName() + " at " + box.Text() + " crosses \"" + object->GetName() +
                                      "\", which is in play");
             }
-        }
+        });
     }
 
     // Whether the image is an outline: opaque along its top edge, most of its middle open (words on a plate there
