@@ -96,14 +96,12 @@ private:
     static constexpr float kLastingSeconds = 3.0f;
 
     // What the check finds in places not mended yet, each named by its location and its object or picture: printed,
-    // not failed. F's stairs in the wall, whose fronts lie over them, and its gate's frame around the masks' hooks;
-    // G1's riddle doors, whose words stay once they have opened.
+    // not failed: F's stairs in the wall, whose fronts lie over them, and its gate's frame around the masks' hooks.
     static bool NotMendedYet(TakeUseGamesBase& location, const std::string& fault)
     {
         static const std::pair<const char*, const char*> kKnown[] = {
             {"TLocationF", "\"F1Stairs1A\""}, {"TLocationF", "\"F1Stairs1B\""}, {"TLocationF", "\"F1Stairs2A\""},
             {"TLocationF", "\"F1Stairs3A\""}, {"TLocationF", "\"F1Stairs3B\""}, {"TLocationF", "IMAGE_MF_GATE "},
-            {"TLocationG", "\"Riddle\""},
         };
         const std::string type = typeid(location).name();
         for (const auto& [where, what] : kKnown)
