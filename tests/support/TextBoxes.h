@@ -119,14 +119,13 @@ inline bool PictureBox(ClipBase& clip, sTextBox& box)
     return true;
 }
 
-// What a player would read wrong in the shown texts of the scene, each fault naming the text and its place.
-inline std::vector<std::string> TextFaults(Scene& scene, float screenWidth = 1024.0f, float screenHeight = 768.0f)
+// Each clip of the scene whose own flag and its parents' show it, from the root down.
+template <class Each>
+void ForEachShownClip(Scene& scene, const Each& each)
 {
-    std::vector<std::string> faults;
     std::vector<std::shared_ptr<ClipBase>> pending;
     if (const std::shared_ptr<ClipBase> root = scene.GetRoot())
         pending.push_back(root);
-    const sTextBox screen{0.0f, 0.0f, screenWidth, screenHeight};
     while (!pending.empty()) {
         const std::shared_ptr<ClipBase> clip = pending.back();
         pending.pop_back();
@@ -134,12 +133,22 @@ inline std::vector<std::string> TextFaults(Scene& scene, float screenWidth = 102
             continue;
         for (const std::shared_ptr<ClipBase>& child : clip->GetChildren())
             pending.push_back(child);
+        each(clip);
+    }
+}
+
+// What a player would read wrong in the shown texts of the scene, each fault naming the text and its place.
+inline std::vector<std::string> TextFaults(Scene& scene, float screenWidth = 1024.0f, float screenHeight = 768.0f)
+{
+    std::vector<std::string> faults;
+    const sTextBox screen{0.0f, 0.0f, screenWidth, screenHeight};
+    ForEachShownClip(scene, [&](const std::shared_ptr<ClipBase>& clip) {
         const auto text = std::dynamic_pointer_cast<TRenderableString>(clip->GetContent());
         if (!text || text->GetText().empty() || text->GetFinalColor().mAlpha == 0 || !ShownDeep(*clip))
-            continue;
+            return;
         const sTextLines laid = LayOutText(*text, *clip);
         if (laid.mBoxes.empty())
-            continue;
+            return;
         const std::string name = "the text \"" + std::string(text->GetText().begin(), text->GetText().end()) +
                                  "\" of " + clip->GetName();
         if (const int cuts = BreaksInsideWords(text->GetText(), laid.mLines); cuts > 0)
@@ -150,15 +159,15 @@ inline std::vector<std::string> TextFaults(Scene& scene, float screenWidth = 102
                    std::max(all.mBottom, line.mBottom)};
         // Wholly outside (a tab waiting beyond the edge) nothing of it is seen.
         if (all.mRight <= 0.0f || all.mLeft >= screenWidth || all.mBottom <= 0.0f || all.mTop >= screenHeight)
-            continue;
+            return;
         if (!all.Inside(screen, 1.0f)) {
             faults.push_back(name + " leaves the screen: " + all.Text());
-            continue;
+            return;
         }
         // The picture it is written on: one beside it in its clip (a panel, a tab) whose box holds its first line.
         const std::shared_ptr<ClipBase> parent = clip->GetParent();
         if (!parent)
-            continue;
+            return;
         const sTextBox& first = laid.mBoxes.front();
         const float cx = (first.mLeft + first.mRight) / 2.0f;
         const float cy = (first.mTop + first.mBottom) / 2.0f;
@@ -173,7 +182,7 @@ inline std::vector<std::string> TextFaults(Scene& scene, float screenWidth = 102
                 faults.push_back(name + " at " + all.Text() + " runs out of the picture of " + sibling->GetName() +
                                  " at " + frame.Text());
         }
-    }
+    });
     return faults;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/SceneF.h"
 #include "tools/qm-data/SceneK.h"
+#include "tools/qm-data/Scenes.h"
 #include "game/locations/LocationFRows.h"
 #include "game/locations/LocationKRows.h"
 
@@ -499,6 +501,67 @@ TEST(PlaceholderLabels, ABoardsPictureWithItsIdsWordsIsToldByItsOwnTexts)
     EXPECT_FALSE(inked(PaintBoardPicture({"TestBoard"}, "IMAGE_TESTBOARD_TABLE", 40, 40, Shape::Rectangle, "")));
     BoardPictureWords() = words;
     WrittenSheetTexts() = sheets;
+}
+
+// Words reach a picture through the painters, whichever file calls them: a picture painted straight, past
+// PaintBoardPicture and the location groups, still has its words judged, as words nobody noted with an id and texts.
+TEST(PlaceholderLabels, WordsPaintedPastTheNotedPathsAreReported)
+{
+    const std::map<std::string, BoardWords> boards = BoardPictureWords();
+    const std::map<std::string, std::string> locations = LocationPictureWords();
+    const std::vector<std::string> lines = PixelFont::WrittenLines();
+    BoardPictureWords().clear();
+    LocationPictureWords().clear();
+    PixelFont::WrittenLines().clear();
+    PaintBoardPicture({"TestBoard"}, "IMAGE_TESTBOARD_LEVER", 120, 40, Shape::Rectangle, "Lever");
+    LocationPictureWords()["IMAGE_E_TESTHATCH"] = "Hatch";
+    EXPECT_EQ(UnjudgedWords(), std::vector<std::string>());
+    // Straight from a new board's file, with its id's words: the three painters that write words.
+    PaintPlaceholder(200, 40, Shape::Rectangle, {"TESTBOARD WHEEL"});
+    PaintButton(120, 40, Shape::Rectangle, "IMAGE_TESTBOARD_KNOB", "KNOB");
+    PaintCornerOutline(120, 80, "Hatch TESTCRANK");
+    // Words a noted picture says are judged wherever they stand.
+    PaintButton(120, 40, Shape::Rectangle, "IMAGE_TESTBOARD_LEVER2", "Lever");
+    EXPECT_EQ(UnjudgedWords(),
+              (std::vector<std::string>{"\"TESTBOARD WHEEL\"", "\"KNOB\"", "\"Hatch TESTCRANK\""}));
+    BoardPictureWords() = boards;
+    LocationPictureWords() = locations;
+    PixelFont::WrittenLines() = lines;
+}
+
+// A frame a player clicks says what it is: an outline a scene names as an object's hit image must carry words; a
+// bare frame no object takes clicks over is scenery.
+TEST(PlaceholderLabels, AClickedOutlineWithoutWordsIsReported)
+{
+    const std::map<std::string, std::string> words = LocationPictureWords();
+    const std::set<std::string> outlines = OutlinePictures();
+    const std::set<std::string> hits = HitPictures();
+    LocationPictureWords().clear();
+    OutlinePictures().clear();
+    HitPictures().clear();
+    DataFolder out;
+    ManifestWriter manifest;
+    LocationGroup group{"TestOutlines", "test/o", "", {}, {}};
+    for (const char* bare : {"IMAGE_E_TESTFRAME", "IMAGE_E_TESTRING"}) {
+        group.mPictures.push_back({bare, 80, 80, Shape::Frame});
+        group.mPictures.back().mPlain = true;
+    }
+    AddFoundOutline(group.mPictures, "E", "E1HatchDef", 80, 80);
+    std::string error;
+    ASSERT_TRUE(AddLocationGroup(manifest, out, group, &error)) << error;
+    SceneWriter scene;
+    scene.Open("scene").Open("variables");
+    FoundObjectDef(scene, "E1FrameDef", 80, 80, "", "IMAGE_E_TESTFRAME");
+    FoundObjectDef(scene, "E1HatchDef", 80, 80, "", FoundPictureId("E", "E1HatchDef"));
+    scene.Close().Close();
+    // The test pack's scenes are not the game's.
+    ASSERT_TRUE(AddScene(out, Archive::Test, "test/OutlinesTest.xml", scene, &error)) << error;
+    EXPECT_EQ(WordlessClickedOutlines(), std::vector<std::string>());
+    ASSERT_TRUE(AddScene(out, Archive::Main, "test/Outlines.xml", scene, &error)) << error;
+    EXPECT_EQ(WordlessClickedOutlines(), std::vector<std::string>{"IMAGE_E_TESTFRAME"});
+    LocationPictureWords() = words;
+    OutlinePictures() = outlines;
+    HitPictures() = hits;
 }
 
 // Each board lesson that sends the player to a thing names it by the words drawn on it.

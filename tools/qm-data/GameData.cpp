@@ -405,7 +405,14 @@ bool NoPictureShowsItsId(std::string* error)
     // The boards', the HUD's and the front end's pictures by their own texts.
     for (const std::string& label : IdMadeBoardLabels())
         ids += "\n  " + label;
-    return ids.empty() || Fail(error, "pictures whose words are made from their ids:" + ids);
+    // Words painted past both: nothing judged them.
+    for (const std::string& line : UnjudgedWords())
+        ids += "\n  " + line + " (painted without its id and texts)";
+    if (!ids.empty())
+        return Fail(error, "pictures whose words are made from their ids:" + ids);
+    for (const std::string& id : WordlessClickedOutlines())
+        ids += " " + id;
+    return ids.empty() || Fail(error, "outlines clicked as objects that carry no words:" + ids);
 }
 
 } // namespace

@@ -171,6 +171,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         // A soft hole is painted as a glow, without the words it is given.
         const bool glow = picture.mShape == Shape::SoftHole && !picture.mOutline && picture.mFlatColour == 0;
         PicturePlaces()[picture.mId] = PlaceOfGroupPicture(group.mGroup, picture.mId);
+        if (picture.mOutline || (picture.mShape == Shape::Frame && !band && picture.mFlatColour == 0))
+            OutlinePictures().insert(picture.mId);
         LocationPictureWords()[picture.mId] =
             band ? picture.mLabel
             : plain || glow || (picture.mFlatColour != 0 && !(picture.mOutline && picture.mPlateInCorner))
@@ -352,6 +354,44 @@ std::vector<std::string> IdMadeBoardLabels()
             labels.push_back(id + " \"" + noted.mWords + "\"");
     }
     return labels;
+}
+
+std::vector<std::string> UnjudgedWords()
+{
+    std::vector<std::string> judged;
+    const auto take = [&judged](const std::string& words) {
+        for (const std::string& word : LetterWords(words))
+            judged.push_back(Lower(word));
+    };
+    for (const auto& [id, words] : LocationPictureWords())
+        take(words);
+    for (const auto& [id, noted] : BoardPictureWords())
+        take(noted.mWords);
+    std::sort(judged.begin(), judged.end());
+    std::vector<std::string> lines;
+    for (const std::string& line : PixelFont::WrittenLines())
+        for (const std::string& word : LetterWords(line))
+            if (!std::binary_search(judged.begin(), judged.end(), Lower(word))) {
+                if (std::find(lines.begin(), lines.end(), "\"" + line + "\"") == lines.end())
+                    lines.push_back("\"" + line + "\"");
+                break;
+            }
+    return lines;
+}
+
+std::set<std::string>& OutlinePictures()
+{
+    static std::set<std::string> pictures;
+    return pictures;
+}
+
+std::vector<std::string> WordlessClickedOutlines()
+{
+    std::vector<std::string> outlines;
+    for (const std::string& id : HitPictures())
+        if (OutlinePictures().count(id) != 0 && LocationPictureWords()[id].empty())
+            outlines.push_back(id);
+    return outlines;
 }
 
 std::vector<SearchEntry>& SearchEntries()

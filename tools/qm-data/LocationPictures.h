@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +210,15 @@ PixelBuffer PaintBoardPicture(const std::vector<std::string>& sheets, const std:
 // their sheets' texts.
 std::vector<std::string> IdMadeBoardLabels();
 void NoteSearchEntry(const std::string& picture, const std::string& textId);
+// The lines written on pictures (see PixelFont::WrittenLines) with a word that no noted picture says: words painted
+// past NoteBoardWords and AddLocationGroup, which the id-word checks never saw. Every worded picture goes through
+// one of those two, so this is empty.
+std::vector<std::string> UnjudgedWords();
+// The location pictures painted as outlines (a frame, open in its middle).
+std::set<std::string>& OutlinePictures();
+// The outlines a scene names as an object's hit image that carry no words: a player sees a frame and cannot tell
+// what it is.
+std::vector<std::string> WordlessClickedOutlines();
 
 } // namespace DataGen
 } // namespace Mivo

@@ -245,7 +245,8 @@ bool AddTestSketches(DataFolder& out, std::string* error)
         const std::string id = std::string("IMAGE_NOTE_SKETCH_") + note;
         const std::string path = std::string("images/test/notebook/Sketch_") + note;
         manifest.Add("Image", id, path);
-        if (!out.Add(Archive::Test, path + ".png", EncodePng(PaintPlaceholder(200, 120, Shape::Frame, {id}))))
+        // Told apart by the colour of their ids: no player reads them, and words on a picture are the game's.
+        if (!out.Add(Archive::Test, path + ".png", EncodePng(PaintButton(200, 120, Shape::Frame, id, ""))))
             return Fail(error, out.GetError());
     }
     if (!manifest.GetError().empty())

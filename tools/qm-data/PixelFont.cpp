@@ -163,10 +163,17 @@ void PixelFont::DrawGlyph(PixelBuffer& target, int x, int y, uint32_t ch, int sc
 
 void PixelFont::DrawText(PixelBuffer& target, int x, int y, const std::string& text, int scale, uint32_t argb)
 {
+    WrittenLines().push_back(text);
     for (unsigned char c : text) {
         DrawGlyph(target, x, y, c, scale, argb);
         x += kAdvance * (scale < 1 ? 1 : scale);
     }
+}
+
+std::vector<std::string>& PixelFont::WrittenLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
 }
 
 int PixelFont::TextWidth(const std::string& text, int scale)

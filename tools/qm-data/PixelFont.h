@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/qm-data/PixelBuffer.h"
 
@@ -32,7 +33,10 @@ public:
     // scale x scale square. Only ink pixels are written.
     static void DrawGlyph(PixelBuffer& target, int x, int y, uint32_t ch, int scale, uint32_t argb);
     // Draws a line of Latin-1 text (one byte per character), advancing kAdvance * scale per glyph.
+    // Every line is kept in WrittenLines(), so the generator can tell whether each word on a picture was judged.
     static void DrawText(PixelBuffer& target, int x, int y, const std::string& text, int scale, uint32_t argb);
+    // The lines DrawText wrote so far, in order.
+    static std::vector<std::string>& WrittenLines();
     static int TextWidth(const std::string& text, int scale);
     static int TextHeight(int scale) { return kCellHeight * scale; }
 };

@@ -256,7 +256,8 @@ std::string FoundOf(const std::string& scene, const sPlace& place)
 void ObjectClip(SceneWriter& scene, const std::string& sceneName, const sPlace& place, int x, int y)
 {
     const std::string picture = FoundOf(sceneName, place);
-    if (picture.empty() || DrawnByThePlanks(place))
+    // The riddle doors' own picture draws their outline and words.
+    if (picture.empty() || DrawnByThePlanks(place) || place.mDef == GRows::kG1[GRows::Riddle].mDef)
         Clip(scene, place.mName, x, y);
     else
         FoundObjectClip(scene, place.mName, x, y, picture);
@@ -518,7 +519,14 @@ LocationGroup G1Pictures()
     LocationGroup group{"MacroG1", "locations/G1", kAtlas, {}, {}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_G1_BACKGROUND", 1024, 768, Shape::Rectangle, false, kG1BackgroundColour});
-    p.push_back({"IMAGE_G1_RIDDLE", 140, 180, Shape::Rectangle, false, kG1RiddleColour});
+    {
+        // The riddle doors carry their words themselves, so the words go with them once they open onto the wall.
+        LocationPicture riddle{"IMAGE_G1_RIDDLE", 140, 180, Shape::Frame, false, kG1RiddleColour};
+        riddle.mOutline = true;
+        riddle.mPlateInCorner = true;
+        riddle.mLabel = Words(GRows::kG1[GRows::Riddle].mDef);
+        p.push_back(riddle);
+    }
     for (const LocationPicture& picture : std::vector<LocationPicture>{
              {"IMAGE_G1_CENOTE_DOOR", 120, 200, Shape::Frame},  {"IMAGE_G1_CIRCLE", 30, 30, Shape::Ellipse},
              {"IMAGE_G1_WHEEL", 160, 160, Shape::Ellipse},      {"IMAGE_G1_WHEEL_OK", 60, 60, Shape::Diamond},

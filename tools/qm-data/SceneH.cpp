@@ -148,7 +148,9 @@ LocationGroup H1Pictures()
 {
     LocationGroup group{"MacroH1", "locationH1", "", {}, {}};
     auto& p = group.mPictures;
-    p.push_back({"IMAGE_MH_STALBACK", 160, 120, Shape::Frame});
+    // The rock the stalactites hang from: a filled shape, as an empty frame without words over the thin
+    // stalactite would read as an outline naming nothing.
+    p.push_back({"IMAGE_MH_STALBACK", 160, 120, Shape::Ellipse});
     p.push_back({"IMAGE_MH_STAL", 30, 120, Shape::Bar});
     p.push_back({"IMAGE_MH_FRAGMENT", 20, 30, Shape::Diamond});
     p.push_back({"IMAGE_MH_STARS", 120, 60, Shape::Ellipse});

@@ -545,6 +545,14 @@ std::string KOutlineWords(const std::string& def)
 
 bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
+    // The rows' names are K's words for its things as much as its texts' ("Air Essence", "Pylon 1").
+    std::vector<std::string> names;
+    for (const sSceneRow* rows : {KRows::kK1, KRows::kK2, KRows::kK3})
+        for (size_t row = 0; row < (rows == KRows::kK1 ? size_t(KRows::kK1Count) : size_t(KRows::kK23Count)); ++row)
+            names.push_back(rows[row].mName);
+    for (const sItemDescriptor& item : KRows::kEssenceItems)
+        names.push_back(item.mName);
+    NoteRowNames('K', names);
     std::map<std::string, AtlasBuilder> atlases;
     for (const char* file : {kK1Atlas, kK2Atlas})
         atlases.emplace(file, AtlasBuilder(file, kTextureFolder, 1024, 1024));
@@ -560,6 +568,12 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
             AtlasEntry entry;
             entry.mIds = {picture.mId};
             entry.mPath = path;
+            // Its words judged with the other places' by their ids and K's texts.
+            LocationPictureWords()[picture.mId] = KPlain(picture.mId)       ? std::string()
+                                                  : picture.mWords.empty() ? PictureWords(picture.mId)
+                                                                           : picture.mWords;
+            if (!picture.mWords.empty() || picture.mShape == Shape::Frame)
+                OutlinePictures().insert(picture.mId);
             entry.mPicture = KPlain(picture.mId)
                                  ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
                              : WordsOnTop(picture.mId) && picture.mWords.empty()

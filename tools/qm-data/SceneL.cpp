@@ -65,8 +65,8 @@ LocationGroup Pictures()
         }
     // The doors, the inner door and the fence share one place, whose middle the fence's outline names, and the
     // two sides of the doormat another: the doors and the mat carry their words on a band along their top, the
-    // grille and the open doors none. The locks and the handles
-    // are parts of the doors, the rat and the glow scenery.
+    // open doors none. The locks and the handles are parts of the doors, the rat and the glow scenery. The bare
+    // grille is drawn by saves of earlier builds only: the scene now draws the fence's outline in its place.
     SayPictures(group, {{"IMAGE_L_BACKGROUND", ""}, {"IMAGE_L_GRILL", ""}, {kLDoorOpenPicture, ""},
                         {"IMAGE_L_LOCK_A", ""}, {"IMAGE_L_LOCK_B", ""}, {"IMAGE_L_HANDLE", ""},
                         {"IMAGE_L_HANDLE2", ""}, {"IMAGE_L_RAT", ""}, {"IMAGE_L_GLOW", ""},
@@ -95,7 +95,7 @@ static_assert(PlacesEachRow(kL1Places, LRows::kL1Count), "an L1 row without a pl
 
 // The picture L draws in the row's place, which a player finds it by and which it takes the click over; the
 // fence's grille and the turned mat are open pictures, so they are outlined and named with a plate in the middle
-// instead, where the pincers and the hand meet them.
+// instead, where the pincers and the hand meet them. The grille's fader draws the fence's outline.
 std::string RowPicture(int row)
 {
     switch (row) {
@@ -166,18 +166,23 @@ SceneWriter Place()
                              {"transx", N(kLDoorsX + 30)},
                              {"transy", N(kLDoorsY + 20)}});
     LocationImage(scene, "FiguresPicture", "IMAGE_L_FIGURES", kLFiguresX, kLFiguresY);
-    LocationFader(scene, "Grill", "IMAGE_L_GRILL", kLDoorsX, kLDoorsY, false);
+    // The grille is the fence's named outline: hidden by the closed doors, gone with the fence once it is cut.
+    LocationFader(scene, "Grill", RowPicture(LRows::L1Fence), kLDoorsX, kLDoorsY, false);
     LocationFader(scene, "DoorsO", "IMAGE_L_DOORS_OPEN", kLDoorsX, kLDoorsY, true);
     LocationFader(scene, "DoorsC", "IMAGE_L_DOORS_CLOSED", kLDoorsX, kLDoorsY, false);
     LocationFader(scene, "LockA", "IMAGE_L_LOCK_A", kLDoorsX - 40, kLDoorsY, false);
     LocationFader(scene, "LockB", "IMAGE_L_LOCK_B", kLDoorsX - 40, kLDoorsY + 50, false);
+    // The toolbox and the chest stay where they stood once emptied and their pictures fade: still clicked for
+    // their words.
+    LocationImage(scene, "ToolBoxEmpty", "IMAGE_L_TOOLBOX", kLToolboxX, kLToolboxY);
     LocationFader(scene, "ToolBox", "IMAGE_L_TOOLBOX", kLToolboxX, kLToolboxY, false);
     LocationFader(scene, "Mat2", "IMAGE_L_MAT2", kLDoormatX, kLDoormatY, true);
     LocationFader(scene, "Mat1", "IMAGE_L_MAT1", kLDoormatX, kLDoormatY, false);
+    LocationImage(scene, "ChestEmpty", "IMAGE_L_CHEST", kLChestX, kLChestY);
     LocationFader(scene, "Chest", "IMAGE_L_CHEST", kLChestX, kLChestY, false);
     LocationImage(scene, "rat", "IMAGE_L_RAT", kLRatX, kLRatY);
     for (const sRowPlace& place : kL1Places)
-        if (place.mRow == LRows::L1Fence || place.mRow == LRows::L1Doormat2)
+        if (place.mRow == LRows::L1Doormat2)
             FoundObjectClip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY, RowPicture(place.mRow));
         else
             Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);

@@ -1,6 +1,8 @@
 // Writing scene files: the game's scoring values and the structural scenes that the tests load.
 #include "tools/qm-data/Scenes.h"
 
+#include <set>
+
 #include "tools/qm-data/Trophies.h"
 #include "game/core/SoundIds.h"
 
@@ -231,9 +233,22 @@ bool AddScene(DataFolder& out, Archive archive, const std::string& path, const S
 {
     if (!scene.GetError().empty())
         return Fail(error, path + ": " + scene.GetError());
+    // The pictures the game's objects take their clicks over, for the check that each says what it is.
+    const std::string xml = scene.Xml();
+    const std::string hit = "HitImage=\"";
+    for (size_t at = xml.find(hit); archive == Archive::Main && at != std::string::npos; at = xml.find(hit, at + 1)) {
+        const size_t begin = at + hit.size();
+        HitPictures().insert(xml.substr(begin, xml.find('"', begin) - begin));
+    }
     if (!out.AddText(archive, path, scene.Xml()))
         return Fail(error, out.GetError());
     return true;
+}
+
+std::set<std::string>& HitPictures()
+{
+    static std::set<std::string> pictures;
+    return pictures;
 }
 
 bool AddScenes(DataFolder& out, std::string* error)

@@ -2,6 +2,7 @@
 // folder: the game's "properties/PointsMap.xml" and the structural scenes of the test pack.
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,8 @@ bool AddScene(DataFolder& out, Archive archive, const std::string& path, const S
 // Adds "properties/PointsMap.xml" and "properties/Trophies.xml" to the main archive and the structural
 // test scenes to the test pack.
 bool AddScenes(DataFolder& out, std::string* error);
+// The pictures the game's scenes name as their objects' hit images (the game pack's, not the test pack's).
+std::set<std::string>& HitPictures();
 
 } // namespace DataGen
 } // namespace Mivo
