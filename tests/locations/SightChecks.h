@@ -3,8 +3,9 @@
 // object about to be clicked, a lesson's pointer left standing over a board that takes input, a lesson that waits for
 // one click pointing elsewhere than the click's target (its arrow as drawn, too) or covering it, or the board's
 // question and pieces, with its text; a location lesson's mouse picture drawn over another thing a player can
-// click; and a place drawn as it stood before: the picture of a thing taken out of play still named, one still in
-// play no longer drawn, or an outline without words across a thing to click.
+// click; a place drawn as it stood before: the picture of a thing taken out of play still named, one still in
+// play no longer drawn, or an outline without words across a thing to click; and words a player reads a thing by
+// covered by another picture, or two things' pictures drawn over each other where a click goes to the other.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -23,6 +24,7 @@
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "support/GameFixture.h"
 #include "support/TextBoxes.h"
 #include "support/WidgetPictures.h"
 #include "widgets/ButtonEx.h"
@@ -66,6 +68,7 @@ protected:
         CheckLessonAim(*top, target, faults);
         CheckLessonPointer(*top, target, faults);
         CheckLessonMouse(*top, frame, target, faults);
+        CheckCoveredThings(*top, frame, faults);
         if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top)) {
             CheckInventoryStrip(*location, frame, faults);
             CheckHudBeside(*location, frame, target, faults);
@@ -502,6 +505,283 @@ private:
                                      " points of the picture of " + NameOf(*widget) + " at " + Where(*widget) +
                                      ", as " + NameOf(target) + " is clicked");
         }
+    }
+
+    // Every thing of the place on screen that a player clicks or that holds what was set into it keeps the words on
+    // its picture in sight: no picture the scene draws later (what was set into it, a neighbour) covers them in the
+    // frame. And two things' pictures do not overlap where a click on one's picture goes to the other (one's area
+    // reaching over the other's picture, or the two drawn over each other). The pointer and what it carries are
+    // left out; a lesson's zoom is not judged.
+    void CheckCoveredThings(GamesBase& top, const SeenFrame& frame, std::vector<std::string>& faults)
+    {
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
+        auto* location = dynamic_cast<TakeUseGamesBase*>(&top);
+        TakeUseGamesBase::sSubGame* place = location != nullptr ? location->GetCurrentSubGame() : nullptr;
+        if (!manager || frame.Empty() || top.IsObjectZoomActive() || top.GetZoomObject() || place == nullptr ||
+            !place->mScene || !place->mScene->GetRoot())
+            return;
+        int reach = kPointerReach;
+        if (const std::shared_ptr<Item> carried = location->GetCarried())
+            if (const std::shared_ptr<ButtonEx> button = carried->GetButton())
+                reach = std::max(reach, std::max(button->mWidth, button->mHeight) / 2 + kPointerReach / 2);
+        const int mouseX = manager->mLastMouseX;
+        const int mouseY = manager->mLastMouseY;
+        const auto underPointer = [&](int x, int y) {
+            return std::abs(x - mouseX) <= reach && std::abs(y - mouseY) <= reach;
+        };
+        std::vector<Widget*> things;
+        ShownThings(top, *manager, things);
+        std::vector<std::string> found;
+        // The pictures the scene draws in its things' places (their own, what was set into them), in drawing order.
+        std::vector<sDrawnPicture> pictures;
+        CollectDrawnImages(*place->mScene->GetRoot(), pictures, false);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const sDrawnPicture& picture = pictures[i];
+            if (!InAThingsPlace(picture.mBox, things))
+                continue;
+            // The pictures drawn after it over its box.
+            std::vector<const sDrawnPicture*> later;
+            for (size_t j = i + 1; j < pictures.size(); ++j)
+                if (pictures[j].mImageId != picture.mImageId && Overlap(pictures[j].mBox, picture.mBox))
+                    later.push_back(&pictures[j]);
+            if (later.empty())
+                continue;
+            int words = 0;
+            int hidden = 0;
+            std::string by;
+            for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
+                const int x = picture.mBox.mX + point.mX;
+                const int y = picture.mBox.mY + point.mY;
+                if (!frame.At(x, y) || underPointer(x, y))
+                    continue;
+                ++words;
+                bool seen = false;
+                for (int dy = -1; dy <= 1 && !seen; ++dy)
+                    for (int dx = -1; dx <= 1 && !seen; ++dx)
+                        if (const std::optional<uint32_t> there = frame.At(x + dx, y + dy))
+                            seen = !Differs(*there, point.mInk);
+                if (seen)
+                    continue;
+                for (const sDrawnPicture* over : later)
+                    if (this->Pictures().ImageOpaqueAt(over->mImageId, x - over->mBox.mX, y - over->mBox.mY)) {
+                        ++hidden;
+                        if (by.find(over->mImageId) == std::string::npos)
+                            by += (by.empty() ? "" : ", ") + over->mImageId;
+                        break;
+                    }
+            }
+            if (hidden > kCoveredPoints)
+                found.push_back(by + " covers the words on " + picture.mImageId + " at (" +
+                                std::to_string(picture.mBox.mX) + ", " + std::to_string(picture.mBox.mY) + "): " +
+                                std::to_string(hidden) + " of their " + std::to_string(words) + " points");
+        }
+        // Two of a location's pictures with words drawn over each other, standing still, neither set in the
+        // other's middle. (A board's pieces slide and turn over each other.)
+        std::vector<sDrawnPicture> steady;
+        if (dynamic_cast<TLocationBase*>(&top) != nullptr)
+            CollectDrawnImages(*place->mScene->GetRoot(), steady, true);
+        for (size_t i = 0; i < steady.size(); ++i)
+            for (size_t j = i + 1; j < steady.size(); ++j)
+                if (const int over = OverlapSeen(steady[i], steady[j], frame, underPointer); over > kCoveredPoints)
+                    found.push_back(steady[j].mImageId + " at (" + std::to_string(steady[j].mBox.mX) + ", " +
+                                    std::to_string(steady[j].mBox.mY) + ") is drawn over " + steady[i].mImageId +
+                                    " at (" + std::to_string(steady[i].mBox.mX) + ", " +
+                                    std::to_string(steady[i].mBox.mY) + ") at " + std::to_string(over) +
+                                    " points looked at");
+        for (Widget* thing : things) {
+            if (ObjectOf(*thing) == nullptr || !ShownInFrame(*thing, frame))
+                continue;
+            for (Widget* other : things)
+                if (other != thing && ObjectOf(*other) != nullptr && !other->mDisabled)
+                    if (const int wrong = ClicksGoingElsewhere(*thing, *other, *manager, frame, underPointer);
+                        wrong > kCoveredPoints)
+                        found.push_back("a click on the picture of " + NameOf(*thing) + " at " + Where(*thing) +
+                                        " goes to " + NameOf(*other) + " at " + Where(*other) + " at " +
+                                        std::to_string(wrong) + " points looked at");
+        }
+        // Each once: the same state is looked at click after click.
+        for (std::string& fault : found) {
+            if (!mCoverFaults.insert(fault).second)
+                continue;
+            if (NotMendedYet(fault))
+                std::cout << "not mended yet: " << fault << "\n";
+            else
+                faults.push_back(std::move(fault));
+        }
+    }
+
+    // The points where the later picture is seen drawn over the earlier one, both with words and neither standing in
+    // the middle of the other (what is set into a thing is judged by the words it covers).
+    template <class Skip>
+    int OverlapSeen(const sDrawnPicture& under, const sDrawnPicture& over, const SeenFrame& frame,
+                    const Skip& underPointer)
+    {
+        if (under.mImageId == over.mImageId || !Overlap(under.mBox, over.mBox) || MiddleIn(under.mBox, over.mBox) ||
+            MiddleIn(over.mBox, under.mBox) || this->Pictures().ImageWordPoints(under.mImageId).empty() ||
+            this->Pictures().ImageWordPoints(over.mImageId).empty())
+            return 0;
+        int seen = 0;
+        const int x0 = std::max(under.mBox.mX, over.mBox.mX);
+        const int y0 = std::max(under.mBox.mY, over.mBox.mY);
+        const int x1 = std::min(under.mBox.mX + under.mBox.mWidth, over.mBox.mX + over.mBox.mWidth);
+        const int y1 = std::min(under.mBox.mY + under.mBox.mHeight, over.mBox.mY + over.mBox.mHeight);
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2)
+                if (!underPointer(x, y) &&
+                    this->Pictures().ImageOpaqueAt(under.mImageId, x - under.mBox.mX, y - under.mBox.mY) &&
+                    this->Pictures().ImageOpaqueAt(over.mImageId, x - over.mBox.mX, y - over.mBox.mY) &&
+                    this->Pictures().ShowsImageAt(over.mImageId, frame, x, y, over.mBox.mX, over.mBox.mY))
+                    ++seen;
+        return seen;
+    }
+
+    static bool MiddleIn(const TRect<int>& box, const TRect<int>& in)
+    {
+        const int x = box.mX + box.mWidth / 2;
+        const int y = box.mY + box.mHeight / 2;
+        return x >= in.mX && y >= in.mY && x < in.mX + in.mWidth && y < in.mY + in.mHeight;
+    }
+
+    static bool Overlap(const TRect<int>& a, const TRect<int>& b)
+    {
+        return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+    }
+
+    // Whether the box's middle lies in the place of one of the scene's things; a background's does not count.
+    static bool InAThingsPlace(const TRect<int>& box, const std::vector<Widget*>& things)
+    {
+        if (box.mWidth * box.mHeight > kBackgroundArea)
+            return false;
+        return std::any_of(things.begin(), things.end(), [&box](Widget* thing) {
+            const TPoint<int> corner = thing->GetAbsPos();
+            return ObjectOf(*thing) != nullptr &&
+                   MiddleIn(box, TRect<int>(corner.mX, corner.mY, thing->mWidth, thing->mHeight));
+        });
+    }
+    static constexpr int kBackgroundArea = 1024 * 768 / 4;
+
+    std::set<std::string> mCoverFaults;
+
+    // What the check finds in the data that is not mended yet, each by the two names its fault gives (the picture
+    // drawn over and the one under it, or the thing clicked and the one the click goes to): printed, not failed.
+    // The list only shrinks.
+    static bool NotMendedYet(const std::string& fault)
+    {
+        static const char* const kKnown[][2] = {
+            // An opened state drawn over the closed thing's words.
+            {"IMAGE_A_BOX_OPENED", "IMAGE_A_CHEST"}, {"IMAGE_A_CASKET_OPENED", "IMAGE_A_CASKET"},
+            {"IMAGE_A_DOORS_OPENED", "IMAGE_A_SHED"},
+            // A way's arrow over the way's words.
+            {"IMAGE_D_ARROW", "GOTOD"}, {"IMAGE_E_ARROW", "IMAGE_E1_FIND_E1LIANAS"},
+            {"IMAGE_G_ARROW", "IMAGE_G1_FIND_DOORSCENOTE"}, {"IMAGE_G_ARROW", "IMAGE_G2_FIND_DUNGEONDOOR"},
+            {"IMAGE_G_ARROW", "IMAGE_G2_FIND_TUNNEL"}, {"IMAGE_MK_ARROW", "IMAGE_MK_WAY_TO_K1"},
+            // B: the snakes, their sockets and the sign poles; the gate, its eyes and the sliders' panel.
+            {"IMAGE_B_SCALE", "IMAGE_B_SNAKE_2"}, {"IMAGE_B_TOOTH_PLACE", "IMAGE_B_SNAKE_1"},
+            {"IMAGE_B_SNAKE_1", "IMAGE_B_SIGN_POLE"}, {"IMAGE_B_SNAKE_2", "IMAGE_B_SIGN_POLE"},
+            {"IMAGE_B_SNAKE_SCALE_OK", "IMAGE_B_SCALE"}, {"IMAGE_B_SNAKE_TOOTH_OK", "IMAGE_B_TOOTH_PLACE"},
+            {"IMAGE_B_GATE", "IMAGE_B_SLIDERS_PANEL"}, {"IMAGE_B_EYE_", "IMAGE_B_GATE"},
+            {"IMAGE_B_PTR_UP", "IMAGE_B_"}, {"IMAGE_B_ARROW_L", "IMAGE_B_SLIDERS_PANEL"},
+            {"\"Snake_1\"", "\"Tooth_Place\""}, {"\"Snake_2\"", "\"Scale\""},
+            {"\"UseStatue_ShowTooth\"", "\"StoneK\""},
+            // The memory board's crystal hidden in the chink.
+            {"IMAGE_C_HIDDEN_CRYSTAL", "IMAGE_C_CHINK"},
+            // D: the table's circle and axis, the black ruby on the faces, the way beside the face.
+            {"IMAGE_D1_FIND_CIRCLE", "IMAGE_D1_FIND_TABLE"}, {"IMAGE_D1_FIND_SMALLAXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
+            {"IMAGE_D1_RUBY_BLACK", "IMAGE_D2_FIND_FACE"}, {"IMAGE_D2_FIND_D2GOTOD1", "IMAGE_D2_FIND_FACENORMAL"},
+            {"\"D2GotoD1\"", "\"Face1\""}, {"\"Table\"", "\"Circle\""},
+            // E1's button on the table.
+            {"IMAGE_E1_FIND_E1BUTTON", "IMAGE_E1_FIND_E1TABLE"}, {"\"E1Table\"", "\"E1Button\""},
+            // F: the stairs built over their outlines, the mask hook over the locker.
+            {"IMAGE_MF_STAIRS", "IMAGE_MF_FIND_F1STAIRS"}, {"IMAGE_MF_FIND_F1MASKHOOK1", "IMAGE_MF_LOCKER_DOOR"},
+            {"\"F1Stairs", "\"F1Stairs"}, {"\"F1Locker1\"", "\"F1MaskHook1\""},
+            {"\"F1MaskHook1\"", "\"F1Locker1\""},
+            // G1's hollows under their closers before the wheel turns.
+            {"IMAGE_G1_CLOSER", "SLOT"},
+            // H3's key holes in the gate's outline.
+            {"\"GateKeyAct", "\"GateAct\""},
+            // I1: the big rock over the barrel, the long plank on the planks' place.
+            {"IMAGE_I1_FIND_BIGROCKTRIGG", "IMAGE_I1_FIND_BARREL"}, {"\"BigRockTrigg\"", "\"Barrel\""},
+            {"\"LongPlank\"", "\"PlankTrigg\""}, {"\"PlankTrigg\"", "\"LongPlank\""},
+            // K3's bridge over the stone head.
+            {"IMAGE_MK_FIND_K3BRIDGE", "IMAGE_MK_HEAD"}, {"IMAGE_MK_FIND_K2BRIDGE", "IMAGE_MK_HEAD"},
+            // L1: the fence and the inner door in one place, the two doormats.
+            {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
+            {"\"L1Doormat2\"", "\"L1Doormat\""},
+        };
+        return std::any_of(std::begin(kKnown), std::end(kKnown), [&fault](const auto& known) {
+            const size_t first = fault.find(known[0]);
+            return first != std::string::npos && fault.find(known[1], first + 1) != std::string::npos;
+        });
+    }
+
+    // What a mouse picture stands out from its point, and the points of a thing's words or picture that may fall
+    // to another before it counts (a filtered edge).
+    static constexpr int kPointerReach = 40;
+    static constexpr int kCoveredPoints = 6;
+
+    // The buttons with a picture of the place on screen, as CountPictured takes them.
+    void ShownThings(GamesBase& top, WidgetContainer& container, std::vector<Widget*>& things)
+    {
+        for (Widget* widget : container.GetChildren()) {
+            if (!(widget->mVisible || widget->GetHitTestWhenHidden()))
+                continue;
+            ShownThings(top, *widget, things);
+            if (!widget->mMouseVisible || dynamic_cast<ButtonWidget*>(widget) == nullptr ||
+                !this->Pictures().HasPicture(*widget))
+                continue;
+            const BaseObject* object = ObjectOf(*widget);
+            if (object != nullptr ? object->GetOwner() != &top || !InShownPlace(top, *object) : widget->mDisabled)
+                continue;
+            things.push_back(widget);
+        }
+    }
+
+    // Whether the frame shows the thing's picture over a fifth of the points looked at: one its scene does not draw
+    // now (a hidden door before it is found) is not judged.
+    bool ShownInFrame(Widget& thing, const SeenFrame& frame)
+    {
+        const TPoint<int> corner = thing.GetAbsPos();
+        int opaque = 0;
+        int shown = 0;
+        for (int y = 2; y < thing.mHeight; y += 4)
+            for (int x = 2; x < thing.mWidth; x += 4)
+                if (thing.IsPointVisible(x, y) && this->Pictures().OpaqueAt(thing, x, y)) {
+                    ++opaque;
+                    shown += this->Pictures().ShowsAt(thing, frame, corner.mX + x, corner.mY + y, x, y) ? 1 : 0;
+                }
+        return shown >= 3 && shown * 5 >= opaque;
+    }
+
+    // The points of the thing's box shared with the other's where the frame shows the thing's picture and the hit
+    // test gives the other.
+    template <class Skip>
+    int ClicksGoingElsewhere(Widget& thing, Widget& other, WidgetManager& manager, const SeenFrame& frame,
+                             const Skip& underPointer)
+    {
+        const TPoint<int> a = thing.GetAbsPos();
+        const TPoint<int> b = other.GetAbsPos();
+        const TRect<int> thingBox(a.mX, a.mY, thing.mWidth, thing.mHeight);
+        const TRect<int> otherBox(b.mX, b.mY, other.mWidth, other.mHeight);
+        const bool nested = MiddleIn(thingBox, otherBox) || MiddleIn(otherBox, thingBox);
+        const int x0 = std::max(a.mX, b.mX);
+        const int y0 = std::max(a.mY, b.mY);
+        const int x1 = std::min(a.mX + thing.mWidth, b.mX + other.mWidth);
+        const int y1 = std::min(a.mY + thing.mHeight, b.mY + other.mHeight);
+        int wrong = 0;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2) {
+                const int lx = x - a.mX;
+                const int ly = y - a.mY;
+                if (underPointer(x, y) || !thing.IsPointVisible(lx, ly) || !this->Pictures().OpaqueAt(thing, lx, ly) ||
+                    manager.GetWidgetAt(x, y, nullptr, nullptr) != &other)
+                    continue;
+                // The frame shows the thing's picture there, or the other's is drawn over it (not set in its middle).
+                if (!this->Pictures().ShowsAt(thing, frame, x, y, lx, ly) &&
+                    (nested || !this->Pictures().OpaqueAt(other, x - b.mX, y - b.mY)))
+                    continue;
+                ++wrong;
+            }
+        return wrong;
     }
 
     // The points looked at that a mouse picture may cover of another thing's picture: its outline's corner.

@@ -941,15 +941,22 @@ std::vector<TRect<int>> GameFixture::DrawnBoxesOf(Widget& target)
     return boxes;
 }
 
-namespace {
-
-// The images a clip and the clips under it draw, shown and unturned, each with its box in game coordinates.
-void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out)
+void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, bool steadyOnly)
 {
     if (!clip.IsVisible())
         return;
+    // Steady: drawn opaque and neither turned nor scaled, so its pixels stand where its box says.
+    const auto steady = [&clip]() {
+        const MivoTransform2D world = clip.GetWorldTransform();
+        const MivoVector2 origin = world.TransformPoint(MivoVector2(0.0f, 0.0f));
+        const MivoVector2 right = world.TransformPoint(MivoVector2(1.0f, 0.0f)) - origin;
+        const MivoVector2 down = world.TransformPoint(MivoVector2(0.0f, 1.0f)) - origin;
+        return clip.GetFinalColor().mAlpha >= 250 && std::fabs(right.x - 1.0f) < 0.01f &&
+               std::fabs(right.y) < 0.01f && std::fabs(down.x) < 0.01f && std::fabs(down.y - 1.0f) < 0.01f;
+    };
     if (const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(clip.GetContent());
-        picture && picture->IsVisible() && !picture->GetResourceId().empty() && picture->GetWidth() > 0) {
+        picture && picture->IsVisible() && !picture->GetResourceId().empty() && picture->GetWidth() > 0 &&
+        (!steadyOnly || steady())) {
         // Drawn centred on its clip.
         const MivoVector2 at = clip.GetTranslationAbsolute();
         const int width = picture->GetWidth();
@@ -961,10 +968,8 @@ void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out)
     }
     for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
         if (child)
-            CollectDrawnImages(*child, out);
+            CollectDrawnImages(*child, out, steadyOnly);
 }
-
-} // namespace
 
 std::vector<sDrawnPicture> GameFixture::DrawnPicturesOf(Widget& target)
 {

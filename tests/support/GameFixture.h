@@ -30,6 +30,7 @@
 namespace Mivo {
 
 class ButtonEx;
+class ClipBase;
 class GamesBase;
 class PakInterface;
 class cResInstance;
@@ -45,6 +46,10 @@ struct sDrawnPicture {
     std::string mImageId;
     TRect<int> mBox;
 };
+
+// The images a clip and the clips under it draw, shown and unturned, each with its box in game coordinates, in their
+// drawing order; steady only: those drawn opaque and unscaled too.
+void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, bool steadyOnly = false);
 
 class GameFixture : public ::testing::Test {
     // Plays the labyrinth through the fixture's input.

@@ -199,15 +199,76 @@ void WidgetPictures::AddTint(const std::string& imageId, uint32_t rgb)
         tints.push_back(rgb & 0xFFFFFFu);
 }
 
+namespace {
+
+// The button's own normal picture, or for one its scene draws, its hit mask's.
+std::string OwnPictureId(const ButtonWidget& button)
+{
+    return button.mVisible && !button.mBtnNoDraw && !button.mButtonImageId.empty()
+               ? button.mButtonImageId
+               : (button.mUseHitMask ? button.mHitMaskImageId : std::string());
+}
+
+// The inks the generator writes words in: black or white on a fill, the captions' ink on their plate.
+bool IsInk(uint32_t rgb)
+{
+    return rgb == 0x000000u || rgb == 0xFFFFFFu || rgb == 0xFFF0B4u;
+}
+
+} // namespace
+
+const std::vector<std::pair<std::pair<int, int>, uint32_t>>& WidgetPictures::InkOf(const std::string& imageId,
+                                                                                   const Picture& picture)
+{
+    const auto known = mInk.find(imageId);
+    if (known != mInk.end())
+        return known->second;
+    std::vector<std::pair<std::pair<int, int>, uint32_t>>& ink = mInk[imageId];
+    const int columns = picture.mColumns / picture.mCells;
+    const auto pixel = [&](int column, int row) {
+        return picture.mPixels[static_cast<size_t>(row) * static_cast<size_t>(picture.mColumns) +
+                               static_cast<size_t>(column)];
+    };
+    // An outline (open in its middle) writes its words in its own colour, on a plate of it: whatever is opaque well
+    // inside it.
+    const bool open = columns > 8 && picture.mRows > 8 && (pixel(4, 4) >> 24) < kOpaque &&
+                      (pixel(2, 0) >> 24) >= kOpaque && (pixel(0, 2) >> 24) >= kOpaque;
+    int opaque = 0;
+    for (int row = 0; row < picture.mRows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const uint32_t argb = pixel(column, row);
+            if ((argb >> 24) < kOpaque || (column < 2 && row < 2))
+                continue;
+            ++opaque;
+            const bool inside = column >= 4 && row >= 4 && column < columns - 4 && row < picture.mRows - 4;
+            if (IsInk(argb & 0xFFFFFFu) || (open && inside))
+                ink.push_back({{column, row}, argb & 0xFFFFFFu});
+        }
+    // Words are thin strokes on a fill: a picture mostly of these colours (a dark glow, a white flash) has none.
+    if (!open && ink.size() * 3 > static_cast<size_t>(opaque))
+        ink.clear();
+    return ink;
+}
+
+std::vector<WidgetPictures::WordPoint> WidgetPictures::ImageWordPoints(const std::string& imageId)
+{
+    std::vector<WordPoint> points;
+    const Picture* picture = Get(imageId);
+    if (picture == nullptr)
+        return points;
+    // Pixels to the picture's own units.
+    for (const auto& [at, rgb] : InkOf(imageId, *picture))
+        points.push_back({static_cast<int>(static_cast<float>(at.first) * picture->mWidth / picture->mColumns),
+                          static_cast<int>(static_cast<float>(at.second) * picture->mHeight / picture->mRows), rgb});
+    return points;
+}
+
 bool WidgetPictures::OpaqueAt(Widget& widget, int localX, int localY)
 {
     auto* button = dynamic_cast<ButtonWidget*>(&widget);
     if (button == nullptr)
         return false;
-    const std::string& id = button->mVisible && !button->mBtnNoDraw && !button->mButtonImageId.empty()
-                                ? button->mButtonImageId
-                                : (button->mUseHitMask ? button->mHitMaskImageId : std::string());
-    const Picture* picture = Get(id);
+    const Picture* picture = Get(OwnPictureId(*button));
     if (picture == nullptr)
         return false;
     int u = localX;

@@ -66,6 +66,16 @@ public:
     // Whether the image (its first cell) is opaque at the point of its own, in its nominal units.
     bool ImageOpaqueAt(const std::string& imageId, int x, int y);
 
+    // A point of a picture where it writes words, with the ink's colour (0xRRGGBB).
+    struct WordPoint {
+        int mX;
+        int mY;
+        uint32_t mInk;
+    };
+    // The points of an image (its first cell) where its words are written, in its own units from its top-left
+    // corner: the letters a player reads it by.
+    std::vector<WordPoint> ImageWordPoints(const std::string& imageId);
+
     // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
     std::string Describe(Widget& widget, int localX, int localY);
 
@@ -94,6 +104,10 @@ private:
     // when one is given, is seen around the point.
     bool Matches(const Picture& picture, Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY,
                  int frames, int shown, const float* turn, const uint32_t* tint = nullptr);
+    // The picture's ink pixels (column, row, 0xRRGGBB) in its first cell, found once each.
+    const std::vector<std::pair<std::pair<int, int>, uint32_t>>& InkOf(const std::string& imageId,
+                                                                      const Picture& picture);
+    std::map<std::string, std::vector<std::pair<std::pair<int, int>, uint32_t>>> mInk;
     // Images keep their data for the whole game: read once each.
     std::map<std::string, std::optional<Picture>> mPictures;
 };

@@ -2,6 +2,8 @@
 // squares in seven distinct colours (so a frame shows which gem lies where), labelled shapes for the rest. The
 // particles reuse common descriptions under the board's own ids.
 #include "tools/qm-data/MemoBoardData.h"
+
+#include <cstdio>
 #include "game/core/ItemRows.h"
 #include "tools/qm-data/LocationPictures.h"
 
@@ -54,6 +56,16 @@ const std::pair<const char*, const char*> kParticles[] = {
     {"PARTICLE_MEMO_WATER", "particles/Wheels2DDust.psi"},
 };
 
+// The wall the board's things stand on.
+constexpr uint32_t kWallColour = 0xFF283038u;
+
+std::string Hex(uint32_t argb)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", argb);
+    return text;
+}
+
 struct sObject {
     const char* mName;
     const char* mDef;
@@ -72,9 +84,9 @@ constexpr sObject kObjects[] = {
     {"Chink", "Chink", kChinkX, kChinkY, 80, 60, MemoTexts::kCChink.mId},
     {"Gate", "Gate", 509, 285, kBoardWidth, kBoardHeight, MemoTexts::kCGate.mId},
     {"AcceptButton", "AcceptButtonDef", 506, 238, 50, 50, nullptr},
-    {"HiddenCrystalSlot", "HiddenCrystalSlot", kSlotX, kSlotY, 60, 60, MemoTexts::kCSlot.mId},
+    {"HiddenCrystalSlot", "HiddenCrystalSlot", kSlotX, kSlotY, kSlotWidth, kSlotHeight, MemoTexts::kCSlot.mId},
     {"ResetButton", "ResetButtonDef", kResetX, kResetY, 60, 40, nullptr},
-    {"M2", "M2Def", kSlotX, kSlotY, 40, 40, nullptr},
+    {"M2", "M2Def", kSlotX, kSlotY + kSetCrystalDrop, 40, 40, nullptr},
     {"Exit", "ExitDef", kExitX, kExitY, 120, 120, MemoTexts::kCExit.mId},
 };
 
@@ -118,7 +130,7 @@ std::vector<sPicture> Pictures()
         {"IMAGE_C_HIDDEN_CRYSTAL_LAY", 44, 40, Shape::Rectangle}, {"IMAGE_C_HIDDEN_CRYSTAL", 44, 40, Shape::Rectangle},
         {"IMAGE_C_HIDDEN_CRYSTAL_ICON", 48, 48, Shape::Rectangle}, {"IMAGE_C_HIDDEN_CRYSTAL_TEX", 44, 40, Shape::Rectangle},
         {"IMAGE_C_MACHETE", 48, 24, Shape::Bar},           {"IMAGE_C_MACHETE_ICON", 48, 48, Shape::Bar},
-        {"IMAGE_C_MACHETE_TEX", 48, 24, Shape::Bar},       {"IMAGE_C_SLOT", 60, 60, Shape::Frame},
+        {"IMAGE_C_MACHETE_TEX", 48, 24, Shape::Bar},       {"IMAGE_C_SLOT", kSlotWidth, kSlotHeight, Shape::Frame},
         {"IMAGE_ACCEPT_BUTTON", 50, 50, Shape::Ellipse},   {"IMAGE_ACCEPT_GLOW", 64, 64, Shape::SoftHole},
         {"IMAGE_ACCEPT_GOOD", 50, 50, Shape::Ellipse},     {"IMAGE_ACCEPT_BAD", 50, 50, Shape::Ellipse},
         {"IMAGE_RESET_BUTTON", 60, 40, Shape::Rectangle},  {"IMAGE_RESET_GLOW", 60, 40, Shape::Frame},
@@ -130,7 +142,8 @@ std::vector<sPicture> Pictures()
     };
     // The wall's things in the words their descriptions and lessons use (the board's button, its RESET button,
     // the machete read as its blade like everywhere); the slot an outline, so the crystal set into it shows inside,
-    // with its name on a plate in its middle. The rest is scenery no click uses or a pointer that reads by its
+    // with its name on a plate along its top, where the crystal leaves it in sight, and its middle filled with the
+    // wall's colour, so it takes the press over all its place. The rest is scenery no click uses or a pointer that reads by its
     // shape, drawn without words.
     const std::pair<const char*, const char*> words[] = {
         {"IMAGE_C_COLUMN", "Column"}, {"IMAGE_C_CHINK", "Chink"},    {"IMAGE_C_EXIT", "Way on"},
@@ -145,7 +158,7 @@ std::vector<sPicture> Pictures()
             if (shape.mId == std::string(id))
                 label = NoteBoardWords({"C"}, id, said);
         pictures.push_back({shape.mId, std::string(shape.mId) == "IMAGE_C_SLOT"
-                                           ? PaintOutline(shape.mWidth, shape.mHeight, label)
+                                           ? PaintCornerOutline(shape.mWidth, shape.mHeight, label, kWallColour)
                                        : label.empty() && shape.mShape != Shape::SoftHole
                                            ? PaintButton(shape.mWidth, shape.mHeight, shape.mShape, shape.mId, "")
                                            : PaintPlaceholder(shape.mWidth, shape.mHeight, shape.mShape, {label})});
@@ -222,7 +235,7 @@ SceneWriter MemoScene()
                                {"transy", "384"},
                                {"width", "1024"},
                                {"height", "768"},
-                               {"color", "0xFF283038"}});
+                               {"color", Hex(kWallColour)}});
     // The shaking parts of the wall: the columns, and the stones that mark the stages won.
     scene.Open("clip", At("shake1", 0, 0));
     Picture(scene, "Column1Picture", "IMAGE_C_COLUMN", 300, 380);
@@ -242,7 +255,7 @@ SceneWriter MemoScene()
     scene.Close();
     scene.Empty("particle", At("WaterParticle", kChinkX, kChinkY + 30, {{"Path", "PARTICLE_MEMO_WATER"}, {"Paused", "1"}}));
     Picture(scene, "SlotPicture", "IMAGE_C_SLOT", kSlotX, kSlotY);
-    Picture(scene, "SlotCrystal", "IMAGE_C_HIDDEN_CRYSTAL", kSlotX, kSlotY, false);
+    Picture(scene, "SlotCrystal", "IMAGE_C_HIDDEN_CRYSTAL", kSlotX, kSlotY + kSetCrystalDrop, false);
     Picture(scene, "ResetPicture", "IMAGE_RESET_BUTTON", kResetX, kResetY);
     scene.Open("clip", At("ResetButton", kResetX, kResetY));
     Picture(scene, "ResetButtonGlowImage", "IMAGE_RESET_GLOW", 0, 0, false);

@@ -27,6 +27,10 @@ inline constexpr uint32_t kGemColours[7] = {0xFFE02020u, 0xFF20C040u, 0xFF2050F0
 constexpr int kChinkX = 150, kChinkY = 300;
 constexpr int kCrystalX = 160, kCrystalY = 420;
 constexpr int kSlotX = 860, kSlotY = 220;
+// The slot is taller than the crystal by its words' band along its top: the crystal set into it (and the launcher in
+// its place) stands this far below the slot's middle, clear of them.
+constexpr int kSlotWidth = 60, kSlotHeight = 72;
+constexpr int kSetCrystalDrop = 14;
 constexpr int kResetX = 506, kResetY = 65;
 // The exit on the left wall, above the HUD's corner and left of the crystal's place.
 constexpr int kExitX = 75, kExitY = 420;

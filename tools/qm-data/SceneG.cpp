@@ -88,6 +88,8 @@ constexpr sRowPlace kG1Places[] = {
 static_assert(PlacesEachRow(kG1Places, GRows::kG1Count), "a G1 row without a place");
 const int kWheelX = 560;
 const int kWheelY = 280;
+// The crank set into the axis stands below the axis' words, along its top.
+const int kCrankDrop = 14;
 
 // The paintings and the lianas: each member's x on one line, under its family's clip with a picture of its own;
 // the hints name them by the word and the number.
@@ -242,6 +244,10 @@ void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene
     else
         AddFoundPicture(pictures, scene, place.mDef, place.mWidth, place.mHeight);
     NameFound(pictures, scene, place.mDef, Words(place.mDef));
+    // The axis' words go on a band along its top: the crank set into it shows below them, named.
+    if (place.mDef == GRows::kG1[GRows::Slot].mDef)
+        for (LocationPicture& picture : pictures)
+            picture.mBand = picture.mBand || picture.mId == FoundPictureId(scene, place.mDef);
 }
 
 // The picture a player finds an object of the scene (G1 or G2) by; none for the items the cenote places.
@@ -398,10 +404,11 @@ SceneWriter G1()
     Flat(scene, "Picture", "IMAGE_G1_WHEEL", 0, 0);
     const sRowPlace& button = kG1Places[GRows::Button];
     Flat(scene, "ButtonPicture", "IMAGE_G1_BUTTON", button.mX - kWheelX, button.mY - kWheelY);
-    // The crank set in the axis shows over the axis' picture.
-    ClipsUnder(scene, DungeonObjects(), "_root.Wheel", kWheelX, kWheelY);
-    Hidden(scene, "Ok", "IMAGE_G1_WHEEL_OK", 0, 0);
+    // The shine lights the wheel under the axis and the crank, whose words it would darken; the crank set in the
+    // axis shows over the axis' picture.
     LocationFader(scene, "Fader", "IMAGE_G1_WHEEL_SHINE", 0, 0, true);
+    ClipsUnder(scene, DungeonObjects(), "_root.Wheel", kWheelX, kWheelY);
+    Hidden(scene, "Ok", "IMAGE_G1_WHEEL_OK", 0, kCrankDrop);
     scene.Close();
     scene.Open("clip", At("Face", 800, 200));
     Flat(scene, "Picture", "IMAGE_G1_FACE", 0, 0);
@@ -529,7 +536,7 @@ LocationGroup G1Pictures()
     }
     for (const LocationPicture& picture : std::vector<LocationPicture>{
              {"IMAGE_G1_CENOTE_DOOR", 120, 200, Shape::Frame},  {"IMAGE_G1_CIRCLE", 30, 30, Shape::Ellipse},
-             {"IMAGE_G1_WHEEL", 160, 160, Shape::Ellipse},      {"IMAGE_G1_WHEEL_OK", 60, 60, Shape::Diamond},
+             {"IMAGE_G1_WHEEL", 160, 160, Shape::Ellipse},      {"IMAGE_G1_WHEEL_OK", 40, 28, Shape::Rectangle},
              {"IMAGE_G1_BUTTON", 50, 40, Shape::Rectangle},
              {"IMAGE_G1_WHEEL_SHINE", 80, 80, Shape::SoftHole}, {"IMAGE_G1_FACE", 160, 160, Shape::Frame},
              {"IMAGE_G1_TEETH", 100, 30, Shape::Bar},           {"IMAGE_G1_FACE_EYES", 80, 20, Shape::Ellipse},
@@ -574,10 +581,10 @@ LocationGroup G1Pictures()
     SayPictures(group, {
         // Under the outlines that name them: the doors, the wheel on its axis, the button, the hollows, the
         // paintings and the lianas; the ways' arrows read by their shape, the fish is scenery.
-        {"IMAGE_G1_CENOTE_DOOR", ""}, {"IMAGE_G1_WHEEL", ""}, {"IMAGE_G1_WHEEL_OK", ""}, {"IMAGE_G1_BUTTON", ""},
+        {"IMAGE_G1_CENOTE_DOOR", ""}, {"IMAGE_G1_WHEEL", ""}, {"IMAGE_G1_BUTTON", ""},
         {"IMAGE_G1_SLOT", ""}, {"IMAGE_G1_PAINTING", ""}, {"IMAGE_G1_LIANA", ""}, {"IMAGE_G_ARROW", ""},
         {"IMAGE_G_ARROW_OVER", ""}, {"IMAGE_G_FISH", ""},
-        {"IMAGE_G_MOMENT", "The stone face gives a rope"}, {"IMAGE_G_RIDDLE_CRANK", "Crank"},
+        {"IMAGE_G_MOMENT", "The stone face gives a rope"}, {"IMAGE_G_RIDDLE_CRANK", "Crank"}, {"IMAGE_G1_WHEEL_OK", "Crank"},
         {"IMAGE_G_CRANK", "Crank"}, {"IMAGE_G_ROPE", "Rope"}, {"IMAGE_G_LEVER", "Lever"},
         {"IMAGE_G_FIGURE_BIRD", "Bird figure"}, {"IMAGE_G_FIGURE_SPIDER", "Spider figure"},
         {"IMAGE_G_FIGURE_TURTLE", "Turtle figure"},

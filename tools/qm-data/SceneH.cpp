@@ -37,6 +37,8 @@ std::string Argb(uint32_t colour)
 
 // The places and hints of each sub-scene's rows, keyed to them.
 constexpr int HPedestalX(int n) { return 80 + 110 * (n - 1); }
+// A statue set on a pedestal stands in its outline's middle, its words below the outline's words along the top.
+constexpr int kH1StatueY = 410;
 constexpr sRowPlace kH1Places[] = {
     {HRows::ThinStal, 300, 200, 80, 180, HTexts::kH1ThinStalHint.mId},
     {HRows::ThickStal, 480, 220, 120, 220, HTexts::kH1ThickStalHint.mId},
@@ -307,7 +309,7 @@ SceneWriter H1()
     Clip(scene, "HighlightPos", kHHighlightX, kHHighlightY);
     Picture(scene, "ChestOpened", "IMAGE_MH_CHEST_OPENED", kHChestX, kHChestY, false);
     for (int n = 1; n <= 4; ++n)
-        Picture(scene, "Pedestal" + N(n) + "Img", "IMAGE_MH_PEDESTAL_STATUE", HPedestalX(n), 390, false);
+        Picture(scene, "Pedestal" + N(n) + "Img", "IMAGE_MH_PEDESTAL_STATUE", HPedestalX(n), kH1StatueY, false);
     Picture(scene, "Doors", "IMAGE_MH_DOORS", 700, 420);
     ObjectClips(scene, HRows::kH1, kH1Places);
     Clip(scene, "Key", 900, 600);

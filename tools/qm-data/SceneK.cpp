@@ -150,7 +150,8 @@ const sFamilyPlace kK1FamilyPlaces[] = {
     {&KRows::kEssences, K1EssenceX(1), K1EssenceX(2) - K1EssenceX(1), kK1EssenceY, 60, 60},
 };
 
-// K2's and K3's rows: the passage from either side, K3's altar right.
+// K2's and K3's rows: the passage from either side, K3's altar right (the kidnappers' outline left of it, clear of
+// its picture).
 struct sPassagePlace {
     int mRow;
     int mK2X;
@@ -164,13 +165,14 @@ constexpr sPassagePlace kPassagePlaces[] = {
     {KRows::Stairs, 100, 900, 300, 80, 80},   {KRows::BigHead, 330, 330, 160, 80, 80},
     {KRows::BigHead2, 690, 690, 160, 80, 80}, {KRows::Gate, 870, 150, 200, 100, 120},
     {KRows::Target, 512, 512, 150, 80, 80},   {KRows::SecretDoor, 960, 60, 420, 80, 100},
-    {KRows::HeadB, 512, 512, 50, 60, 50},     {KRows::Kidnappers, 700, 700, 400, 100, 80},
+    {KRows::HeadB, 512, 512, 50, 60, 50},     {KRows::Kidnappers, 700, 680, 400, 100, 80},
     {KRows::GotoK1, 60, 960, 420, 80, 80},
 };
 
 static_assert(PlacesEachRow(kK1Places, KRows::kK1Count), "a K1 row without a place");
 static_assert(PlacesEachRow(kPassagePlaces, KRows::kK23Count), "a K2 or K3 row without a place");
 static_assert(kPassagePlaces[KRows::GotoK1].mRow == KRows::GotoK1, "the way back's place out of its row's order");
+static_assert(kPassagePlaces[KRows::Kidnappers].mRow == KRows::Kidnappers, "the kidnappers' place out of its row's order");
 
 template <size_t N>
 constexpr bool PassageClearOfHud(const sPassagePlace (&places)[N])
@@ -463,7 +465,9 @@ SceneWriter K23(bool k3)
                             {"visible", "0"}});
     Fader(scene, "TargetDown", "IMAGE_MK_TARGET_DOWN", 512, 520);
     Particles(scene, "Splash", "PARTICLE_MK_SPARKS", 512, 560);
-    Picture(scene, "KidnapperHand", "IMAGE_MK_HAND", 700, 380);
+    // In the kidnappers' outline, which names it.
+    const sPassagePlace& kidnappers = kPassagePlaces[KRows::Kidnappers];
+    Picture(scene, "KidnapperHand", "IMAGE_MK_HAND", k3 ? kidnappers.mK3X : kidnappers.mK2X, 380);
     for (int i = 1; i <= 4; ++i)
         Particles(scene, Num("lavaBlow_%d", i), "PARTICLE_MK_FIRE", 150 + 240 * (i - 1), 680);
     if (!k3) {
