@@ -28,12 +28,6 @@ namespace Mivo {
 
 namespace {
 
-// Top-left, top-right, bottom-left, bottom-right wall bytes of a tile, by tile index.
-const uint8_t kTilePatterns[16][4] = {
-    {1, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 1, 0}, {0, 1, 0, 1}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1},
-    {1, 1, 0, 1}, {1, 1, 1, 0}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}, {0, 1, 1, 0}, {1, 0, 0, 1}, {0, 0, 0, 0},
-};
-
 constexpr int kKeyHere = 1;
 constexpr int kKeyBelongs = 2;
 
@@ -51,6 +45,11 @@ int32_t CellOf(float distance)
 }
 
 } // namespace
+
+const uint8_t cLabLevel::kTilePatterns[16][4] = {
+    {1, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 1, 0}, {0, 1, 0, 1}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1},
+    {1, 1, 0, 1}, {1, 1, 1, 0}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}, {0, 1, 1, 0}, {1, 0, 0, 1}, {0, 0, 0, 0},
+};
 
 // ---------------------------------------------------------------- arrows
 
@@ -511,8 +510,11 @@ void cLabLevel::Draw(Graphics* g, const MivoTransform2D& m)
             const int frame = mTileRows[static_cast<size_t>(ty)][tx];
             const TRect<float> source(static_cast<float>(frame % columns) * frameWidth,
                                       static_cast<float>(frame / columns) * frameHeight, frameWidth, frameHeight);
-            g->DrawImageRegion(tiles, mOriginX + static_cast<float>(tx * mTileWidth + mTileWidth / 2 - 11),
-                               mOriginY + static_cast<float>(ty * mTileHeight + mTileHeight / 2 + 11), source);
+            // Centred on its point, as the tileset renderable draws a frame.
+            const MivoTransform2D place = MivoTransform2D::MakeTranslation(
+                mOriginX + static_cast<float>(tx * mTileWidth + mTileWidth / 2 - 11),
+                mOriginY + static_cast<float>(ty * mTileHeight + mTileHeight / 2 + 11));
+            g->DrawImageRegionTransformed(tiles, place, source, 0.0f, 0.0f);
         }
     }
 

@@ -56,6 +56,12 @@ public:
 
     static constexpr int kTileSize = 80;
     static constexpr int kCellSize = 40;
+    // Where a tileset frame is drawn centred, from its tile's corner: its picture carries the tile's own square
+    // that far off its middle, so the walls it shows lie on the cells the clicks use.
+    static constexpr int kTileDrawX = kTileSize / 2 - 11;
+    static constexpr int kTileDrawY = kTileSize / 2 + 11;
+    // Top-left, top-right, bottom-left, bottom-right wall bytes of a tile, by tile index.
+    static const uint8_t kTilePatterns[16][4];
     static constexpr int kMaxSide = 64;
     static constexpr int kHeaderSize = 24;
     static constexpr const char* kSoundMoving = Snd::SOUND_LAB_MOVING;

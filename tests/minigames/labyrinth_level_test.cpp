@@ -121,14 +121,25 @@ TEST_F(LabLevelTest, KeyBytesCountAndBecomeKeysThatBelong)
     EXPECT_EQ(level.GetCharacter().GetPosition().x, 8.0f) << "resting on the start's point";
 }
 
-TEST_F(LabLevelTest, TheGeneratedLevelsLoadFramedByWalls)
+// Walls all round, but for the exit: the way out opens the maze's edge, where a player sees it.
+TEST_F(LabLevelTest, TheGeneratedLevelsLoadFramedByWallsOpenAtTheirExit)
 {
     for (int number = 1; number <= DataGen::LabyrinthData::kLevelCount; ++number) {
         const Map map = DataGen::LabyrinthData::LevelMap(number);
         auto level = Load(map);
         EXPECT_EQ(level->GetWidth() * 2, static_cast<int>(map.front().size()));
-        for (int x = 0; x < 2 * level->GetWidth(); ++x)
-            EXPECT_FALSE(level->IsFree(x, 0) || level->IsFree(x, 2 * level->GetHeight() - 1)) << number;
+        const int columns = 2 * level->GetWidth();
+        const int rows = 2 * level->GetHeight();
+        int openings = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                if (x != 0 && y != 0 && x != columns - 1 && y != rows - 1)
+                    continue;
+                const bool exit = x == level->GetExitX() && y == level->GetExitY();
+                EXPECT_EQ(level->IsFree(x, y), exit) << number << ": (" << x << ", " << y << ")";
+                openings += level->IsFree(x, y) ? 1 : 0;
+            }
+        EXPECT_EQ(openings, 1) << number;
         EXPECT_EQ(level->GetKeysRemaining(), 3) << number;
     }
 }

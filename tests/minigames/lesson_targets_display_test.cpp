@@ -1,8 +1,10 @@
 // A new player's lesson of each board in the game's OpenGL frame under X, clicked through as a player would:
 // whenever the lesson waits for one piece, its pointer (its drawn arrow too) stands where that piece is drawn and a
 // click there reaches it, its text leaves the piece (and the board's question) in sight and stays (neither timed
-// out nor clicked away) until that click, and a click on another piece is either played as without the lesson or
-// visibly refused (the pointer pulses, a sound plays), never lost.
+// out nor clicked away) until that click, its mouse picture covers no other piece where the board's layout leaves it
+// room, and a click on another piece is either played as without the lesson or visibly refused (the pointer pulses,
+// a sound plays), never lost.
+#include "locations/SightChecks.h"
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
 #include "tools/qm-data/Labyrinth.h"
@@ -355,7 +357,7 @@ const sLessonCase kLessons[] = {
      Board(TwoMatchingPieces)},
 };
 
-class LessonTargetsDisplayTest : public GameFixture, public ::testing::WithParamInterface<sLessonCase> {
+class LessonTargetsDisplayTest : public SightChecks<GameFixture>, public ::testing::WithParamInterface<sLessonCase> {
 protected:
     bool UseOpenGl() const override { return true; }
     bool StrictLookups() const override { return true; }
@@ -460,6 +462,10 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
         EXPECT_LT(off, 24.0f) << "the pointer stands at (" << arrow->GetTargetX() << ", " << arrow->GetTargetY()
                               << "), the piece it waits for is drawn at (" << own->mAt.x << ", " << own->mAt.y << ")";
         EXPECT_EQ(TopWidgetAt(own->mAt), awaited) << "the piece takes the click where it is drawn";
+
+        // The mouse picture beside the pointer leaves the other pieces in sight, on the boards laid out for it.
+        for (const std::string& fault : LessonMouseFaults(*game, DrawFrameNow(), *awaited))
+            ADD_FAILURE() << fault;
 
         // The text leaves the piece and the question in sight.
         if (const std::optional<TRect<float>> box = TextBox(*game)) {

@@ -8,7 +8,6 @@
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
-#include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -51,17 +50,25 @@ std::string Number(float value)
     return std::to_string(static_cast<int>(value));
 }
 
-// 4 x 4 frames of 80 x 80, each flat in its colour with its index in the top-left corner.
+// 4 x 4 frames, one per tile index: each of the tile's four cells drawn as wall or floor as its index says, on
+// the square the game's clicks give the tile; the margin round it stays clear.
 PixelBuffer Tileset()
 {
+    constexpr int kCell = cLabLevel::kCellSize;
     PixelBuffer sheet(4 * kTileFrame, 4 * kTileFrame, 0);
     for (int frame = 0; frame < 16; ++frame) {
-        const int left = (frame % 4) * kTileFrame;
-        const int top = (frame / 4) * kTileFrame;
-        for (int y = 0; y < kTileFrame; ++y)
-            for (int x = 0; x < kTileFrame; ++x)
-                sheet.Set(left + x, top + y, TileColour(frame));
-        PixelFont::DrawText(sheet, left + 4, top + 4, std::to_string(frame), 2, 0xFFFFFFFFu);
+        const int left = (frame % 4) * kTileFrame + kTileInFrameX;
+        const int top = (frame / 4) * kTileFrame + kTileInFrameY;
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const bool wall = cLabLevel::kTilePatterns[frame][quarter] != 0;
+            const int qx = left + (quarter % 2) * kCell;
+            const int qy = top + (quarter / 2) * kCell;
+            for (int y = 0; y < kCell; ++y)
+                for (int x = 0; x < kCell; ++x) {
+                    const bool rim = x < kWallRim || y < kWallRim || x >= kCell - kWallRim || y >= kCell - kWallRim;
+                    sheet.Set(qx + x, qy + y, !wall ? kFloorColour : rim ? kWallRimColour : kWallColour);
+                }
+        }
     }
     return sheet;
 }

@@ -1,13 +1,15 @@
 // The labyrinth minigame's data: its scene, the two levels (each proven by a simulated run of the game's own
-// level: its full arrow list wins, its short list reaches the exit with a key missed), the tileset of 16
-// labelled frames, the character, the key, arrow and Start pictures (group "Labirynth" and its atlas), sounds
-// and texts. The layout values and arrow lists are shared with the tests, which lay and look for them.
+// level: its full arrow list wins, its short list reaches the exit with a key missed; each exit opens the maze's
+// edge, so a player sees where the way out is), the tileset (a frame per tile index, its walls and floor drawn on
+// the cells the clicks use), the character, the key, arrow and Start pictures (group "Labirynth" and its atlas),
+// sounds and texts. The layout values and arrow lists are shared with the tests, which lay and look for them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/minigames/LabLevel.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/Manifests.h"
 
@@ -30,7 +32,13 @@ constexpr float kLabY = 360.0f;
 constexpr float kStartButtonX = 990.0f;
 constexpr float kStartButtonY = 360.0f;
 constexpr int kStartButtonSize = 60;
-constexpr int kTileFrame = 80;
+// A tileset frame: the game draws it centred a little off its tile's middle (cLabLevel::kTileDrawX, kTileDrawY),
+// so the tile's square sits in it that far the other way, with a clear margin round it.
+constexpr int kTileFrame = 102;
+constexpr int kTileInFrameX = kTileFrame / 2 - cLabLevel::kTileDrawX;
+constexpr int kTileInFrameY = kTileFrame / 2 - cLabLevel::kTileDrawY;
+static_assert(kTileInFrameX >= 0 && kTileInFrameX + cLabLevel::kTileSize <= kTileFrame, "the tile fits its frame");
+static_assert(kTileInFrameY >= 0 && kTileInFrameY + cLabLevel::kTileSize <= kTileFrame, "the tile fits its frame");
 constexpr uint32_t kBackground = 0xFF202830u;
 
 // The cell of level 1 where the tutorial lays its arrow.
@@ -40,26 +48,27 @@ constexpr int kTutorialCellY = 3;
 // The map of a level (1 or 2), one string per cell row: '#' wall, '.' free, 'S' start, 'E' exit, 'K' a key.
 inline std::vector<std::string> LevelMap(int level)
 {
+    // Each way out opens the maze's edge where the HUD leaves it in sight.
     if (level == 1) {
-        // 10 x 7 tiles. Side corridors up from (8, 3) and from (15, 7).
+        // 10 x 7 tiles. Side corridors up from (8, 3) and from (15, 7); the way out goes up column 4 to the top.
         return {
-            "####################", // 0
-            "####################", // 1
-            "########K###########", // 2
+            "####E###############", // 0
+            "####.###############", // 1
+            "####.###K###########", // 2
             "##S...............##", // 3
-            "########.###########", // 4
-            "########.######K####", // 5
-            "########.######.####", // 6
-            "########........####", // 7
-            "###############.####", // 8
-            "###############.####", // 9
-            "###############.####", // 10
-            "#E...K..........####", // 11
+            "####.###.###########", // 4
+            "####.###.######K####", // 5
+            "####.###.######.####", // 6
+            "####.###........####", // 7
+            "####.##########.####", // 8
+            "####.##########.####", // 9
+            "####.##########.####", // 10
+            "####.K..........####", // 11
             "####################", // 12
             "####################", // 13
         };
     }
-    // 11 x 8 tiles. Side corridors up from (14, 4) and down from (10, 8).
+    // 11 x 8 tiles. Side corridors up from (14, 4) and down from (10, 8); the way out leaves row 12 at the right.
     return {
         "######################", // 0
         "######################", // 1
@@ -73,9 +82,9 @@ inline std::vector<std::string> LevelMap(int level)
         "#####.####.###########", // 9
         "#####.####K###########", // 10
         "#####.################", // 11
-        "#####......K.......###", // 12
-        "##################.###", // 13
-        "##################E###", // 14
+        "#####......K.........E", // 12
+        "######################", // 13
+        "######################", // 14
         "######################", // 15
     };
 }
@@ -113,9 +122,8 @@ inline std::vector<uint8_t> MapBytes(const std::vector<std::string>& map)
 inline std::vector<sArrow> WinningArrows(int level)
 {
     if (level == 1)
-        return {{8, 3, 0}, {8, 2, 2}, {8, 7, 1}, {15, 7, 0}, {15, 5, 2}, {15, 11, 3}};
-    return {{14, 4, 0}, {14, 2, 2}, {14, 8, 3}, {10, 8, 2}, {10, 10, 0},
-            {10, 6, 3}, {5, 6, 2},  {5, 12, 1}, {18, 12, 2}};
+        return {{8, 3, 0}, {8, 2, 2}, {8, 7, 1}, {15, 7, 0}, {15, 5, 2}, {15, 11, 3}, {4, 11, 0}};
+    return {{14, 4, 0}, {14, 2, 2}, {14, 8, 3}, {10, 8, 2}, {10, 10, 0}, {10, 6, 3}, {5, 6, 2}, {5, 12, 1}};
 }
 
 // The exit reached with one key missed.
@@ -123,19 +131,15 @@ inline std::vector<sArrow> ShortArrows(int level)
 {
     // The first side corridor of level 1, the second of level 2, passed by.
     if (level == 1)
-        return {{8, 3, 2}, {8, 7, 1}, {15, 7, 0}, {15, 5, 2}, {15, 11, 3}};
-    return {{14, 4, 0}, {14, 2, 2}, {14, 8, 3}, {10, 8, 0}, {10, 6, 3}, {5, 6, 2}, {5, 12, 1}, {18, 12, 2}};
+        return {{8, 3, 2}, {8, 7, 1}, {15, 7, 0}, {15, 5, 2}, {15, 11, 3}, {4, 11, 0}};
+    return {{14, 4, 0}, {14, 2, 2}, {14, 8, 3}, {10, 8, 0}, {10, 6, 3}, {5, 6, 2}, {5, 12, 1}};
 }
 
-// The flat colour of tileset frame 0..15 (its label "0".."15" sits in its top-left corner).
-inline uint32_t TileColour(int frame)
-{
-    constexpr uint32_t kColours[16] = {
-        0xFF8C4A2Au, 0xFF7A5230u, 0xFF9A6038u, 0xFF6E4428u, 0xFFA0703Cu, 0xFF845A34u, 0xFF946A40u, 0xFF7C4C2Cu,
-        0xFFB07848u, 0xFF6A3E24u, 0xFFA46C3Au, 0xFF8A5E36u, 0xFF5C3A22u, 0xFF9C7444u, 0xFF7E5638u, 0xFF30383Cu,
-    };
-    return frame >= 0 && frame < 16 ? kColours[frame] : 0xFF000000u;
-}
+// A tile's quarters: a wall is a block with a darker rim, so each wall cell reads on its own; a free cell is floor.
+constexpr uint32_t kWallColour = 0xFFA0703Cu;
+constexpr uint32_t kWallRimColour = 0xFF5E3C20u;
+constexpr int kWallRim = 3;
+constexpr uint32_t kFloorColour = 0xFFC8C0A0u;
 
 inline std::vector<uint8_t> LevelBytes(int level)
 {

@@ -68,6 +68,16 @@ constexpr int WidestField()
 }
 static_assert(L::kResetX + L::kResetWidth / 2 < L::kCentreX - WidestField() / 2, "the reset area under a field");
 
+// A's field (its one level, kPaths[0]), its first cell and the lesson's mouse picture (its frame 120 wide) beside it.
+constexpr int kLessonFieldWidth = kPaths[0].mWidth * 420 / kPaths[0].mHeight;
+constexpr int kLessonFirstCellX = L::kLessonCentreX - kLessonFieldWidth / 2 + 420 / kPaths[0].mHeight / 2;
+static_assert(kLessonFirstCellX > 512, "the lesson's pointer comes from the left of A's first cell");
+static_assert(kLessonFirstCellX - 120 + 60 < L::kLessonCentreX - kLessonFieldWidth / 2,
+              "the lesson's mouse picture left of A's field");
+static_assert(ClearOfHud(L::kLessonCentreX, L::kCentreY, kLessonFieldWidth, 420), "A's field under the HUD");
+// The HUD's exit stands at x 950, as wide as the end tab.
+static_assert(L::kLessonCentreX + kLessonFieldWidth / 2 < 950 - kHudEndTabWidth / 2, "A's field clear of the exit");
+
 int DirectionOf(char move)
 {
     switch (move) {
@@ -209,7 +219,7 @@ void Image(SceneWriter& scene, const std::string& name, const char* image, int x
 }
 
 // stages: the levels by stage number from firstStage on.
-SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels)
+SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels, int centreX = L::kCentreX)
 {
     SceneWriter scene;
     scene.Open("scene");
@@ -243,7 +253,7 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     scene.Open("root");
     scene.Empty("Image", {{"name", "Background"}, {"Path", "IMAGE_ROTATE_BACKGROUND"}, {"align", "left"},
                           {"valign", "top"}});
-    scene.Open("clip", {{"name", "Rotate"}, {"transx", Num(L::kCentreX)}, {"transy", Num(L::kCentreY)}});
+    scene.Open("clip", {{"name", "Rotate"}, {"transx", Num(centreX)}, {"transy", Num(L::kCentreY)}});
     scene.Empty("clip", {{"name", "Pipes"}});
     // High enough that the glow of a hinge scaled up with a field of three rows keeps off its top edge.
     scene.Open("clip", {{"name", "Hinges"}, {"transy", "-272"}});
@@ -436,7 +446,7 @@ bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error
     for (size_t i = 0; i < sizeof(kPaths) / sizeof(kPaths[0]); ++i)
         levels.push_back(MakeLevel(kPaths[i], static_cast<int>(i)));
     // A plays one stage, numbered 1; H and L three, I two.
-    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1), error) &&
+    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1, L::kLessonCentreX), error) &&
            AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[3], levels[0], levels[2]}, 0, 3), error) &&
            AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[1], levels[4]}, 0, 2), error) &&
            AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3), error) &&
