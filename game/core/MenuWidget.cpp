@@ -308,6 +308,7 @@ void TMenuWidget::UpdateF(float dt)
             --gPointsCountdown;
         }
     mTrophyGuard = std::max(0.0f, mTrophyGuard - dt);
+    GiveKeptTrophyClick();
     mHoverText->Update(dt);
 }
 

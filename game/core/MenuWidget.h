@@ -283,6 +283,8 @@ public:
     static void ResetSharedState();
 
 private:
+    // Closes the popup for a click its guard kept, once the guard is over.
+    void GiveKeptTrophyClick();
     // The recharge time left, shared by every widget.
     static float& RechargeLeft();
 
@@ -371,6 +373,8 @@ private:
     float mElapsed = 0.0f;
     float mClickBlockLeft = 0.0f;
     float mTrophyGuard = 0.0f;
+    // A click on the popup within its guard, made as the popup came up: it closes the popup once the guard is over.
+    bool mTrophyClickKept = false;
     int mPoints = 0;
     int mInputBlocks = 0;
     bool mTimerFilling = false;

@@ -37,6 +37,8 @@ void TMenuWidget::ShowTrophy(bool show)
 {
     if (!mHudScene || show == mTrophyShown || !mTrophyLayer || mOwner == nullptr)
         return;
+    // A click kept for one popup never closes the next.
+    mTrophyClickKept = false;
     if (const auto fader = mHudScene->GetContentAs<TFaderInf>("_root.ControlFader")) {
         fader->SetFadeIn(show);
         fader->Start();
@@ -94,7 +96,21 @@ void TMenuWidget::ShowTrophy(bool show)
 
 void TMenuWidget::OnTrophyPopupClick()
 {
-    if (mTrophyGuard <= 0.0f)
+    // The guard keeps the popup up for its first second. A click in it, made as the popup came up, is kept rather
+    // than lost (the player would see nothing answer it) and closes the popup once the guard is over.
+    if (mTrophyGuard > 0.0f) {
+        mTrophyClickKept = true;
+        return;
+    }
+    ShowTrophy(false);
+}
+
+void TMenuWidget::GiveKeptTrophyClick()
+{
+    if (!mTrophyClickKept || mTrophyGuard > 0.0f)
+        return;
+    mTrophyClickKept = false;
+    if (mTrophyShown && !mTrophyLesson)
         ShowTrophy(false);
 }
 

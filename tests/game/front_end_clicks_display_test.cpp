@@ -1,7 +1,7 @@
 // What a player meets in the front end, clicked where it is drawn in the game's OpenGL window under X: Play
-// clicked by a returning player while the menu still slides in, clicks made while a screen's cover lifts, the HUD's
-// question button in a location, and the options set for one player surviving a new player made and deleted beside
-// them.
+// clicked by a returning player while the menu still slides in, clicks made while a screen's cover lifts or a trophy
+// pops up, the HUD's question button in a location, and the options set for one player surviving a new player made
+// and deleted beside them.
 #include "app/MivoAppBase.h"
 #include "base/ICursorManager.h"
 #include "base/OSFunctions.h"
@@ -169,6 +169,32 @@ TEST_F(CoverLiftingDisplayTest, TheNotebookClickedAsTheLocationFadesInOpensOnceI
     const std::shared_ptr<ButtonEx> note = location->GetMenu()->GetNoteButton();
     ClickUnderTheCover(*location, *note);
     EXPECT_NE(WaitForTop<NotebookScreen>(2.0f), nullptr) << "the click made while the cover lifted";
+}
+
+// A trophy won in the location pops up just as the player clicks. The click, made in the popup's first second, keeps
+// it up for that second and then closes it: before, it did nothing, and the player had to click again.
+TEST_F(CoverLiftingDisplayTest, AClickAsATrophyPopsUpClosesItOnceItsFirstSecondIsOver)
+{
+    const std::shared_ptr<TMenuScreen> menu = SettledMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
+    ASSERT_TRUE(WaitForScene("TLocationF"));
+    const auto location = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
+    ASSERT_NE(location, nullptr);
+    const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    QueueTrophyPopup(L"Collector", 1);
+    bool shown = false;
+    for (int i = 0; i < static_cast<int>(30.0f / GetStep()) && !shown; ++i) {
+        Step();
+        shown = hud->IsTrophyPopupShown();
+    }
+    ASSERT_TRUE(shown) << "the popup came up";
+    ASSERT_TRUE(ClickButton(hud->GetTrophyLayer()));
+    ASSERT_GT(hud->GetTrophyGuard(), 0.0f) << "the click came in the popup's first second";
+    EXPECT_TRUE(hud->IsTrophyPopupShown()) << "up for its first second";
+    RunFor(1.0f);
+    EXPECT_FALSE(hud->IsTrophyPopupShown()) << "the click closed it once its first second was over";
 }
 
 // The camp with its tutorial done, on top and settled, its arrival text clicked away.

@@ -156,7 +156,9 @@ TEST_F(NotebookButtonTest, WithoutAScreenToOpenTheClickLeavesNoBlock)
     EXPECT_EQ(App().GetTopScreen(), mScene);
 }
 
-TEST_F(NotebookButtonTest, PopupIgnoresClicksInItsFirstSecond)
+// The popup stays up for its first second; a click in it is kept, not lost, and closes the popup when that second is
+// over. A click after it closes the popup at once.
+TEST_F(NotebookButtonTest, PopupStaysUpForItsFirstSecondAndAClickInItClosesItThen)
 {
     UseProfile(1);
     ProfileAddCompletedGame("Trophy");
@@ -170,16 +172,24 @@ TEST_F(NotebookButtonTest, PopupIgnoresClicksInItsFirstSecond)
 
     RunFor(0.5f);
     EXPECT_TRUE(ClickButton(Menu().GetTrophyLayer()));
-    EXPECT_TRUE(Menu().IsTrophyPopupShown()) << "a click at 0.5 s is ignored";
+    EXPECT_TRUE(Menu().IsTrophyPopupShown()) << "a click at 0.5 s leaves it up";
     // A second popup only changes the name; its guard is not renewed.
     Menu().ShowTrophyPopup(L"Second");
     EXPECT_EQ(Hud().GetContentAs<TRenderableString>("_root.Trophy.TrophyName")->GetText(), L"Second");
     EXPECT_EQ(Menu().GetInputBlockCount(), 1);
     EXPECT_EQ(Played("SND_COMMON_NEW_TROPHY"), 1);
-    RunFor(0.6f);
+    RunFor(0.4f);
+    EXPECT_TRUE(Menu().IsTrophyPopupShown()) << "up for its whole first second";
+    RunFor(0.2f);
+    EXPECT_FALSE(Menu().IsTrophyPopupShown()) << "the click at 0.5 s closes it once the second is over";
+    EXPECT_EQ(Menu().GetInputBlockCount(), 0);
+
+    // A click after the guard closes the next popup at once.
+    Menu().ShowTrophyPopup(L"Third");
+    RunFor(1.1f);
+    EXPECT_TRUE(Menu().IsTrophyPopupShown());
     EXPECT_TRUE(ClickButton(Menu().GetTrophyLayer()));
     EXPECT_FALSE(Menu().IsTrophyPopupShown()) << "a click at 1.1 s closes it";
-    EXPECT_EQ(Menu().GetInputBlockCount(), 0);
 }
 
 TEST_F(NotebookButtonTest, TheFirstPopupTeachesTheTrophiesButtonOnce)

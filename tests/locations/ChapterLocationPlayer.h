@@ -98,7 +98,8 @@ protected:
     }
 
     // A trophy won shows its popup: the profile's first teaches the trophies button, which the player clicks,
-    // looks into the trophy room and leaves it by its exit; a later one is clicked away after its first second.
+    // looks into the trophy room and leaves it by its exit; a later one is clicked away after its first second,
+    // unless a click it took in that second closed it then.
     // False when no popup is up.
     bool AnswerTrophy(GamesBase& location)
     {
@@ -120,7 +121,10 @@ protected:
             EXPECT_EQ(this->App().GetTopScreen().get(), &location) << "the room's exit leads back";
         } else {
             this->RunFor(1.1f);
-            EXPECT_TRUE(this->ClickButton(hud->GetTrophyLayer()));
+            // A click the popup took in its first second (one meant for the scene as it came up) has closed it.
+            if (hud->IsTrophyPopupShown()) {
+                EXPECT_TRUE(this->ClickButton(hud->GetTrophyLayer()));
+            }
         }
         this->RunFor(0.5f);
         EXPECT_FALSE(hud->IsTrophyPopupShown());
