@@ -30,6 +30,7 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
+#include "scene/WidgetFader.h"
 #include "sound/MusicInterface.h"
 
 #include <boost/archive/binary_iarchive.hpp>
@@ -143,9 +144,16 @@ void TLocationBase::UpdateF(float dt)
     UpdateLocation(dt);
 }
 
+void TLocationBase::KeyDown(int key)
+{
+    if (!mBuilding)
+        TakeUseGamesBase::KeyDown(key);
+}
+
 void TLocationBase::Draw(Graphics* g)
 {
-    DrawSceneFrame(g, mCurrentSubGame != nullptr ? mCurrentSubGame->mScene.get() : nullptr, mCarried,
+    // A build under way has nothing to show yet (the cover is up over it).
+    DrawSceneFrame(g, mCurrentSubGame != nullptr && !mBuilding ? mCurrentSubGame->mScene.get() : nullptr, mCarried,
                    GetDesc().mOverlayBeforeParticles);
 }
 
@@ -199,7 +207,11 @@ void TLocationBase::RunInitScene()
         retry->AddFinishFunction(nsFunctionInfo::Transient([this] { RunInitScene(); }));
         return;
     }
-    InitScene();
+    // A location shown at once (no cover over its build) is built in one go, so it never shows unbuilt.
+    if (GetDesc().mCoverOffAtAttach)
+        InitScene();
+    else
+        RunQueuedBuildPiece(0);
 }
 
 void TLocationBase::BindSceneWidgets(sSubGame& subGame)
@@ -219,34 +231,60 @@ void TLocationBase::BindSceneWidgets(sSubGame& subGame)
 
 void TLocationBase::InitScene()
 {
+    for (size_t piece = 0; !RunBuildPiece(piece); ++piece) {
+    }
+}
+
+void TLocationBase::RunQueuedBuildPiece(size_t piece)
+{
+    if (RunBuildPiece(piece))
+        return;
+    // The next piece at the next update: a frame is drawn between, the cover still up.
+    const CommandPtr next = AddCommand(TCommand::Action(), 0.0f, 0.0f, false);
+    next->AddFinishFunction(nsFunctionInfo::Transient([this, piece] { RunQueuedBuildPiece(piece + 1); }));
+}
+
+bool TLocationBase::RunBuildPiece(size_t piece)
+{
     const sLocationDesc& desc = GetDesc();
-    mReset();
     sSubGame* first = mOwnSubGames.empty() ? nullptr : mOwnSubGames.front();
-    SetCurrentSubGame(first);
-
-    if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-        SelectNotedPlaylist(*music, GetClassName());
-    if (GetCurrentProfile())
-        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
-            if (desc.mObservations >= 0)
-                stats->SetObservationCount(desc.mObservations);
-            if (desc.mTraces >= 0)
-                stats->SetTraceCount(desc.mTraces);
-        }
-
+    const size_t sceneFiles = std::min(mOwnSubGames.size(), desc.mSceneFiles.size());
     MivoAppBase* app = GetLocationApp();
-    if (app != nullptr)
-        for (const std::string& file : desc.mLocalizedFiles)
-            app->LoadProperties(file, false);
-
-    for (size_t i = 0; i < mOwnSubGames.size() && i < desc.mSceneFiles.size(); ++i) {
-        sSubGame* s = mOwnSubGames[i];
+    mBuilding = true;
+    if (piece == 0) {
+        mReset();
+        // Until the build ends the cover takes every click: the HUD's hidden buttons under it are not yet for
+        // the player, who sees nothing to click. Lifting the cover after the build gives its clicks back.
+        if (const std::shared_ptr<TWidgetFader> cover = GetCover(); cover && cover->mVisible) {
+            cover->SetDisabled(false);
+            cover->mKeepsClicks = false;
+            RaisePopupWidget();
+        }
+        SetCurrentSubGame(first);
+        if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
+            SelectNotedPlaylist(*music, GetClassName());
+        if (GetCurrentProfile())
+            if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
+                if (desc.mObservations >= 0)
+                    stats->SetObservationCount(desc.mObservations);
+                if (desc.mTraces >= 0)
+                    stats->SetTraceCount(desc.mTraces);
+            }
+        if (app != nullptr)
+            for (const std::string& file : desc.mLocalizedFiles)
+                app->LoadProperties(file, false);
+        return false;
+    }
+    if (piece <= sceneFiles) {
+        sSubGame* s = mOwnSubGames[piece - 1];
         s->mScene->SetOwner(this);
         // Items of a scene file land in the sub-scene being loaded.
         SetCurrentSubGame(s);
-        s->mScene->Load(desc.mSceneFiles[i]);
+        s->mScene->Load(desc.mSceneFiles[piece - 1]);
+        SetCurrentSubGame(first);
+        return false;
     }
-    SetCurrentSubGame(first);
+
     for (sSubGame* s : mOwnSubGames)
         BindSceneWidgets(*s);
 
@@ -280,9 +318,11 @@ void TLocationBase::InitScene()
             notebook->MarkLocationDiscovered(desc.mNotebookId);
 
     // Last, so a saved state lands on the scene just built; serving the load lifts the cover.
+    mBuilding = false;
     RequestLoad();
     if (desc.mSaveAfterLoad)
         RequestSave();
+    return true;
 }
 
 std::shared_ptr<Item> TLocationBase::GiveMachete()
