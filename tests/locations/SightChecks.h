@@ -723,6 +723,7 @@ private:
             {"IMAGE_MK_FIND_K3BRIDGE", "IMAGE_MK_HEAD"}, {"IMAGE_MK_FIND_K2BRIDGE", "IMAGE_MK_HEAD"},
             // L1: the fence and the inner door in one place, the two doormats.
             {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
+            {"\"L1Doors2\"", "\"L1Fence\""},
             {"\"L1Doormat2\"", "\"L1Doormat\""},
         };
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&fault](const auto& known) {
