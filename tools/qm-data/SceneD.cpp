@@ -575,9 +575,12 @@ LocationGroup Group(int which)
                                   object.mDef == "FireSlotDef" ? kDD1Background : 0);
             continue;
         }
-        if (IsWay(object))
+        if (IsWay(object)) {
+            // Its words on a band along its top: the way's arrow stands in its middle.
             AddFoundPicture(p, prefix, object.mDef, object.mWidth, object.mHeight);
-        else
+            for (LocationPicture& picture : p)
+                picture.mBand = picture.mBand || picture.mId == FoundPictureId(prefix, object.mDef);
+        } else
             AddFoundOutline(p, prefix, object.mDef, object.mWidth, object.mHeight);
         NameFound(p, prefix, object.mDef, Words(object.mDef));
     }
