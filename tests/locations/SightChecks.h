@@ -688,10 +688,6 @@ private:
             // An opened state drawn over the closed thing's words.
             {"IMAGE_A_BOX_OPENED", "IMAGE_A_CHEST"}, {"IMAGE_A_CASKET_OPENED", "IMAGE_A_CASKET"},
             {"IMAGE_A_DOORS_OPENED", "IMAGE_A_SHED"},
-            // A way's arrow over the way's words.
-            {"IMAGE_E_ARROW", "IMAGE_E1_FIND_E1LIANAS"},
-            {"IMAGE_G_ARROW", "IMAGE_G1_FIND_DOORSCENOTE"}, {"IMAGE_G_ARROW", "IMAGE_G2_FIND_DUNGEONDOOR"},
-            {"IMAGE_G_ARROW", "IMAGE_G2_FIND_TUNNEL"}, {"IMAGE_MK_ARROW", "IMAGE_MK_WAY_TO_K1"},
             // B: the snakes, their sockets and the sign poles; the gate, its eyes and the sliders' panel.
             {"IMAGE_B_SCALE", "IMAGE_B_SNAKE_2"}, {"IMAGE_B_TOOTH_PLACE", "IMAGE_B_SNAKE_1"},
             {"IMAGE_B_SNAKE_1", "IMAGE_B_SIGN_POLE"}, {"IMAGE_B_SNAKE_2", "IMAGE_B_SIGN_POLE"},

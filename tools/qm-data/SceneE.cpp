@@ -342,9 +342,15 @@ LocationGroup Group(int sub)
         if (item.mGroup == sub)
             for (const auto& picture : ItemPictures(ItemPicture(item.mName), Shape::Ellipse))
                 p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0, ItemWords(item)});
-    for (const sObject& object : Objects(sub))
-        if (!IsWay(object))
+    for (const sObject& object : Objects(sub)) {
+        if (IsWay(object))
+            continue;
+        // The lianas hide a way whose arrow shows in their middle once they are cut: their words go in a corner.
+        if (object.mName == "E1Lianas")
+            AddFoundCornerOutline(p, "E1", object.mDef, object.mWidth, object.mHeight, FoundWords(object.mDef));
+        else
             AddFoundOutline(p, "E" + N(sub), object.mDef, object.mWidth, object.mHeight);
+    }
     if (sub == 3)
         for (const sSceneRow& statue : ERows::kE3Statues)
             AddFoundOutline(p, "E3", statue.mDef, 100, 180);
