@@ -80,7 +80,8 @@ constexpr sRowPlace kD1Places[] = {
 };
 static_assert(PlacesEachRow(kD1Places, DRows::kD1Count), "a D1 row without a place");
 constexpr sRowPlace kBoardPlaces[] = {
-    {DRows::Circle, 512, 345, 40, 30, DTexts::kD1CircleHint.mId},
+    // Below the board's words in its corner.
+    {DRows::Circle, 512, 360, 40, 30, DTexts::kD1CircleHint.mId},
     {DRows::Circle2, 430, 500, 40, 30, DTexts::kD1CircleHint.mId},
     {DRows::Circle3, 512, 500, 40, 30, DTexts::kD1CircleHint.mId},
     {DRows::Circle4, 594, 500, 40, 30, DTexts::kD1CircleHint.mId},
