@@ -707,11 +707,8 @@ private:
             {"IMAGE_G1_CLOSER", "SLOT"},
             // H3's key holes in the gate's outline.
             {"\"GateKeyAct", "\"GateAct\""},
-            // I1: the big rock over the barrel, the long plank on the planks' place.
-            {"IMAGE_I1_FIND_BIGROCKTRIGG", "IMAGE_I1_FIND_BARREL"}, {"\"BigRockTrigg\"", "\"Barrel\""},
+            // I1: the long plank on the planks' place.
             {"\"LongPlank\"", "\"PlankTrigg\""}, {"\"PlankTrigg\"", "\"LongPlank\""},
-            // K3's bridge over the stone head.
-            {"IMAGE_MK_FIND_K3BRIDGE", "IMAGE_MK_HEAD"}, {"IMAGE_MK_FIND_K2BRIDGE", "IMAGE_MK_HEAD"},
             // L1: the fence and the inner door in one place, the two doormats.
             {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
             {"\"L1Doormat2\"", "\"L1Doormat\""},
