@@ -685,13 +685,6 @@ private:
     static bool NotMendedYet(const std::string& fault)
     {
         static const char* const kKnown[][2] = {
-            // An opened state drawn over the closed thing's words.
-            {"IMAGE_A_BOX_OPENED", "IMAGE_A_CHEST"}, {"IMAGE_A_CASKET_OPENED", "IMAGE_A_CASKET"},
-            {"IMAGE_A_DOORS_OPENED", "IMAGE_A_SHED"},
-            // A way's arrow over the way's words.
-            {"IMAGE_D_ARROW", "GOTOD"}, {"IMAGE_E_ARROW", "IMAGE_E1_FIND_E1LIANAS"},
-            {"IMAGE_G_ARROW", "IMAGE_G1_FIND_DOORSCENOTE"}, {"IMAGE_G_ARROW", "IMAGE_G2_FIND_DUNGEONDOOR"},
-            {"IMAGE_G_ARROW", "IMAGE_G2_FIND_TUNNEL"}, {"IMAGE_MK_ARROW", "IMAGE_MK_WAY_TO_K1"},
             // B: the snakes, their sockets and the sign poles; the gate, its eyes and the sliders' panel.
             {"IMAGE_B_SCALE", "IMAGE_B_SNAKE_2"}, {"IMAGE_B_TOOTH_PLACE", "IMAGE_B_SNAKE_1"},
             {"IMAGE_B_SNAKE_1", "IMAGE_B_SIGN_POLE"}, {"IMAGE_B_SNAKE_2", "IMAGE_B_SIGN_POLE"},
@@ -702,12 +695,10 @@ private:
             {"\"UseStatue_ShowTooth\"", "\"StoneK\""},
             // The memory board's crystal hidden in the chink.
             {"IMAGE_C_HIDDEN_CRYSTAL", "IMAGE_C_CHINK"},
-            // D: the table's circle and axis, the black ruby on the faces, the way beside the face.
-            {"IMAGE_D1_FIND_CIRCLE", "IMAGE_D1_FIND_TABLE"}, {"IMAGE_D1_FIND_SMALLAXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
+            // D: the table's axis, the black ruby on the faces, the way beside the face.
+            {"IMAGE_D1_FIND_SMALLAXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
             {"IMAGE_D1_RUBY_BLACK", "IMAGE_D2_FIND_FACE"}, {"IMAGE_D2_FIND_D2GOTOD1", "IMAGE_D2_FIND_FACENORMAL"},
-            {"\"D2GotoD1\"", "\"Face1\""}, {"\"Table\"", "\"Circle\""},
-            // E1's button on the table.
-            {"IMAGE_E1_FIND_E1BUTTON", "IMAGE_E1_FIND_E1TABLE"}, {"\"E1Table\"", "\"E1Button\""},
+            {"\"D2GotoD1\"", "\"Face1\""},
             // F: the stairs built over their outlines, the mask hook over the locker.
             {"IMAGE_MF_STAIRS", "IMAGE_MF_FIND_F1STAIRS"}, {"IMAGE_MF_FIND_F1MASKHOOK1", "IMAGE_MF_LOCKER_DOOR"},
             {"\"F1Stairs", "\"F1Stairs"}, {"\"F1Locker1\"", "\"F1MaskHook1\""},
@@ -716,11 +707,8 @@ private:
             {"IMAGE_G1_CLOSER", "SLOT"},
             // H3's key holes in the gate's outline.
             {"\"GateKeyAct", "\"GateAct\""},
-            // I1: the big rock over the barrel, the long plank on the planks' place.
-            {"IMAGE_I1_FIND_BIGROCKTRIGG", "IMAGE_I1_FIND_BARREL"}, {"\"BigRockTrigg\"", "\"Barrel\""},
+            // I1: the long plank on the planks' place.
             {"\"LongPlank\"", "\"PlankTrigg\""}, {"\"PlankTrigg\"", "\"LongPlank\""},
-            // K3's bridge over the stone head.
-            {"IMAGE_MK_FIND_K3BRIDGE", "IMAGE_MK_HEAD"}, {"IMAGE_MK_FIND_K2BRIDGE", "IMAGE_MK_HEAD"},
             // L1: the fence and the inner door in one place, the two doormats.
             {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
             {"\"L1Doors2\"", "\"L1Fence\""},

@@ -6,6 +6,7 @@
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
@@ -120,15 +121,22 @@ std::string ObjectWords(const std::string& object)
 const std::pair<const char*, const char*> kItemWords[] = {
     {"IMAGE_A_CHESTKEY", "Chest key"}, {"IMAGE_A_SHEDKEY", "Shed key"}, {"IMAGE_A_MACHETE", "Machete"}};
 
+// An opened picture lies centred over its closed thing, shorter by a line of words (and a row between) at top and
+// bottom: the closed thing's words along its top stay in sight. The shed's wide band writes them at scale 2.
+constexpr int OpenedShorter(int scale)
+{
+    return 2 * (PixelFont::kCellHeight * scale + 1);
+}
+
 std::vector<LabelledPicture> Pictures()
 {
     std::vector<LabelledPicture> pictures = {
         {"IMAGE_A_BACKGROUND", 1024, 768, kBackground, true, "Background", "Camp"},
         {"IMAGE_A_HO_BACKGROUND", 1024, 768, kHOBackground, true, "HOBackground", "Excavations"},
         {"IMAGE_A_CRITICAL", 600, 300, 0xFF302820u, true, "Critical", "Shed"},
-        {"IMAGE_A_BOX_OPENED", 110, 80, 0xFFE0A050u, false, "BoxOpened", "Open chest"},
-        {"IMAGE_A_DOORS_OPENED", 160, 180, 0xFF202020u, false, "DoorsOpened", "Open shed"},
-        {"IMAGE_A_CASKET_OPENED", 70, 50, 0xFFA070E0u, false, "CasketOpened", "Open casket"},
+        {"IMAGE_A_BOX_OPENED", 110, 80 - OpenedShorter(1), 0xFFE0A050u, false, "BoxOpened", "Open chest"},
+        {"IMAGE_A_DOORS_OPENED", 160, 180 - OpenedShorter(2), 0xFF202020u, false, "DoorsOpened", "Open shed"},
+        {"IMAGE_A_CASKET_OPENED", 70, 50 - OpenedShorter(1), 0xFFA070E0u, false, "CasketOpened", "Open casket"},
         {"IMAGE_A_JUNGLE", 150, 260, 0xFF80C060u, false, "Jungle", "Jungle"},
         {"IMAGE_A_BIRDS", 60, 30, 0xFF202830u, false, "Birds", "Birds"},
         {"IMAGE_A_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp", "Look"},

@@ -80,7 +80,8 @@ constexpr sRowPlace kD1Places[] = {
 };
 static_assert(PlacesEachRow(kD1Places, DRows::kD1Count), "a D1 row without a place");
 constexpr sRowPlace kBoardPlaces[] = {
-    {DRows::Circle, 512, 345, 40, 30, DTexts::kD1CircleHint.mId},
+    // Below the board's words in its corner.
+    {DRows::Circle, 512, 360, 40, 30, DTexts::kD1CircleHint.mId},
     {DRows::Circle2, 430, 500, 40, 30, DTexts::kD1CircleHint.mId},
     {DRows::Circle3, 512, 500, 40, 30, DTexts::kD1CircleHint.mId},
     {DRows::Circle4, 594, 500, 40, 30, DTexts::kD1CircleHint.mId},
@@ -575,9 +576,12 @@ LocationGroup Group(int which)
                                   object.mDef == "FireSlotDef" ? kDD1Background : 0);
             continue;
         }
-        if (IsWay(object))
+        if (IsWay(object)) {
+            // Its words on a band along its top: the way's arrow stands in its middle.
             AddFoundPicture(p, prefix, object.mDef, object.mWidth, object.mHeight);
-        else
+            for (LocationPicture& picture : p)
+                picture.mBand = picture.mBand || picture.mId == FoundPictureId(prefix, object.mDef);
+        } else
             AddFoundOutline(p, prefix, object.mDef, object.mWidth, object.mHeight);
         NameFound(p, prefix, object.mDef, Words(object.mDef));
     }

@@ -139,7 +139,8 @@ constexpr sRowPlace kE1TablePlaces[] = {
     {ERows::E1Table, 512, 490, 220, 80},
 };
 static_assert(PlacesEachRow(kE1TablePlaces, ERows::kE1TableCount), "an E1 table row without a place");
-constexpr sRowPlace kE1ButtonPlace = {0, 512, 440, 50, 30};
+// On the table's edge, above the table's own words.
+constexpr sRowPlace kE1ButtonPlace = {0, 512, 430, 50, 30};
 constexpr sRowPlace kE1GatePlaces[] = {
     {ERows::E1Gate1, 310, 250, 120, 160},
     {ERows::E1Gate2, 512, 200, 120, 150},
@@ -342,9 +343,15 @@ LocationGroup Group(int sub)
         if (item.mGroup == sub)
             for (const auto& picture : ItemPictures(ItemPicture(item.mName), Shape::Ellipse))
                 p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0, ItemWords(item)});
-    for (const sObject& object : Objects(sub))
-        if (!IsWay(object))
+    for (const sObject& object : Objects(sub)) {
+        if (IsWay(object))
+            continue;
+        // The lianas hide a way whose arrow shows in their middle once they are cut: their words go in a corner.
+        if (object.mName == "E1Lianas")
+            AddFoundCornerOutline(p, "E1", object.mDef, object.mWidth, object.mHeight, FoundWords(object.mDef));
+        else
             AddFoundOutline(p, "E" + N(sub), object.mDef, object.mWidth, object.mHeight);
+    }
     if (sub == 3)
         for (const sSceneRow& statue : ERows::kE3Statues)
             AddFoundOutline(p, "E3", statue.mDef, 100, 180);
@@ -464,8 +471,8 @@ SceneWriter E1()
         Image(scene, "Sign" + N(i) + "P", "IMAGE_E1_MARK", x + 40, 340, false);
     }
     Image(scene, "Root", "IMAGE_E1_ROOT", 512, 305);
-    Image(scene, "Button", "IMAGE_E1_BUTTON", 512, 440);
-    LocationFader(scene, "TableLianas", "IMAGE_E1_LIANAS", 512, 450, false);
+    Image(scene, "Button", "IMAGE_E1_BUTTON", kE1ButtonPlace.mX, kE1ButtonPlace.mY);
+    LocationFader(scene, "TableLianas", "IMAGE_E1_LIANAS", kE1ButtonPlace.mX, kE1ButtonPlace.mY + 10, false);
     Image(scene, "StoneImage", "IMAGE_E1_STONES", kEStonesX, kEStonesY);
     Image(scene, "StonePickImg", "IMAGE_E1_MARK", kEStonesX, kEStonesY - 30);
     Image(scene, "Branch", "IMAGE_E1_BRANCH", 880, 470, false);

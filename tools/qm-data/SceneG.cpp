@@ -244,8 +244,10 @@ void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene
     else
         AddFoundPicture(pictures, scene, place.mDef, place.mWidth, place.mHeight);
     NameFound(pictures, scene, place.mDef, Words(place.mDef));
-    // The axis' words go on a band along its top: the crank set into it shows below them, named.
-    if (place.mDef == GRows::kG1[GRows::Slot].mDef)
+    // The axis' words go on a band along its top: the crank set into it shows below them, named. So do a way's,
+    // whose arrow stands in its middle.
+    if (place.mDef == GRows::kG1[GRows::Slot].mDef || place.mDef == GRows::kG1[GRows::Cenote].mDef ||
+        place.mDef == GRows::kG2[GRows::Tunnel].mDef || place.mDef == GRows::kG2[GRows::DungeonDoor].mDef)
         for (LocationPicture& picture : pictures)
             picture.mBand = picture.mBand || picture.mId == FoundPictureId(scene, place.mDef);
 }
@@ -440,7 +442,8 @@ SceneWriter G1()
     }
     Clip(scene, GTexts::kG1Observation1.mId, 145, 110);
     Clip(scene, "M1", kG1RiddleX, kG1RiddleY - 130);
-    Clip(scene, "ArrowG2", 930, 380);
+    // In the door's middle: as it bobs it stays clear of the words along its top.
+    Clip(scene, "ArrowG2", 930, 420);
     Clip(scene, "FlyingBat", 0, 0);
     FishClips(scene);
     LocationHudPlaces(scene);

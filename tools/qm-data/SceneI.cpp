@@ -26,6 +26,7 @@ const char* const kDrop = "SND_MI_DROP";
 // The way back from I3 to I1, its arrow on it: left, above the HUD's corner.
 constexpr int kI1TriggX = 60;
 constexpr int kI1TriggY = 420;
+constexpr int kI1BigRockY = 450;
 
 // The places of each sub-scene's rows, keyed to them.
 constexpr sRowPlace kI1Places[] = {
@@ -34,7 +35,8 @@ constexpr sRowPlace kI1Places[] = {
     {IRows::BrokenStals, 520, 110, 160, 80},
     {IRows::Barrel, 380, 530, 80, 100},
     {IRows::I1Trace, 700, 620, 60, 60},
-    {IRows::BigRockTrigg, 380, 470, 100, 60},
+    // Resting on the barrel's top, not over its words.
+    {IRows::BigRockTrigg, 380, kI1BigRockY, 100, 60},
     {IRows::Statute1, 500, 400, 70, 110},
     {IRows::Statute2, 600, 400, 70, 110},
     {IRows::Statute3, 700, 400, 70, 110},
@@ -382,7 +384,7 @@ SceneWriter I1()
     ImageEx(scene, "Gate1", "IMAGE_I_DOOR_CLOSED", 200, 300, true);
     ImageEx(scene, "Gate2", "IMAGE_I_DOOR_CLOSED", 860, 300, true);
     FadeOut(scene, "BarrelImg", "IMAGE_I_BARREL", 380, 530, true);
-    ImageEx(scene, "BigRock", "IMAGE_I_BIG_ROCK", 380, 470, false);
+    ImageEx(scene, "BigRock", "IMAGE_I_BIG_ROCK", 380, kI1BigRockY, false);
     // The crystals, eyes and smoke of the cave.
     for (int n = 1; n <= 14; ++n)
         Clip(scene, "Particle" + N(n), 60 + 65 * (n - 1), n % 2 == 0 ? 60 : 700);

@@ -160,13 +160,15 @@ struct sPassagePlace {
     int mWidth;
     int mHeight;
 };
+// Below the stone heads' pictures, not over them.
+constexpr int kBridgeY = 312;
 constexpr sPassagePlace kPassagePlaces[] = {
-    {KRows::Altar, 200, 800, 420, 120, 100},  {KRows::Bridge, 512, 512, 300, 200, 40},
+    {KRows::Altar, 200, 800, 420, 120, 100},  {KRows::Bridge, 512, 512, kBridgeY, 200, 40},
     {KRows::Stairs, 100, 900, 300, 80, 80},   {KRows::BigHead, 330, 330, 160, 80, 80},
     {KRows::BigHead2, 690, 690, 160, 80, 80}, {KRows::Gate, 870, 150, 200, 100, 120},
     {KRows::Target, 512, 512, 150, 80, 80},   {KRows::SecretDoor, 960, 60, 420, 80, 100},
     {KRows::HeadB, 512, 512, 50, 60, 50},     {KRows::Kidnappers, 700, 680, 400, 100, 80},
-    {KRows::GotoK1, 60, 960, 420, 80, 80},
+    {KRows::GotoK1, 60, 960, 400, 80, 120},
 };
 
 static_assert(PlacesEachRow(kK1Places, KRows::kK1Count), "a K1 row without a place");
@@ -456,7 +458,7 @@ SceneWriter K23(bool k3)
     Library(scene);
     scene.Open("root");
     Rect(scene, "Background", 512, 384, 1024, 768, k3 ? 0xFF502818u : 0xFF602010u);
-    Fader(scene, "Bridge", "IMAGE_MK_BRIDGE", 512, 300);
+    Fader(scene, "Bridge", "IMAGE_MK_BRIDGE", 512, kBridgeY);
     Picture(scene, "Target", "IMAGE_MK_TARGET", 512, 150);
     scene.Empty("ImageEx", {{"name", "TargetAnim"},
                             {"Path", "IMAGE_MK_TARGET_ANIM"},
@@ -508,9 +510,10 @@ SceneWriter K23(bool k3)
         Clip(scene, "M1", altarX, 330);
     }
     ObjectClips(scene, which);
-    // The arrow stands on the way back it answers for.
+    // The arrow stands on the way back it answers for, low enough that as it bobs it stays clear of the words
+    // along the way's top.
     const sPassagePlace& way = kPassagePlaces[KRows::GotoK1];
-    Clip(scene, "ArrowK1", k3 ? way.mK3X : way.mK2X, way.mY);
+    Clip(scene, "ArrowK1", k3 ? way.mK3X : way.mK2X, way.mY + way.mHeight / 4);
     LocationHudPlaces(scene);
     scene.Close().Close();
     return scene;
