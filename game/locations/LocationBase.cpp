@@ -474,6 +474,10 @@ std::shared_ptr<ActiveObject> TLocationBase::Object(const char* name) const
 void TLocationBase::SaveState()
 {
     TakeUseGamesBase::SaveState();
+    // Built but not yet given its saved state, the location holds none of the player's progress: the save on
+    // disk is kept for the continue to read. After a failed load there is none to read; the fresh one is the game.
+    if (IsLoadRequested() && !mSkipNextLoad)
+        return;
     SaveLocationState();
 }
 
