@@ -30,7 +30,6 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "scene/TransformTree.h"
-#include "scene/WidgetFader.h"
 #include "sound/MusicInterface.h"
 
 #include <boost/archive/binary_iarchive.hpp>
@@ -144,16 +143,9 @@ void TLocationBase::UpdateF(float dt)
     UpdateLocation(dt);
 }
 
-void TLocationBase::KeyDown(int key)
-{
-    if (!mBuilding)
-        TakeUseGamesBase::KeyDown(key);
-}
-
 void TLocationBase::Draw(Graphics* g)
 {
-    // A build under way has nothing to show yet (the cover is up over it).
-    DrawSceneFrame(g, mCurrentSubGame != nullptr && !mBuilding ? mCurrentSubGame->mScene.get() : nullptr, mCarried,
+    DrawSceneFrame(g, mCurrentSubGame != nullptr ? mCurrentSubGame->mScene.get() : nullptr, mCarried,
                    GetDesc().mOverlayBeforeParticles);
 }
 
@@ -207,11 +199,7 @@ void TLocationBase::RunInitScene()
         retry->AddFinishFunction(nsFunctionInfo::Transient([this] { RunInitScene(); }));
         return;
     }
-    // A location shown at once (no cover over its build) is built in one go, so it never shows unbuilt.
-    if (GetDesc().mCoverOffAtAttach)
-        InitScene();
-    else
-        RunQueuedBuildPiece(0);
+    InitScene();
 }
 
 void TLocationBase::BindSceneWidgets(sSubGame& subGame)
@@ -231,60 +219,34 @@ void TLocationBase::BindSceneWidgets(sSubGame& subGame)
 
 void TLocationBase::InitScene()
 {
-    for (size_t piece = 0; !RunBuildPiece(piece); ++piece) {
-    }
-}
-
-void TLocationBase::RunQueuedBuildPiece(size_t piece)
-{
-    if (RunBuildPiece(piece))
-        return;
-    // The next piece at the next update: a frame is drawn between, the cover still up.
-    const CommandPtr next = AddCommand(TCommand::Action(), 0.0f, 0.0f, false);
-    next->AddFinishFunction(nsFunctionInfo::Transient([this, piece] { RunQueuedBuildPiece(piece + 1); }));
-}
-
-bool TLocationBase::RunBuildPiece(size_t piece)
-{
     const sLocationDesc& desc = GetDesc();
+    mReset();
     sSubGame* first = mOwnSubGames.empty() ? nullptr : mOwnSubGames.front();
-    const size_t sceneFiles = std::min(mOwnSubGames.size(), desc.mSceneFiles.size());
-    MivoAppBase* app = GetLocationApp();
-    mBuilding = true;
-    if (piece == 0) {
-        mReset();
-        // Until the build ends the cover takes every click: the HUD's hidden buttons under it are not yet for
-        // the player, who sees nothing to click. Lifting the cover after the build gives its clicks back.
-        if (const std::shared_ptr<TWidgetFader> cover = GetCover(); cover && cover->mVisible) {
-            cover->SetDisabled(false);
-            cover->mKeepsClicks = false;
-            RaisePopupWidget();
+    SetCurrentSubGame(first);
+
+    if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
+        SelectNotedPlaylist(*music, GetClassName());
+    if (GetCurrentProfile())
+        if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
+            if (desc.mObservations >= 0)
+                stats->SetObservationCount(desc.mObservations);
+            if (desc.mTraces >= 0)
+                stats->SetTraceCount(desc.mTraces);
         }
-        SetCurrentSubGame(first);
-        if (const std::shared_ptr<MusicInterface> music = System::GetMusicInterface())
-            SelectNotedPlaylist(*music, GetClassName());
-        if (GetCurrentProfile())
-            if (const std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector()) {
-                if (desc.mObservations >= 0)
-                    stats->SetObservationCount(desc.mObservations);
-                if (desc.mTraces >= 0)
-                    stats->SetTraceCount(desc.mTraces);
-            }
-        if (app != nullptr)
-            for (const std::string& file : desc.mLocalizedFiles)
-                app->LoadProperties(file, false);
-        return false;
-    }
-    if (piece <= sceneFiles) {
-        sSubGame* s = mOwnSubGames[piece - 1];
+
+    MivoAppBase* app = GetLocationApp();
+    if (app != nullptr)
+        for (const std::string& file : desc.mLocalizedFiles)
+            app->LoadProperties(file, false);
+
+    for (size_t i = 0; i < mOwnSubGames.size() && i < desc.mSceneFiles.size(); ++i) {
+        sSubGame* s = mOwnSubGames[i];
         s->mScene->SetOwner(this);
         // Items of a scene file land in the sub-scene being loaded.
         SetCurrentSubGame(s);
-        s->mScene->Load(desc.mSceneFiles[piece - 1]);
-        SetCurrentSubGame(first);
-        return false;
+        s->mScene->Load(desc.mSceneFiles[i]);
     }
-
+    SetCurrentSubGame(first);
     for (sSubGame* s : mOwnSubGames)
         BindSceneWidgets(*s);
 
@@ -318,11 +280,9 @@ bool TLocationBase::RunBuildPiece(size_t piece)
             notebook->MarkLocationDiscovered(desc.mNotebookId);
 
     // Last, so a saved state lands on the scene just built; serving the load lifts the cover.
-    mBuilding = false;
     RequestLoad();
     if (desc.mSaveAfterLoad)
         RequestSave();
-    return true;
 }
 
 std::shared_ptr<Item> TLocationBase::GiveMachete()

@@ -172,8 +172,6 @@ public:
     void AddedToManager(WidgetManager* manager) override;
     // The take/use update, the inventory's layout, the searches' cursors, then UpdateLocation.
     void UpdateF(float dt) override;
-    // None while the build is under way: the in-game menu opens once there is a location to come back to.
-    void KeyDown(int key) override;
     // Nothing without a current sub-scene; else its scene with the carried item in "_root.Picked", the
     // particles, then the overlay last.
     void Draw(Graphics* g) override;
@@ -195,11 +193,8 @@ public:
     void LoadTakeUseState(boost::archive::binary_iarchive& ar) override;
 
     // The scene build: the common steps in order around the class's BuildScene, AddHints and StartStory,
-    // ending with the load request (and the save request when the class asks for it). All of it at once here;
-    // the queued build runs it in pieces, one per update.
+    // ending with the load request (and the save request when the class asks for it).
     void InitScene();
-    // Between the queued build's first piece and its last.
-    bool IsBuilding() const { return mBuilding; }
     // The saved state read back; then each search resumes what the save cut short.
     void LoadOwnState(boost::archive::binary_iarchive& ar) override;
 
@@ -486,11 +481,6 @@ private:
 
     // The queued build, again a little later while the location's own groups are still loading.
     void RunInitScene();
-    // One piece of the build: the reset and the location's texts, one scene file each, then the rest. True
-    // when it was the last.
-    bool RunBuildPiece(size_t piece);
-    // The piece, then the next one queued for the next update.
-    void RunQueuedBuildPiece(size_t piece);
     bool AreOwnGroupsLoading();
     static constexpr float kGroupsPollDelay = 0.05f;
     // Marks the location leaving; false when it already was.
@@ -500,7 +490,6 @@ private:
 
     // Set by the first close or hand-over; never saved and never cleared, so later triggers do nothing.
     bool mLeaving = false;
-    bool mBuilding = false;
     std::shared_ptr<GamesBase> mNextLocation;
 };
 

@@ -506,56 +506,6 @@ TEST_P(LeaveMemoBoardTest, WithinTheSkipsClosingTheContinuedBoardIsDone)
 
 INSTANTIATE_TEST_SUITE_P(Gems, LeaveMemoBoardTest, ::testing::Values(2, 3));
 
-// ---------------------------------------------------------------- a location left while it builds
-
-class LeaveBuildTest : public LeavingFixture<WalkthroughRunner<TrapPlayer<ChapterLocationFixture>>>,
-                       public ::testing::WithParamInterface<eLeave> {};
-
-// F comes up from the main menu's Play and builds in pieces, an update each, under its cover. Between two of them
-// nothing of F can be clicked yet; the game is left there by the window's close or the machine going down. The
-// continue builds F anew, where a key that would open the in-game menu does nothing until F is built, and a new
-// player's whole script plays through it to G.
-TEST_P(LeaveBuildTest, WhileFBuildsTheContinueCanBeFinished)
-{
-    GetCurrentProfile()->SetCurrentLocation(TLocationF::kClassName);
-    const auto playToBuilding = [this](std::shared_ptr<TLocationF>& f) {
-        const std::shared_ptr<TMenuScreen> menu = SettledMenu();
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
-        ASSERT_TRUE(WaitUntil([&] {
-            f = std::dynamic_pointer_cast<TLocationF>(App().GetTopScreen());
-            return f != nullptr && f->IsBuilding();
-        })) << "F never built in pieces";
-    };
-    std::shared_ptr<TLocationF> f;
-    ASSERT_NO_FATAL_FAILURE(playToBuilding(f));
-    EXPECT_TRUE(f->GetCurrentSubGame() == nullptr || f->GetCurrentSubGame()->mObjects.empty());
-    // Nothing a click could reach: the HUD's buttons stay under the cover until the build is done.
-    const std::shared_ptr<TMenuWidget> hud = f->GetMenu();
-    ASSERT_NE(hud, nullptr);
-    for (const std::shared_ptr<ButtonEx>& button :
-         {hud->GetMenuButton(), hud->GetHintButton(), hud->GetNoteButton(), hud->GetResetButton()}) {
-        if (button) {
-            EXPECT_FALSE(HitPointOf(*button)) << "a hidden HUD button takes clicks during the build";
-        }
-    }
-    ASSERT_TRUE(f->IsBuilding());
-    ASSERT_NO_FATAL_FAILURE(Leave(*f, GetParam()));
-    f.reset();
-    ASSERT_NO_FATAL_FAILURE(Reboot());
-
-    ASSERT_NO_FATAL_FAILURE(playToBuilding(f));
-    PressKey(kEscapeKey);
-    EXPECT_FALSE(f->GetMenu()->IsMenuOpen()) << "the in-game menu opened over a location not yet built";
-    ASSERT_TRUE(WaitBuilt(*f));
-    f.reset();
-    ASSERT_NO_FATAL_FAILURE(PlayWalkthrough("F"));
-    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationG");
-    EXPECT_EQ(Stdout().find(kNoFunctionInfo), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, LeaveBuildTest, ::testing::Values(eLeave::Close, eLeave::Abrupt), WayName);
-
 // ---------------------------------------------------------------- the camp's lesson
 
 class LeaveCampTest : public LeavingFixture<LocationAPlayer<ChapterLocationFixture>> {};

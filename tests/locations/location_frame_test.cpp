@@ -176,14 +176,13 @@ protected:
     std::shared_ptr<FinishListener> mListener;
 };
 
-TEST_F(LocationFrameTest, TheBuildStartsAtTheFirstCommandUpdateAndRunsWholeAgainWhenShownAgain)
+TEST_F(LocationFrameTest, TheBuildRunsAtTheFirstCommandUpdateAndWholeAgainWhenShownAgain)
 {
     auto location = std::make_shared<TTestFrameLocation>(&App());
     EXPECT_EQ(location->Frame().mScene->FindClip("_root.Background", 0), nullptr) << "nothing read at construction";
     App().PushScreen(location, true);
     WaitUntil([&] { return location->mUpdatesAtBuild >= 0; });
-    // In pieces from its first update on (not in the attach): the reset, its three scene files, then the objects.
-    EXPECT_EQ(location->mUpdatesAtBuild, 5) << "the objects built in the fifth update";
+    EXPECT_EQ(location->mUpdatesAtBuild, 1) << "built in its first update, not in the attach";
     WaitForCover(*location);
     ASSERT_NE(location->Frame().mScene->GetClip("_root.Background"), nullptr);
     EXPECT_EQ(location->GetCurrentSubGame(), &location->Frame());

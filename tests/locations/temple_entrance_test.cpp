@@ -36,7 +36,7 @@ protected:
             Step();
             if (!App().IsLoadingSettled())
                 WaitForLoading();
-            if (App().GetTopScreen() == entrance && entrance->Entrance().mScene && !entrance->IsBuilding() &&
+            if (App().GetTopScreen() == entrance && entrance->Entrance().mScene &&
                 entrance->Entrance().mScene->GetClip("_root.Gate") && !entrance->IsLoadRequested())
                 return entrance;
         }
