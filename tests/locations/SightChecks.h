@@ -685,14 +685,6 @@ private:
     static bool NotMendedYet(const std::string& fault)
     {
         static const char* const kKnown[][2] = {
-            // B: the snakes, their sockets and the sign poles; the gate, its eyes and the sliders' panel.
-            {"IMAGE_B_SCALE", "IMAGE_B_SNAKE_2"}, {"IMAGE_B_TOOTH_PLACE", "IMAGE_B_SNAKE_1"},
-            {"IMAGE_B_SNAKE_1", "IMAGE_B_SIGN_POLE"}, {"IMAGE_B_SNAKE_2", "IMAGE_B_SIGN_POLE"},
-            {"IMAGE_B_SNAKE_SCALE_OK", "IMAGE_B_SCALE"}, {"IMAGE_B_SNAKE_TOOTH_OK", "IMAGE_B_TOOTH_PLACE"},
-            {"IMAGE_B_GATE", "IMAGE_B_SLIDERS_PANEL"}, {"IMAGE_B_EYE_", "IMAGE_B_GATE"},
-            {"IMAGE_B_PTR_UP", "IMAGE_B_"}, {"IMAGE_B_ARROW_L", "IMAGE_B_SLIDERS_PANEL"},
-            {"\"Snake_1\"", "\"Tooth_Place\""}, {"\"Snake_2\"", "\"Scale\""},
-            {"\"UseStatue_ShowTooth\"", "\"StoneK\""},
             // The memory board's crystal hidden in the chink.
             {"IMAGE_C_HIDDEN_CRYSTAL", "IMAGE_C_CHINK"},
             // D: the table's axis, the black ruby on the faces, the way beside the face.

@@ -84,22 +84,26 @@ std::string Spelling(std::string word)
     return word;
 }
 
-// The band holds the name in the captions' ink, so items read apart in the inventory's cells.
-PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
+// The band holds the name in the captions' ink, so items read apart in the inventory's cells. At the foot it is
+// only as tall as its lines, so that a picture whose top stands behind another still shows its words below it.
+PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id, const std::string& words,
+                         bool atFoot = false)
 {
     std::string name = words.empty() ? ShortName(id) : words;
     std::replace(name.begin(), name.end(), '_', ' ');
     const std::vector<std::string> lines = BandLines(width, height, name);
-    const int band = std::min(height, std::max({12, height / 4, int(lines.size()) * PixelFont::TextHeight(1) + 1}));
+    const int linesHeight = int(lines.size()) * PixelFont::TextHeight(1) + 1;
+    const int band = std::min(height, std::max({12, atFoot ? 0 : height / 4, linesHeight}));
     PixelBuffer label = PaintButton(width, band, Shape::Rectangle, id, "");
     name.clear();
     for (const std::string& line : lines)
         name += (name.empty() ? "" : " ") + line;
     DrawCaption(label, {name, width / 2, 0, width});
     PixelBuffer picture(width, height, colour);
+    const int top = atFoot ? height - band : 0;
     for (int y = 0; y < band; ++y)
         for (int x = 0; x < width; ++x)
-            picture.Set(x, y, label.Get(x, y));
+            picture.Set(x, top + y, label.Get(x, y));
     return picture;
 }
 
@@ -705,7 +709,11 @@ bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder
         LocationPictureWords()[picture.mId] = plain ? std::string() : words;
         PixelBuffer pixels = plain ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour)
                                    : LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId,
-                                                  picture.mWords);
+                                                  picture.mWords, picture.mWordsAtFoot);
+        const LabelledPicture::Opening& open = picture.mOpening;
+        for (int y = std::max(0, open.mY); y < std::min(picture.mHeight, open.mY + open.mHeight); ++y)
+            for (int x = std::max(0, open.mX); x < std::min(picture.mWidth, open.mX + open.mWidth); ++x)
+                pixels.Set(x, y, 0);
         if (picture.mOwnFile) {
             if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
                 return Fail(error, out.GetError());

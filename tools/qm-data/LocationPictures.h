@@ -145,6 +145,17 @@ struct LabelledPicture {
     std::string mFile;
     // Not empty: the words on its band instead of its id's short name (what the game's texts call it).
     std::string mWords;
+    // The band along its foot, only as tall as its words: for a picture whose top stands behind another.
+    bool mWordsAtFoot = false;
+    // Not empty: a part of it left open, where what the scene draws behind shows and takes the clicks (a socket
+    // in a figure, which answers no more once it is filled).
+    struct Opening {
+        int mX = 0;
+        int mY = 0;
+        int mWidth = 0;
+        int mHeight = 0;
+    };
+    Opening mOpening{};
 };
 
 // Each picture declared in the manifest's open section and written as a file of its own or onto the atlas.

@@ -8,6 +8,7 @@
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -94,7 +95,8 @@ const sItemData kItemData[] = {
     {BRows::kWhiteCrystal, "IMAGE_B_WHCRYS", kWhiteCrystal, "White", "White crystal"},
     {BRows::kOrangeCrystal, "IMAGE_B_ORCRYS", kOrangeCrystal, "Orange", "Orange crystal"},
     {BRows::kGreenCrystal, "IMAGE_B_GREENCRYS", kGreenCrystal, "Green", "Green crystal"},
-    {BRows::kToothStone, "IMAGE_B_STONEK", 0xFFA0A090u, "Tooth", "Tooth"},
+    // The tooth as it shows once set in its socket, unlike the grey statue it lay under.
+    {BRows::kToothStone, "IMAGE_B_STONEK", 0xFFE0E0D0u, "Tooth", "Tooth"},
 };
 
 // The scene's strings: the variable and its text (the id is "B_" and the variable in capitals).
@@ -136,11 +138,50 @@ struct sGlow {
 };
 
 const sGlow kGlows[] = {
-    {"ToothGlow", 250, 250, 50, 50, false}, {"ScaleGlow", 774, 250, 50, 50, false},
+    {"ToothGlow", 250, 305, 50, 50, false}, {"ScaleGlow", 774, 305, 50, 50, false},
     {"EyeGGlow", 410, 110, 64, 64, true},   {"EyeBGlow", 478, 110, 64, 64, true},
     {"EyeOGlow", 546, 110, 64, 64, true},   {"EyeWGlow", 614, 110, 64, 64, true},
     {"ChildrenTraceImg", 250, 620, 60, 40, false},
 };
+
+// How far the gate rises as the search ends, and the sliders' panel once they are solved (40 px a second, 4 s).
+constexpr int kRise = 160;
+// A band of words along a picture's foot: one line.
+constexpr int kFootBand = PixelFont::kCellHeight + 1;
+
+// A picture's centre and size.
+struct sBox {
+    int mX;
+    int mY;
+    int mWidth;
+    int mHeight;
+};
+
+// The sliders' panel fills the gate's opening below the raised gate (and the eyes) and reaches a band of words out
+// below the gate's foot: behind the closed gate only that band shows, and once the panel has risen behind the raised gate
+// the band still hangs below it.
+sBox SlidersPanel()
+{
+    const sRowPlace& gate = Place(kGatePlaces, BRows::GateButt);
+    const sRowPlace& eye = Place(kEyePlaces, BRows::EyeBlue);
+    // Its top, risen, stays below the eyes.
+    const int top = std::max(gate.mY + gate.mHeight / 2 - kRise, eye.mY + eye.mHeight / 2 + 5 + kRise);
+    const int bottom = gate.mY + gate.mHeight / 2 + kFootBand;
+    return {gate.mX, (top + bottom) / 2, 120, bottom - top};
+}
+
+// A sign's pole stands below its snake and carries the sign's place on it, under the pole's words.
+sBox SignPole(int symbol)
+{
+    const sRowPlace& snake = Place(kGatePlaces, BRows::Snake1);
+    const sRowPlace& sign = Place(kSymbolPlaces, BRows::Symbol1 + symbol - 1);
+    const int top = snake.mY + snake.mHeight / 2 + 4;
+    const int bottom = sign.mY + sign.mHeight / 2 + 4;
+    return {sign.mX, (top + bottom) / 2, 30, bottom - top};
+}
+
+// What is set into a socket lies below the socket's words.
+constexpr int kSetInShorter = kFootBand + 2;
 
 std::string StringId(const std::string& variable)
 {
@@ -176,20 +217,23 @@ std::string ObjectWords(const std::string& object)
 
 std::vector<LabelledPicture> Pictures()
 {
+    const sRowPlace& gate = Place(kGatePlaces, BRows::GateButt);
+    const sBox panel = SlidersPanel();
+    const sBox pole = SignPole(1);
     std::vector<LabelledPicture> pictures = {
         {"IMAGE_B_BACKGROUND", 1024, 768, kBackground, true, "Background", "Temple entrance"},
         {"IMAGE_B_HO_BACKGROUND", 1024, 768, 0xFF5A4A38u, true, "HOBackground", "Rubble"},
         {"IMAGE_B_CRITICAL", 600, 300, 0xFF302820u, false, "Critical", "Gate"},
-        {"IMAGE_B_GATE", 180, 220, kGate, false, "Gate", "Gate"},
-        {"IMAGE_B_GATE_GLOW", 180, 220, kGateGlow, false, "GateGlow", "Gate"},
-        {"IMAGE_B_SLIDERS_PANEL", 120, 90, 0xFF504030u, false, "SlidersPanel", "Gate lock"},
+        {"IMAGE_B_GATE", gate.mWidth, gate.mHeight, kGate, false, "Gate", "Gate"},
+        {"IMAGE_B_GATE_GLOW", gate.mWidth, gate.mHeight, kGateGlow, false, "GateGlow", "Gate"},
+        {"IMAGE_B_SLIDERS_PANEL", panel.mWidth, panel.mHeight, 0xFF504030u, false, "SlidersPanel", "Gate lock", true},
         {"IMAGE_B_STATUE", 60, 90, 0xFF8A8070u, false, "Statue", "Statue"},
         {"IMAGE_B_TREETRUNK_1", 120, 80, 0xFF6A4020u, false, "TreeTrunk1", "Tree trunk"},
         {"IMAGE_B_TREETRUNK_2", 120, 80, 0xFF4A2A10u, false, "TreeTrunk2", "Tree trunk"},
         {"IMAGE_B_TEMPLE_HOLE", 100, 90, 0xFF706860u, false, "TempleHole", "Stone locker"},
-        {"IMAGE_B_SIGN_POLE", 30, 100, 0xFFC0A060u, false, "SignPole", "Sign"},
-        {"IMAGE_B_SNAKE_TOOTH_OK", 40, 40, 0xFFE0E0D0u, false, "SnakeToothOK", "Tooth"},
-        {"IMAGE_B_SNAKE_SCALE_OK", 40, 40, 0xFF70A070u, false, "SnakeScaleOK", "Scale"},
+        {"IMAGE_B_SIGN_POLE", pole.mWidth, pole.mHeight, 0xFFC0A060u, false, "SignPole", "Sign"},
+        {"IMAGE_B_SNAKE_TOOTH_OK", 40, 40 - kSetInShorter, 0xFFE0E0D0u, false, "SnakeToothOK", "Tooth"},
+        {"IMAGE_B_SNAKE_SCALE_OK", 40, 40 - kSetInShorter, 0xFF70A070u, false, "SnakeScaleOK", "Scale"},
         {"IMAGE_B_GLOW", 64, 64, 0xFFFFFFE0u, false, "Glow", "Glow"},
         {"IMAGE_B_TRACE", 60, 40, 0xFF302010u, false, "Trace", "Footprints"},
         {"IMAGE_ENTERANCE_SNAKE_1_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake1EyesOn", "Eyes"},
@@ -205,10 +249,24 @@ std::vector<LabelledPicture> Pictures()
         if (!HasObjectPicture(object.mRow))
             continue;
         const std::string name = object.mRow.mName;
-        // The eyes are dark hollows.
-        const uint32_t colour = IsRowOf(object.mRow, BRows::kEyes) ? 0xFF181818u : ColourFor(name);
-        pictures.push_back({PictureId(name), object.mPlace.mWidth, object.mPlace.mHeight, colour, false,
-                            "Obj_" + name, ObjectWords(name)});
+        // The eyes and the snakes' socket and gap are dark hollows, unlike the snakes around them.
+        const bool hollow = IsRowOf(object.mRow, BRows::kEyes) || &object.mRow == &BRows::kGate[BRows::ToothPlace] ||
+                            &object.mRow == &BRows::kGate[BRows::Scale];
+        const uint32_t colour = hollow ? 0xFF181818u : ColourFor(name);
+        LabelledPicture picture{PictureId(name), object.mPlace.mWidth, object.mPlace.mHeight, colour, false,
+                                "Obj_" + name, ObjectWords(name)};
+        // A snake is open where its socket lies: once the socket is filled and answers no more, a click on it
+        // does not fall to the snake.
+        const int snake = &object.mRow == &BRows::kGate[BRows::Snake1]   ? BRows::ToothPlace
+                          : &object.mRow == &BRows::kGate[BRows::Snake2] ? BRows::Scale
+                                                                          : -1;
+        if (snake >= 0) {
+            const sRowPlace& socket = Place(kGatePlaces, snake);
+            picture.mOpening = {socket.mX - socket.mWidth / 2 - (object.mPlace.mX - object.mPlace.mWidth / 2),
+                                socket.mY - socket.mHeight / 2 - (object.mPlace.mY - object.mPlace.mHeight / 2),
+                                socket.mWidth, socket.mHeight};
+        }
+        pictures.push_back(picture);
     }
     for (const sItemData& item : kItemData) {
         const std::string id = item.mPicture;
@@ -279,7 +337,8 @@ SceneWriter EntranceScene()
     const sRowPlace& gate = Place(kGatePlaces, BRows::GateButt);
     const sRowPlace& trunk = Place(kHidingPlaces, BRows::Trunk);
     const sRowPlace& locker = Place(kGatePlaces, BRows::StoneLocker);
-    PlacedImage(scene, "sliders", "IMAGE_B_SLIDERS_PANEL", gate.mX, gate.mY + 40);
+    const sBox panel = SlidersPanel();
+    PlacedImage(scene, "sliders", "IMAGE_B_SLIDERS_PANEL", panel.mX, panel.mY);
     scene.Open("clip", At("Gate", gate.mX, gate.mY));
     PlacedImage(scene, "Picture", "IMAGE_B_GATE", 0, 0);
     Fader(scene, "GateGlow", "IMAGE_B_GATE_GLOW", 0, 0, true);
@@ -288,9 +347,9 @@ SceneWriter EntranceScene()
     PlacedImage(scene, "TreeTrunk_2", "IMAGE_B_TREETRUNK_2", trunk.mX, trunk.mY, false);
     PlacedImage(scene, "Temple_Hole", "IMAGE_B_TEMPLE_HOLE", locker.mX, locker.mY);
     for (int i = 1; i <= BRows::kSymbolCount; ++i) {
-        const sRowPlace& symbol = Place(kSymbolPlaces, BRows::Symbol1 + i - 1);
-        PlacedImage(scene, "Sign_Pole_" + std::to_string(i), "IMAGE_B_SIGN_POLE", symbol.mX, symbol.mY - 60, false);
-        Clip(scene, "Sign_Particle_" + std::to_string(i), symbol.mX, symbol.mY - 60);
+        const sBox pole = SignPole(i);
+        PlacedImage(scene, "Sign_Pole_" + std::to_string(i), "IMAGE_B_SIGN_POLE", pole.mX, pole.mY, false);
+        Clip(scene, "Sign_Particle_" + std::to_string(i), pole.mX, pole.mY);
     }
     // Every object's picture under its clip; the statue's picture is its own clip, so that it slides.
     for (const sObjectPlace& object : ObjectPlaces()) {
@@ -306,8 +365,8 @@ SceneWriter EntranceScene()
     const sRowPlace& scale = Place(kGatePlaces, BRows::Scale);
     const sRowPlace& leftSnake = Place(kGatePlaces, BRows::Snake1);
     const sRowPlace& rightSnake = Place(kGatePlaces, BRows::Snake2);
-    PlacedImage(scene, "SnakeToothOK", "IMAGE_B_SNAKE_TOOTH_OK", tooth.mX, tooth.mY, false);
-    PlacedImage(scene, "SnakeScaleOK", "IMAGE_B_SNAKE_SCALE_OK", scale.mX, scale.mY, false);
+    PlacedImage(scene, "SnakeToothOK", "IMAGE_B_SNAKE_TOOTH_OK", tooth.mX, tooth.mY + kSetInShorter / 2, false);
+    PlacedImage(scene, "SnakeScaleOK", "IMAGE_B_SNAKE_SCALE_OK", scale.mX, scale.mY + kSetInShorter / 2, false);
     Clip(scene, "Snake_1_Eyes_Fader", leftSnake.mX, leftSnake.mY - 70);
     Clip(scene, "Snake_2_Eyes_Fader", rightSnake.mX, rightSnake.mY - 70);
     for (const sGlow& glow : kGlows)
@@ -315,8 +374,11 @@ SceneWriter EntranceScene()
               glow.mX, glow.mY, glow.mLooping);
     for (const sPlace& item : kItems)
         Clip(scene, item.mName, item.mX, item.mY);
-    Clip(scene, "GateMinigamepointer", gate.mX, gate.mY - 150);
-    Clip(scene, "MacroC", gate.mX, gate.mY - 60);
+    // The sliders' pointer (104 high) stands below the panel, clear of its words at the top of its 40 px bob; the
+    // way's arrow (64 high) in the opening the risen panel leaves under the gate's foot.
+    Clip(scene, "GateMinigamepointer", gate.mX, panel.mY + panel.mHeight / 2 + 4 + 40 + 52);
+    const int opening = panel.mY + panel.mHeight / 2 - kRise;
+    Clip(scene, "MacroC", gate.mX, (opening + gate.mY + gate.mHeight / 2) / 2);
     Clip(scene, "FlyingBat", 0, 0);
     // The items lying about, the gears a used item leaves, the HUD's bars, the inventory strip on them, the
     // carried item over everything.

@@ -37,13 +37,14 @@ struct sPlace {
 };
 
 // The clickable objects, eyes and signs by their rows: centres and areas, absolute, and what each is (none: the
-// row's definition is another's, the left snake's signs taking the fourth sign's).
+// row's definition is another's, the left snake's signs taking the fourth sign's). The gate is narrow enough to
+// rise between the outer eyes; the sockets sit below the words along the snakes' tops.
 constexpr sRowPlace kGatePlaces[] = {
-    {BRows::GateButt, 512, 330, 180, 220, "A heavy stone gate. Four empty eyes stare above it."},
+    {BRows::GateButt, 512, 330, 140, 220, "A heavy stone gate. Four empty eyes stare above it."},
     {BRows::Snake1, 250, 330, 110, 200, "A stone snake. It misses a tooth."},
     {BRows::Snake2, 774, 330, 110, 200, "A stone snake. A scale is missing from its neck."},
-    {BRows::ToothPlace, 250, 250, 40, 40, "An empty socket in the snake's jaw."},
-    {BRows::Scale, 774, 250, 40, 40, "A gap where a scale should be."},
+    {BRows::ToothPlace, 250, 305, 40, 40, "An empty socket in the snake's jaw."},
+    {BRows::Scale, 774, 305, 40, 40, "A gap where a scale should be."},
     {BRows::StoneLocker, 910, 556, 100, 90, "A small locker of stone, its wall cracked."},
     {BRows::ChildrenTrace, 250, 620, 60, 40, "Small footprints in the dust."},
 };
@@ -68,11 +69,12 @@ constexpr sRowPlace kSymbolPlaces[] = {
 };
 static_assert(PlacesEachRow(kSymbolPlaces, BRows::kSymbolCount), "a sign without a place");
 
-// Where the loose items lie, where the statue hides its stone, and where the trunk and the locker give their
-// crystals: an item is drawn through the clip of its name, so each one the scene ever shows has one.
+// Where the loose items lie, where the statue hides its stone (clear of the statue once it has slid aside), and
+// where the trunk and the locker give their crystals: an item is drawn through the clip of its name, so each one
+// the scene ever shows has one.
 constexpr sPlace kItems[] = {
     {"BlCrys", 330, 600, 40, 40}, {"StoneL", 400, 620, 40, 30}, {"Rock", 560, 630, 50, 40},
-    {"Stick", 620, 600, 60, 20},  {"StoneK", 700, 600, 40, 30}, {"OrCrys", 120, 420, 40, 40},
+    {"Stick", 620, 600, 60, 20},  {"StoneK", 712, 600, 40, 30}, {"OrCrys", 120, 420, 40, 40},
     {"WhCrys", 910, 556, 40, 40},
 };
 
