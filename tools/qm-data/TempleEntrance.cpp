@@ -158,8 +158,8 @@ struct sBox {
 };
 
 // The sliders' panel fills the gate's opening below the raised gate (and the eyes) and reaches a band of words out
-// below the gate's foot: behind the closed gate only that band shows, and once the panel has risen behind the raised gate
-// the band still hangs below it.
+// below the gate's foot: behind the closed gate only that band shows, and once the panel has risen behind the raised
+// gate the band still hangs below it.
 sBox SlidersPanel()
 {
     const sRowPlace& gate = Place(kGatePlaces, BRows::GateButt);
