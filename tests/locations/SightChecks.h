@@ -697,8 +697,6 @@ private:
             {"IMAGE_MF_STAIRS", "IMAGE_MF_FIND_F1STAIRS"}, {"IMAGE_MF_FIND_F1MASKHOOK1", "IMAGE_MF_LOCKER_DOOR"},
             {"\"F1Stairs", "\"F1Stairs"}, {"\"F1Locker1\"", "\"F1MaskHook1\""},
             {"\"F1MaskHook1\"", "\"F1Locker1\""},
-            // I1: the long plank on the planks' place.
-            {"\"LongPlank\"", "\"PlankTrigg\""}, {"\"PlankTrigg\"", "\"LongPlank\""},
             // L1: the fence and the inner door in one place, the two doormats.
             {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
             {"\"L1Doors2\"", "\"L1Fence\""},
