@@ -738,6 +738,8 @@ eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& 
         bridge.SetUseHandler(nullptr);
         if (mF.mPlankTrigg)
             mF.mPlankTrigg->SetEnabled(false);
+        // Its picture lay over the plank: the plank shows now that it can be taken.
+        HideImage("_root.PlankTrigg.Picture");
         Say("AllBoardOK");
     }
     PlaySound(Snd::SND_MI_MBRIDGE_REPAIR, 0, 1.0, false, 0.0f, false);

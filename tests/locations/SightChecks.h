@@ -685,22 +685,10 @@ private:
     static bool NotMendedYet(const std::string& fault)
     {
         static const char* const kKnown[][2] = {
-            // The memory board's crystal hidden in the chink.
-            {"IMAGE_C_HIDDEN_CRYSTAL", "IMAGE_C_CHINK"},
-            // D: the table's axis, the black ruby on the faces, the way beside the face.
-            {"IMAGE_D1_FIND_SMALLAXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
-            {"IMAGE_D1_RUBY_BLACK", "IMAGE_D2_FIND_FACE"}, {"IMAGE_D2_FIND_D2GOTOD1", "IMAGE_D2_FIND_FACENORMAL"},
-            {"\"D2GotoD1\"", "\"Face1\""},
             // F: the stairs built over their outlines, the mask hook over the locker.
             {"IMAGE_MF_STAIRS", "IMAGE_MF_FIND_F1STAIRS"}, {"IMAGE_MF_FIND_F1MASKHOOK1", "IMAGE_MF_LOCKER_DOOR"},
             {"\"F1Stairs", "\"F1Stairs"}, {"\"F1Locker1\"", "\"F1MaskHook1\""},
             {"\"F1MaskHook1\"", "\"F1Locker1\""},
-            // G1's hollows under their closers before the wheel turns.
-            {"IMAGE_G1_CLOSER", "SLOT"},
-            // H3's key holes in the gate's outline.
-            {"\"GateKeyAct", "\"GateAct\""},
-            // I1: the long plank on the planks' place.
-            {"\"LongPlank\"", "\"PlankTrigg\""}, {"\"PlankTrigg\"", "\"LongPlank\""},
             // L1: the fence and the inner door in one place, the two doormats.
             {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
             {"\"L1Doors2\"", "\"L1Fence\""},

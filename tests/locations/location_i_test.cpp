@@ -238,7 +238,7 @@ TEST_F(LocationITest, TheDoorsOpenByTheirGamesOnceAndTheWayToI3WaitsForTheTrace)
 
 TEST_F(LocationITest, TheUseHandlersTakeTheirItemsOnly)
 {
-    const std::shared_ptr<TLocationI> i = StartI();
+    std::shared_ptr<TLocationI> i = StartI();
     ASSERT_NE(i, nullptr);
     const auto object = [](const char* name) {
         const std::shared_ptr<ActiveObject> found = Object(name);
@@ -296,7 +296,7 @@ TEST_F(LocationITest, TheUseHandlersTakeTheirItemsOnly)
     EXPECT_EQ(static_cast<int>(i->mBarrelTest(*object("Barrel"), machete)), 0) << "the crushed barrel warns no more";
     EXPECT_EQ(static_cast<int>(i->mBarrelTest(*object("Barrel"), other)), 0);
 
-    // Three boards on the bridge clear its handler, uncover the plank and say so.
+    // Three boards on the bridge clear its handler, uncover the plank (the picture lying over it goes) and say so.
     std::vector<std::shared_ptr<Item>> boards;
     for (const std::shared_ptr<BaseObject>& o : i->SubGameI1().mObjects)
         if (const auto board = std::dynamic_pointer_cast<Item>(o); board && board->GetName() == "Board")
@@ -313,6 +313,7 @@ TEST_F(LocationITest, TheUseHandlersTakeTheirItemsOnly)
         EXPECT_TRUE(ImageShown(*i->SubGameI2().mScene, "_root.Board" + std::to_string(n)));
         EXPECT_EQ(static_cast<bool>(bridge->GetUseHandler()), n < 3);
         EXPECT_EQ(i->GetPlankTrigg()->IsActive(), n < 3);
+        EXPECT_EQ(ImageShown(*i->SubGameI2().mScene, "_root.PlankTrigg.Picture"), n < 3);
     }
     EXPECT_EQ(Count("SND_MI_MBRIDGE_REPAIR"), 3);
     EXPECT_EQ(Said(*i), Text(*i, "AllBoardOK"));
@@ -340,6 +341,13 @@ TEST_F(LocationITest, TheUseHandlersTakeTheirItemsOnly)
     EXPECT_TRUE(i->IsCenoteHODone());
     EXPECT_EQ(static_cast<int>(i->mIslands1Test(*object("I3Island"), root)), 0);
     EXPECT_NE(root, nullptr);
+
+    // A continued game keeps the plank uncovered.
+    root.reset();
+    const std::shared_ptr<TLocationI> continued = QuitAndContinue(i);
+    i = continued;
+    ASSERT_NE(i, nullptr);
+    EXPECT_FALSE(ImageShown(*i->SubGameI2().mScene, "_root.PlankTrigg.Picture"));
     EXPECT_EQ(Stdout(), "");
 }
 

@@ -195,6 +195,10 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
+        for (const std::array<int, 4>& area : picture.mClearAreas)
+            for (int y = area[1]; y < area[1] + area[3]; ++y)
+                for (int x = area[0]; x < area[0] + area[2]; ++x)
+                    pixels.Set(x, y, 0);
         // A cut word names its picture, so the place it belongs to is known.
         for (size_t cut = cutBefore; cut < CutLabels().size(); ++cut)
             CutLabels()[cut] += " (" + picture.mId + ")";
@@ -630,7 +634,12 @@ std::string FoundHitPictureId(const std::string& prefix, const std::string& def)
 void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                         int width, int height, const std::string& words)
 {
-    const std::string id = FoundPictureId(prefix, def);
+    AddTopOutline(pictures, FoundPictureId(prefix, def), FoundHitPictureId(prefix, def), width, height, words);
+}
+
+void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
+                   int height, const std::string& words)
+{
     for (const LocationPicture& picture : pictures)
         if (picture.mId == id)
             return;
@@ -638,7 +647,7 @@ void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::strin
     drawn.mOutline = true;
     drawn.mPlateAtTop = true;
     LocationPicture hit = drawn;
-    hit.mId = FoundHitPictureId(prefix, def);
+    hit.mId = hitId;
     hit.mFilled = true;
     pictures.push_back(drawn);
     pictures.push_back(hit);

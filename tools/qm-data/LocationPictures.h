@@ -2,6 +2,7 @@
 // the group's atlas), tone sounds, item definitions and the minigame pointer's templates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -45,6 +46,9 @@ struct LocationPicture {
     // With mLabel: a rectangle of its colour (mFlatColour, else its id's) with the words on a band along its top,
     // its middle left as it was for what lies over it there (an outline's plate) or what a display test reads.
     bool mBand = false;
+    // Areas (left, top, width, height in its own pixels) left clear: holes in a hit image, where a thing standing
+    // inside its place takes its own clicks even while it takes none.
+    std::vector<std::array<int, 4>> mClearAreas{};
 };
 
 struct LocationGroup {
@@ -116,6 +120,10 @@ void AddFoundCornerOutline(std::vector<LocationPicture>& pictures, const std::st
 // outline, on what the scene draws there) while only its frame and words are drawn.
 void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
                         int width, int height, const std::string& words);
+// AddFoundTopOutline's two pictures under the ids given (a new look for an object whose old picture saves of
+// earlier builds still name).
+void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
+                   int height, const std::string& words);
 // The top outline's hit image.
 std::string FoundHitPictureId(const std::string& prefix, const std::string& def);
 // The top outline's picture: a frame with its words on a plate inside its top edge; filled, the hit image.

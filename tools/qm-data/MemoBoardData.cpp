@@ -125,7 +125,7 @@ std::vector<sPicture> Pictures()
         int mHeight;
         Shape mShape;
     } shapes[] = {
-        {"IMAGE_C_COLUMN", 60, 560, Shape::Rectangle},     {"IMAGE_C_CHINK", 80, 60, Shape::Ellipse},
+        {"IMAGE_C_COLUMN", 60, 560, Shape::Rectangle},     {"IMAGE_C_CHINK", 80, 60, Shape::Rectangle},
         // Wide enough for "Crystal" whole.
         {"IMAGE_C_HIDDEN_CRYSTAL_LAY", 44, 40, Shape::Rectangle}, {"IMAGE_C_HIDDEN_CRYSTAL", 44, 40, Shape::Rectangle},
         {"IMAGE_C_HIDDEN_CRYSTAL_ICON", 48, 48, Shape::Rectangle}, {"IMAGE_C_HIDDEN_CRYSTAL_TEX", 44, 40, Shape::Rectangle},
@@ -143,7 +143,8 @@ std::vector<sPicture> Pictures()
     // The wall's things in the words their descriptions and lessons use (the board's button, its RESET button,
     // the machete read as its blade like everywhere); the slot an outline, so the crystal set into it shows inside,
     // with its name on a plate along its top, where the crystal leaves it in sight, and its middle filled with the
-    // wall's colour, so it takes the press over all its place. The rest is scenery no click uses or a pointer that reads by its
+    // wall's colour, so it takes the press over all its place. The chink's name on a band along its top, so the
+    // crystal hidden in it shows below the name. The rest is scenery no click uses or a pointer that reads by its
     // shape, drawn without words.
     const std::pair<const char*, const char*> words[] = {
         {"IMAGE_C_COLUMN", "Column"}, {"IMAGE_C_CHINK", "Chink"},    {"IMAGE_C_EXIT", "Way on"},
@@ -159,6 +160,8 @@ std::vector<sPicture> Pictures()
                 label = NoteBoardWords({"C"}, id, said);
         pictures.push_back({shape.mId, std::string(shape.mId) == "IMAGE_C_SLOT"
                                            ? PaintCornerOutline(shape.mWidth, shape.mHeight, label, kWallColour)
+                                       : std::string(shape.mId) == "IMAGE_C_CHINK"
+                                           ? PaintBanded(shape.mWidth, shape.mHeight, ColourFor(label), shape.mId, label)
                                        : label.empty() && shape.mShape != Shape::SoftHole
                                            ? PaintButton(shape.mWidth, shape.mHeight, shape.mShape, shape.mId, "")
                                            : PaintPlaceholder(shape.mWidth, shape.mHeight, shape.mShape, {label})});
@@ -251,7 +254,7 @@ SceneWriter MemoScene()
     scene.Close();
     scene.Open("clip", At("Chink", kChinkX, kChinkY));
     Picture(scene, "chinkPicture", "IMAGE_C_CHINK", 0, 0);
-    Picture(scene, "hiddenCrystal", "IMAGE_C_HIDDEN_CRYSTAL", 0, 0, false);
+    Picture(scene, "hiddenCrystal", "IMAGE_C_HIDDEN_CRYSTAL", 0, kChinkCrystalDrop, false);
     scene.Close();
     scene.Empty("particle", At("WaterParticle", kChinkX, kChinkY + 30, {{"Path", "PARTICLE_MEMO_WATER"}, {"Paused", "1"}}));
     Picture(scene, "SlotPicture", "IMAGE_C_SLOT", kSlotX, kSlotY);

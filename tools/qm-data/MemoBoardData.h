@@ -25,6 +25,9 @@ inline constexpr uint32_t kGemColours[7] = {0xFFE02020u, 0xFF20C040u, 0xFF2050F0
                                            0xFFE020E0u, 0xFF20E0E0u, 0xFFF08010u};
 // The places of the scene's objects.
 constexpr int kChinkX = 150, kChinkY = 300;
+// The chink's words stand on a band along its top: the crystal hidden in it shows this far below its middle, clear
+// of them.
+constexpr int kChinkCrystalDrop = 8;
 constexpr int kCrystalX = 160, kCrystalY = 420;
 constexpr int kSlotX = 860, kSlotY = 220;
 // The slot is taller than the crystal by its words' band along its top: the crystal set into it (and the launcher in

@@ -98,8 +98,12 @@ constexpr int FaceX(int n)
 {
     return 150 + (n - 1) * 180;
 }
+// The faces' row; the way back stands below the first face, so neither lies over the other.
+constexpr int kD2FaceY = 250;
+constexpr int kD2FaceHeight = 120;
+constexpr int kD2WayY = 400;
 constexpr sRowPlace kD2Places[] = {
-    {DRows::D2GotoD1, 60, 380, 90, 160, DTexts::kD2GotoD1Hint.mId},
+    {DRows::D2GotoD1, 60, kD2WayY, 90, 160, DTexts::kD2GotoD1Hint.mId},
     {DRows::Skeleton, kDSkeletonX, kDSkeletonY, 180, 90, DTexts::kD2SkeletonObjectHint.mId},
     {DRows::Reliefs, 512, 90, 300, 80, DTexts::kD2ReliefsObjectHint.mId},
     // The plates stand clear of the mouse picture of the lesson that points at the skeleton.
@@ -107,13 +111,15 @@ constexpr sRowPlace kD2Places[] = {
     {DRows::StonyPlate2, 706, 470, 60, 140, DTexts::kD2StonyPlateHint.mId},
     {DRows::Cuby1, kDCubby1X, kDDoorsY, 130, 130, DTexts::kD2CubbyHint.mId},
     {DRows::Cuby2, kDCubby2X, kDDoorsY, 130, 130, DTexts::kD2CubbyHint.mId},
-    {DRows::Face1, FaceX(1), 250, 110, 120, DTexts::kD2FaceHint.mId},
-    {DRows::Face2, FaceX(2), 250, 110, 120, DTexts::kD2FaceHint.mId},
-    {DRows::Face3, FaceX(3), 250, 110, 120, DTexts::kD2FaceHint.mId},
-    {DRows::Face4, FaceX(4), 250, 110, 120, DTexts::kD2FaceHint.mId},
-    {DRows::Face5, FaceX(5), 250, 110, 120, DTexts::kD2FaceHint.mId},
+    {DRows::Face1, FaceX(1), kD2FaceY, 110, kD2FaceHeight, DTexts::kD2FaceHint.mId},
+    {DRows::Face2, FaceX(2), kD2FaceY, 110, kD2FaceHeight, DTexts::kD2FaceHint.mId},
+    {DRows::Face3, FaceX(3), kD2FaceY, 110, kD2FaceHeight, DTexts::kD2FaceHint.mId},
+    {DRows::Face4, FaceX(4), kD2FaceY, 110, kD2FaceHeight, DTexts::kD2FaceHint.mId},
+    {DRows::Face5, FaceX(5), kD2FaceY, 110, kD2FaceHeight, DTexts::kD2FaceHint.mId},
 };
 static_assert(PlacesEachRow(kD2Places, DRows::kD2Count), "a D2 row without a place");
+static_assert(kD2WayY - 160 / 2 >= kD2FaceY + kD2FaceHeight / 2 && ClearOfHud(60, kD2WayY, 90, 160),
+              "D2's way back over the first face or under the HUD");
 constexpr sRowPlace kD3Places[] = {
     {DRows::D3GotoD1, 960, 380, 90, 160, DTexts::kD3GotoD1Hint.mId},
     {DRows::Cubby, 512, 380, 200, 200, DTexts::kD3CubbyHint.mId},
@@ -222,6 +228,29 @@ std::string OutlineOf(int which, const sObject& object)
     return FoundPictureId("D" + std::to_string(which), object.mDef);
 }
 
+// The objects whose words stand on a plate along their top, the middle left open for what is set there (a wheel
+// on an axis, rubies in a face's eyes); a filled copy of the outline takes the press over all their place. Saves of
+// earlier builds name the outline with its words in the middle, kept under its own id.
+bool TopOutlined(const sObject& object)
+{
+    for (const char* def : {"SmallAxisDef", "AxisDef", "FaceNormalDef", "Face2Def", "Face1Def"})
+        if (object.mDef == def)
+            return true;
+    return false;
+}
+
+// The picture an object is drawn by.
+std::string DrawnOf(int which, const sObject& object)
+{
+    return OutlineOf(which, object) + (TopOutlined(object) ? "_TOP" : "");
+}
+
+// The picture an object is clicked and used by.
+std::string HitOf(int which, const sObject& object)
+{
+    return TopOutlined(object) ? DrawnOf(which, object) + "_HIT" : OutlineOf(which, object);
+}
+
 bool IsWay(const sObject& object)
 {
     return object.mName.find("Goto") != std::string::npos;
@@ -263,7 +292,7 @@ void Ways(SceneWriter& scene, int which)
 {
     for (const sObject& object : Objects(which))
         if (IsWay(object))
-            FoundObjectClip(scene, object.mName, object.mX, object.mY, OutlineOf(which, object));
+            FoundObjectClip(scene, object.mName, object.mX, object.mY, DrawnOf(which, object));
 }
 
 // In an object's own clip, under its own pictures.
@@ -271,7 +300,7 @@ void OwnOutline(SceneWriter& scene, int which, const std::string& name)
 {
     for (const sObject& object : Objects(which))
         if (object.mName == name)
-            scene.Empty("Image", {{"name", "Outline"}, {"Path", OutlineOf(which, object)}});
+            scene.Empty("Image", {{"name", "Outline"}, {"Path", DrawnOf(which, object)}});
 }
 
 void Head(SceneWriter& scene, int which)
@@ -288,7 +317,7 @@ void Head(SceneWriter& scene, int which)
             Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));
     for (const sObject& object : Objects(which))
         if (!object.mDef.empty())
-            FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint, OutlineOf(which, object));
+            FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint, HitOf(which, object));
     for (const sItem& item : kItems)
         LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, item.mHint);
     scene.Close();
@@ -302,7 +331,7 @@ void Tail(SceneWriter& scene, int which)
         if (object.mOwnClip || IsWay(object))
             continue;
         if (!object.mDef.empty())
-            FoundObjectClip(scene, object.mName, object.mX, object.mY, OutlineOf(which, object));
+            FoundObjectClip(scene, object.mName, object.mX, object.mY, DrawnOf(which, object));
         else
             Clip(scene, object.mName, object.mX, object.mY);
     }
@@ -406,7 +435,7 @@ SceneWriter D2()
     Clip(scene, "M1", kDCubby1X, kDDoorsY - 100);
     Clip(scene, "M2", kDCubby2X, kDDoorsY - 100);
     Ways(scene, 2);
-    Clip(scene, "ArrowD1", 60, 380);
+    Clip(scene, "ArrowD1", 60, kD2WayY);
     Tail(scene, 2);
     return scene;
 }
@@ -576,6 +605,9 @@ LocationGroup Group(int which)
                                   object.mDef == "FireSlotDef" ? kDD1Background : 0);
             continue;
         }
+        if (TopOutlined(object))
+            AddTopOutline(p, DrawnOf(which, object), HitOf(which, object), object.mWidth, object.mHeight,
+                          Words(object.mDef));
         if (IsWay(object)) {
             // Its words on a band along its top: the way's arrow stands in its middle.
             AddFoundPicture(p, prefix, object.mDef, object.mWidth, object.mHeight);

@@ -90,6 +90,8 @@ const int kWheelX = 560;
 const int kWheelY = 280;
 // The crank set into the axis stands below the axis' words, along its top.
 const int kCrankDrop = 14;
+// A hollow's closer lies in the hollow below its words, along its top: the shut hollow is named where it is seen.
+const int kCloserDrop = 10;
 
 // The paintings and the lianas: each member's x on one line, under its family's clip with a picture of its own;
 // the hints name them by the word and the number.
@@ -245,8 +247,11 @@ void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene
         AddFoundPicture(pictures, scene, place.mDef, place.mWidth, place.mHeight);
     NameFound(pictures, scene, place.mDef, Words(place.mDef));
     // The axis' words go on a band along its top: the crank set into it shows below them, named. So do a way's,
-    // whose arrow stands in its middle.
-    if (place.mDef == GRows::kG1[GRows::Slot].mDef || place.mDef == GRows::kG1[GRows::Cenote].mDef ||
+    // whose arrow stands in its middle, and a hollow's, whose closer lies in it until the wheel turns.
+    const bool hollow = std::any_of(std::begin(kSlotPlaces), std::end(kSlotPlaces), [&place](const sRowPlace& slot) {
+        return place.mDef == GRows::kFigureSlots[slot.mRow].mDef;
+    });
+    if (hollow || place.mDef == GRows::kG1[GRows::Slot].mDef || place.mDef == GRows::kG1[GRows::Cenote].mDef ||
         place.mDef == GRows::kG2[GRows::Tunnel].mDef || place.mDef == GRows::kG2[GRows::DungeonDoor].mDef)
         for (LocationPicture& picture : pictures)
             picture.mBand = picture.mBand || picture.mId == FoundPictureId(scene, place.mDef);
@@ -426,7 +431,7 @@ SceneWriter G1()
     }
     scene.Close();
     for (int k = 1; k <= 3; ++k) {
-        Flat(scene, "Closer" + N(k), "IMAGE_G1_CLOSER", 420 + 140 * (k - 1), 520);
+        Flat(scene, "Closer" + N(k), "IMAGE_G1_CLOSER", 420 + 140 * (k - 1), 520 + kCloserDrop);
         Particles(scene, "SlotOpenPar" + N(k), kSparks, 420 + 140 * (k - 1), 520);
     }
     for (const sFamilyPlaces& family : kG1FamilyPlaces) {
@@ -543,7 +548,7 @@ LocationGroup G1Pictures()
              {"IMAGE_G1_BUTTON", 50, 40, Shape::Rectangle},
              {"IMAGE_G1_WHEEL_SHINE", 80, 80, Shape::SoftHole}, {"IMAGE_G1_FACE", 160, 160, Shape::Frame},
              {"IMAGE_G1_TEETH", 100, 30, Shape::Bar},           {"IMAGE_G1_FACE_EYES", 80, 20, Shape::Ellipse},
-             {"IMAGE_G1_SLOT", 70, 70, Shape::Frame},           {"IMAGE_G1_CLOSER", 60, 60, Shape::Diamond},
+             {"IMAGE_G1_SLOT", 70, 70, Shape::Frame},           {"IMAGE_G1_CLOSER", 46, 46, Shape::Diamond},
              {"IMAGE_G1_PAINTING", 90, 70, Shape::Frame},       {"IMAGE_G1_LIANA", 40, 90, Shape::Bar},
              {"IMAGE_G_PTR", 64, 104, Shape::Arrow},            {"IMAGE_G_PTR_OVER", 64, 104, Shape::Diamond},
              {"IMAGE_G_ARROW", 48, 48, Shape::Arrow},           {"IMAGE_G_ARROW_OVER", 48, 48, Shape::Diamond},

@@ -11,6 +11,7 @@
 #include "game/core/SoundIds.h"
 #include "game/locations/LocationHTexts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -236,6 +237,21 @@ LocationGroup H3Pictures()
     p.push_back({"IMAGE_CAVES_3_EYES", 60, 20, Shape::Ellipse, true});
     p.push_back({"IMAGE_CAVES_3_EYES_2", 60, 20, Shape::Bar, true});
     AddFoundPictures(group, HRows::kH3, kH3Places);
+    // The key holes lie inside the gate's place and wait for the gems, then each for its key: the gate does not take
+    // the clicks on them meanwhile.
+    const auto placeOf = [](int row) {
+        return *std::find_if(std::begin(kH3Places), std::end(kH3Places),
+                             [row](const sRowPlace& place) { return place.mRow == row; });
+    };
+    const sRowPlace gate = placeOf(HRows::GateAct);
+    for (LocationPicture& picture : p)
+        if (picture.mId == FoundHitPictureId("MH3", HRows::kH3[HRows::GateAct].mDef))
+            for (const int hole : {HRows::GateKeyAct1, HRows::GateKeyAct2, HRows::GateKeyAct3}) {
+                const sRowPlace place = placeOf(hole);
+                picture.mClearAreas.push_back({place.mX - place.mWidth / 2 - (gate.mX - gate.mWidth / 2),
+                                               place.mY - place.mHeight / 2 - (gate.mY - gate.mHeight / 2),
+                                               place.mWidth, place.mHeight});
+            }
     // The gate's masks, key holes and gem bar lie inside the gate's outline; the eyes glint in the dark.
     SayPictures(group, {{"IMAGE_MH_GATE", ""}, {"IMAGE_MH_MASKS", ""}, {"IMAGE_MH_HOLE_KEY", ""},
                         {"IMAGE_MH_GATE_GEMS", ""}, {"IMAGE_CAVES_3_EYES", ""}, {"IMAGE_CAVES_3_EYES_2", ""}});

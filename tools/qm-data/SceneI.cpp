@@ -145,7 +145,7 @@ std::string Words(const std::string& object)
         {"Statute1", "Statue"},        {"Statute2", "Statue"},        {"Statute3", "Statue"},
         {"Cliff", "Cliff"},            {"Shelf", "Rock shelf"},       {"Roots", "Roots"},
         {"Island", "Island"},          {"Bridge", "Bridge"},          {"Stairs", "Stairs"},
-        {"Gate", "Gate"},              {"Relief", "Relief"},          {"PlankTrigg", "Long plank"},
+        {"Gate", "Gate"},              {"Relief", "Relief"},          {"PlankTrigg", "Plank behind the bridge"},
         {"I1Trigg", "Way back"},       {"I3Island", "Island"},        {"Island2", "Second island"},
         {"BigIsland", "Big island"},   {"MovedRaft", "Raft"},         {"I3Gate", "Gate"},
         {"RootTrigg", "Thick roots"},
@@ -333,11 +333,19 @@ void Variables(SceneWriter& scene, const std::string& id, const std::vector<sObj
 }
 
 // Each object outlined and named over what the cave draws in its place.
+// The plank behind the bridge lies over the long plank until the bridge is mended: drawn whole, named as the plank,
+// so the plank itself shows only once it can be taken (the scene then hides this picture).
+bool CoversThePlank(const sObject& object)
+{
+    return object.mRow.mName == std::string(IRows::kPlankTrigg.mName);
+}
+
 void ObjectClips(SceneWriter& scene, const std::string& id, const std::vector<sObject>& objects)
 {
     for (const sObject& object : objects)
         FoundObjectClip(scene, object.mRow.mName, object.mPlace.mX, object.mPlace.mY,
-                        FoundPictureId(id, object.mRow.mDef));
+                        CoversThePlank(object) ? FoundHitPictureId(id, object.mRow.mDef)
+                                               : FoundPictureId(id, object.mRow.mDef));
 }
 
 
@@ -420,8 +428,9 @@ SceneWriter I2()
     for (int n = 1; n <= 3; ++n)
         ImageEx(scene, "Board" + N(n), "IMAGE_I_BRIDGE_BOARD", 432 + 80 * (n - 1), 380, false);
     Fish(scene);
+    // Under the plank behind the bridge.
+    Clip(scene, "LongPlank", kPlankTriggPlace.mX, kPlankTriggPlace.mY);
     ObjectClips(scene, "I2", I2Objects());
-    Clip(scene, "LongPlank", 512, 630);
     Clip(scene, "ThinRoots", 300, 540);
     Clip(scene, "ArrowI1", 950, 420);
     LocationHudPlaces(scene);
