@@ -197,7 +197,8 @@ void TLocationL::mL1ToolboxClick(ActiveObject& toolbox)
     StartFader("_root.ToolBox", 0.0f, false);
     const MivoVector2 at = toolbox.GetPosition();
     PlaceItemByName(kPincers, static_cast<int>(at.x), static_cast<int>(at.y), true);
-    toolbox.SetHint(SceneText("ChestHint2"));
+    // Its own words: the chest's would call the emptied toolbox a chest.
+    toolbox.SetHint(SceneText("ToolboxHint2"));
 }
 
 void TLocationL::mL1DoormatClick(ActiveObject& doormat)

@@ -22,6 +22,7 @@ inline constexpr sTextRow kMacheteFigures = {"L1_MACHETE_FIGURES", "Better leave
 inline constexpr sTextRow kCantUse = {"L1_CANT_USE", "That does not fit here."};
 inline constexpr sTextRow kInnerDoor = {"L1_INNER_DOOR", "The inner door is unlocked; it needs a handle."};
 inline constexpr sTextRow kToolboxHint = {"L1_TOOLBOX_HINT", "An old toolbox."};
+inline constexpr sTextRow kToolboxHint2 = {"L1_TOOLBOX_HINT2", "The toolbox is empty now."};
 inline constexpr sTextRow kDoormatHint = {"L1_DOORMAT_HINT", "A worn doormat."};
 inline constexpr sTextRow kDoormat2Hint = {"L1_DOORMAT2_HINT", "Nothing more under the doormat."};
 inline constexpr sTextRow kChestHint = {"L1_CHEST_HINT", "The chest's lock is a maze of pipes."};
@@ -39,7 +40,7 @@ inline constexpr sTextRow kL1[] = {
     kChestHint2, kMatUseHint, kDoorOpenHint, kCantGoHint, kTrapWinHint, kLevelWin, kMacheteToolbox, kMacheteDoormat,
     kPincersDoormat, kPincersDoors, kMacheteFence, kMacheteFigures, kCantUse, kInnerDoor, kToolboxHint, kDoormatHint,
     kDoormat2Hint, kChestHint, kFiguresHint, kDoors2Hint, kFenceHint, kDoorsHint, kMacheteHint, kKeyHint,
-    kPincersHint, kDoorHandleHint,
+    kPincersHint, kDoorHandleHint, kToolboxHint2,
 };
 
 } // namespace LTexts

@@ -120,8 +120,6 @@ private:
     static bool NotMendedYet(TakeUseGamesBase& location, const std::string& fault)
     {
         static const std::pair<const char*, const char*> kKnown[] = {
-            {"TLocationF", "\"F1Stairs1A\""}, {"TLocationF", "\"F1Stairs1B\""}, {"TLocationF", "\"F1Stairs2A\""},
-            {"TLocationF", "\"F1Stairs3A\""}, {"TLocationF", "\"F1Stairs3B\""}, {"TLocationF", "IMAGE_MF_GATE "},
         };
         const std::string type = typeid(location).name();
         for (const auto& [where, what] : kKnown)
@@ -685,14 +683,9 @@ private:
     static bool NotMendedYet(const std::string& fault)
     {
         static const char* const kKnown[][2] = {
-            // F: the stairs built over their outlines, the mask hook over the locker.
-            {"IMAGE_MF_STAIRS", "IMAGE_MF_FIND_F1STAIRS"}, {"IMAGE_MF_FIND_F1MASKHOOK1", "IMAGE_MF_LOCKER_DOOR"},
-            {"\"F1Stairs", "\"F1Stairs"}, {"\"F1Locker1\"", "\"F1MaskHook1\""},
-            {"\"F1MaskHook1\"", "\"F1Locker1\""},
-            // L1: the fence and the inner door in one place, the two doormats.
+            // L1: the fence and the inner door in one place.
             {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
             {"\"L1Doors2\"", "\"L1Fence\""},
-            {"\"L1Doormat2\"", "\"L1Doormat\""},
         };
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&fault](const auto& known) {
             const size_t first = fault.find(known[0]);

@@ -9,6 +9,8 @@
 #include "base/OSFunctions.h"
 #include "game/core/ActiveObject.h"
 #include "game/core/LocationSave.h"
+#include "game/locations/LocationLRows.h"
+#include "game/locations/LocationLTexts.h"
 #include "game/core/MinigamePointer.h"
 #include "game/frontend/Cutscene.h"
 #include "game/profile/ProfileAccess.h"
@@ -131,9 +133,14 @@ TEST_F(LocationLTest, TheChainFromToolboxToInnerDoorEndsTheGameAndTheMenuComesBa
         EXPECT_FALSE(off->IsActive()) << off->GetName();
     }
 
-    // The toolbox gives the pincers once; the doormat the key.
+    // The toolbox gives the pincers once, and then says it is empty in its own words, not the chest's; the
+    // doormat gives the key.
     ClickOn(*l, "_root.L1Toolbox");
     ASSERT_NO_FATAL_FAILURE(PickUp(*l, "Pincers"));
+    const std::shared_ptr<ActiveObject> toolbox = Object(LRows::kL1[LRows::L1Toolbox].mName);
+    ASSERT_NE(toolbox, nullptr);
+    EXPECT_EQ(toolbox->GetDescription(), LTexts::kToolboxHint2.mId);
+    EXPECT_EQ(std::string(LTexts::kToolboxHint2.mText).find("chest"), std::string::npos);
     ClickOn(*l, "_root.L1Doormat");
     EXPECT_TRUE(l->GetDoormat2()->IsActive());
     ASSERT_NO_FATAL_FAILURE(PickUp(*l, "Key"));

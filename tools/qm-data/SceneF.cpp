@@ -146,11 +146,11 @@ const std::pair<const char*, const char*> kTexts[] = {
 // The places of F's rows, keyed to them: each stairs' front beside it, then the lockers, the masks' hooks and the
 // rest. Each hints with its own name's text.
 constexpr sRowPlace kF1Places[] = {
-    {FRows::F1Stairs1A, kFStairsX, FStairsY(1), 120, 40},
+    {FRows::F1Stairs1A, FStairsTrackX(1), FStairsTrackY(1), FStairsTrackWidth(1), kFStairsTrackHeight},
     {FRows::F1Stairs1B, kFStairsX + FStairsDistance(1), FStairsY(1), 120, 40},
-    {FRows::F1Stairs2A, kFStairsX, FStairsY(2), 120, 40},
+    {FRows::F1Stairs2A, FStairsTrackX(2), FStairsTrackY(2), FStairsTrackWidth(2), kFStairsTrackHeight},
     {FRows::F1Stairs2B, kFStairsX + FStairsDistance(2), FStairsY(2), 120, 40},
-    {FRows::F1Stairs3A, kFStairsX, FStairsY(3), 120, 40},
+    {FRows::F1Stairs3A, FStairsTrackX(3), FStairsTrackY(3), FStairsTrackWidth(3), kFStairsTrackHeight},
     {FRows::F1Stairs3B, kFStairsX + FStairsDistance(3), FStairsY(3), 120, 40},
     {FRows::F1Locker1, kFLockerX, FLockerY(1), 100, 100},
     {FRows::F1Locker2, kFLockerX, FLockerY(2), 100, 100},
@@ -165,20 +165,23 @@ constexpr sRowPlace kF1Places[] = {
 static_assert(PlacesEachRow(kF1Places, FRows::kF1Count), "an F1 row without a place");
 
 // The picture a player finds the row by: the wall's own whole picture in its place where there is one (the stairs
-// in the wall, the lockers' doors, the figure), else one of its own drawn under the wall's pictures, which shows
-// through their open parts.
+// slid out, the lockers' doors, the figure, the gate), else one of its own drawn under the wall's pictures, which shows
+// through their open parts. Each stairs' track is an outline round the whole way the stairs slide, so the stairs
+// are seen inside it wherever they stand, and it never lies over them.
 std::string RowPicture(int row)
 {
     switch (row) {
-    case FRows::F1Stairs1A:
-    case FRows::F1Stairs2A:
-    case FRows::F1Stairs3A:
+    case FRows::F1Stairs1B:
+    case FRows::F1Stairs2B:
+    case FRows::F1Stairs3B:
         return "IMAGE_MF_STAIRS";
     case FRows::F1Locker1:
     case FRows::F1Locker2:
         return "IMAGE_MF_LOCKER_DOOR";
     case FRows::F1Figure:
         return "IMAGE_MF_FIGURE";
+    case FRows::F1Gate:
+        return "IMAGE_MF_GATE";
     default:
         return FoundPictureId("MF", FRows::kF1[row].mDef);
     }
@@ -225,21 +228,29 @@ LocationGroup Pictures()
     p.push_back({"IMAGE_MF_CHEST_OPEN", 120, 90, Shape::Ellipse});
     p.push_back({"IMAGE_MF_EYES_GLOW", 120, 30, Shape::Ellipse});
     p.push_back({"IMAGE_MF_FIGURE", 80, 140, Shape::Rectangle, false, 0, "Figure"});
-    p.push_back({"IMAGE_MF_GATE", 140, 180, Shape::Frame});
+    p.push_back({"IMAGE_MF_GATE", 140, 180, Shape::Rectangle, false, 0, "Gate"});
     p.push_back({"IMAGE_MF_GATE_KEY", 30, 30, Shape::Diamond});
     p.push_back({"IMAGE_MF_FISH", 40, 20, Shape::Ellipse});
     p.push_back({"IMAGE_MF_PTR", 64, 104, Shape::Arrow});
     p.push_back({"IMAGE_MF_PTR_OVER", 64, 104, Shape::Arrow});
     p.push_back({"IMAGE_MF_GLOW", 64, 64, Shape::Ellipse});
     p.push_back({"IMAGE_MF_MOMENT", 400, 200, Shape::Frame});
+    // What the texts call them: the masks turn on the hooks, the stairs slide along their tracks, the web is a
+    // cobweb.
+    for (const sRowPlace& track : kF1Places) {
+        if (track.mRow != FRows::F1Stairs1A && track.mRow != FRows::F1Stairs2A && track.mRow != FRows::F1Stairs3A)
+            continue;
+        LocationPicture outline{FoundPictureId("MF", FRows::kF1[track.mRow].mDef), track.mWidth, track.mHeight,
+                                Shape::Frame, false, 0, "Stairs " + N(track.mRow - FRows::F1Stairs1A + 1)};
+        outline.mOutline = true;
+        outline.mPlateAtTop = true;
+        p.push_back(outline);
+    }
     for (const sRowPlace& place : kF1Places)
         if (HasOwnPicture(place.mRow))
             AddFoundPicture(p, "MF", FRows::kF1[place.mRow].mDef, place.mWidth, place.mHeight);
-    // What the texts call them: the masks turn on the hooks, each stairs' front is the stairs, the web a cobweb.
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
         NameFound(p, "MF", FRows::kF1[FRows::F1MaskHook1 + k].mDef, "Mask " + N(k + 1));
-        NameFound(p, "MF", FRows::kF1[FRows::F1Stairs1B + k].mDef, "Stairs " + N(k + 1));
-    }
     NameFound(p, "MF", FRows::kF1[FRows::F1Web].mDef, "Cobweb");
     p.push_back({"IMAGE_MF_BOWL_CURSOR", kFBowlCursorSize, kFBowlCursorSize, Shape::Ellipse, false,
                  kFBowlCursorColour});
@@ -272,7 +283,7 @@ std::string ObjectDescription(int row)
     case FRows::F1Stairs1A:
     case FRows::F1Stairs2A:
     case FRows::F1Stairs3A:
-        return "Stairs " + N(row - FRows::F1Stairs1A + 1) + ", sunk into the wall.";
+        return "Stairs " + N(row - FRows::F1Stairs1A + 1) + ": a stone step that slides out of the wall and back.";
     case FRows::F1Stairs1B:
     case FRows::F1Stairs2B:
     case FRows::F1Stairs3B:

@@ -25,10 +25,24 @@ constexpr int FStairsDistance(int k) { return 100 - k * 20; }
 static_assert(ClearOfHud(kFStairsX, FStairsY(3), 120, 40) &&
                   ClearOfHud(kFStairsX + FStairsDistance(3), FStairsY(3), 120, 40),
               "stairs under the HUD");
+// Each stairs' track in the wall: an outline round the whole way it slides, its words on a band above it, which
+// the stairs never reach.
+constexpr int kFStairsTrackMargin = 4;
+constexpr int kFStairsTrackBand = 26;
+constexpr int FStairsTrackX(int k) { return kFStairsX + FStairsDistance(k) / 2; }
+constexpr int FStairsTrackWidth(int k) { return 120 + FStairsDistance(k) + 2 * kFStairsTrackMargin; }
+constexpr int kFStairsTrackHeight = 40 + 2 * kFStairsTrackMargin + kFStairsTrackBand;
+constexpr int FStairsTrackY(int k) { return FStairsY(k) + 20 + kFStairsTrackMargin - kFStairsTrackHeight / 2; }
+static_assert(ClearOfHud(FStairsTrackX(3), FStairsTrackY(3), FStairsTrackWidth(3), kFStairsTrackHeight),
+              "a stairs' track under the HUD");
 constexpr int kFLockerX = 300;
-constexpr int FLockerY(int n) { return n == 1 ? 260 : 500; }
+// Locker 1's door rises 40 px: it stays below the masks' hooks.
+constexpr int FLockerY(int n) { return n == 1 ? 310 : 500; }
+static_assert(FLockerY(1) - 50 - 40 >= kFMaskY + 50, "locker 1's risen door over the masks");
 constexpr int kFGateX = 600;
-constexpr int kFGateY = 400;
+// The gate rises 105 px: low enough that it stays below the masks' hooks.
+constexpr int kFGateY = 430;
+static_assert(kFGateY - 90 - 105 >= kFMaskY + 50, "the risen gate over the masks");
 // The chest slides from its place in the wall 80 px left and 10 px up.
 constexpr int kFChestWallX = 900;
 constexpr int kFChestWallY = 560;

@@ -246,6 +246,9 @@ struct sPicture {
 
 // The hidden doors' stone, which their outlines fill so that the whole door takes the press.
 constexpr uint32_t kK1DoorColour = 0xFF605040u;
+// How far the wall beside a hidden doorway covers its door as it slides open (door 2 goes 58 px).
+constexpr int kK1DoorWall = 64;
+constexpr int kK1DoorSill = 6;
 
 // The pictures whose middle holds something else: the pedestals the figures are set on, and the ways the arrows
 // stand on. Their words go along their top edge, or in the corner of an outline.
@@ -422,6 +425,11 @@ SceneWriter K1()
     Particles(scene, "Pylon2Expl", "PARTICLE_MK_SPARKS", 950, 110);
     Rect(scene, "Door1", 520, 550, 100, 100, kK1DoorColour);
     Rect(scene, "Door2", 700, 550, 100, 100, kK1DoorColour);
+    // The wall beside and below the doorways, over what of each door slides aside into it: door 1 goes left,
+    // door 2 right, both a little down.
+    Rect(scene, "Door1Wall", 520 - 50 - kK1DoorWall / 2, 550, kK1DoorWall, 100, kK1BackgroundColour);
+    Rect(scene, "Door2Wall", 700 + 50 + kK1DoorWall / 2, 550, kK1DoorWall, 100, kK1BackgroundColour);
+    Rect(scene, "DoorsSill", 610, 600 + kK1DoorSill / 2, 400, kK1DoorSill, kK1BackgroundColour);
     const char* essences[] = {"PARTICLE_MK_ESSENCE_FIRE", "PARTICLE_MK_ESSENCE_WATER", "PARTICLE_MK_ESSENCE_AIR",
                               "PARTICLE_MK_ESSENCE_EARTH"};
     for (int i = 1; i <= 4; ++i)

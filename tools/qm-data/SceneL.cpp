@@ -95,7 +95,8 @@ static_assert(PlacesEachRow(kL1Places, LRows::kL1Count), "an L1 row without a pl
 
 // The picture L draws in the row's place, which a player finds it by and which it takes the click over; the
 // fence's grille and the turned mat are open pictures, so they are outlined and named with a plate in the middle
-// instead, where the pincers and the hand meet them. The grille's fader draws the fence's outline.
+// instead, where the pincers and the hand meet them. The grille's fader draws the fence's outline, the turned
+// mat's fader the mat's, which shows only once the mat is turned.
 std::string RowPicture(int row)
 {
     switch (row) {
@@ -125,6 +126,7 @@ SceneWriter Place()
     scene.Open("variables");
     const std::pair<const char*, const char*> texts[] = {
         {"ChestHint2", LTexts::kChestHint2.mId},
+        {"ToolboxHint2", LTexts::kToolboxHint2.mId},
         {"MatUseHint", LTexts::kMatUseHint.mId},
         {"DoorOpenHint", LTexts::kDoorOpenHint.mId},
         {"CantGoHint", LTexts::kCantGoHint.mId},
@@ -176,16 +178,13 @@ SceneWriter Place()
     // their words.
     LocationImage(scene, "ToolBoxEmpty", "IMAGE_L_TOOLBOX", kLToolboxX, kLToolboxY);
     LocationFader(scene, "ToolBox", "IMAGE_L_TOOLBOX", kLToolboxX, kLToolboxY, false);
-    LocationFader(scene, "Mat2", "IMAGE_L_MAT2", kLDoormatX, kLDoormatY, true);
+    LocationFader(scene, "Mat2", RowPicture(LRows::L1Doormat2), kLDoormatX, kLDoormatY, true);
     LocationFader(scene, "Mat1", "IMAGE_L_MAT1", kLDoormatX, kLDoormatY, false);
     LocationImage(scene, "ChestEmpty", "IMAGE_L_CHEST", kLChestX, kLChestY);
     LocationFader(scene, "Chest", "IMAGE_L_CHEST", kLChestX, kLChestY, false);
     LocationImage(scene, "rat", "IMAGE_L_RAT", kLRatX, kLRatY);
     for (const sRowPlace& place : kL1Places)
-        if (place.mRow == LRows::L1Doormat2)
-            FoundObjectClip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY, RowPicture(place.mRow));
-        else
-            Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);
+        Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "M1", kLChestX, kLChestY - 100);
     Clip(scene, "M2", kLDoorsX, kLDoorsY - 170);
     Clip(scene, "Key", kLKeyX, kLKeyY);
