@@ -85,7 +85,8 @@ std::string Spelling(std::string word)
 }
 
 // The band holds the name in the captions' ink, so items read apart in the inventory's cells.
-PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
+PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id, const std::string& words,
+                         bool below = false)
 {
     std::string name = words.empty() ? ShortName(id) : words;
     std::replace(name.begin(), name.end(), '_', ' ');
@@ -97,9 +98,10 @@ PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::stri
         name += (name.empty() ? "" : " ") + line;
     DrawCaption(label, {name, width / 2, 0, width});
     PixelBuffer picture(width, height, colour);
+    const int top = below ? height - band : 0;
     for (int y = 0; y < band; ++y)
         for (int x = 0; x < width; ++x)
-            picture.Set(x, y, label.Get(x, y));
+            picture.Set(x, top + y, label.Get(x, y));
     return picture;
 }
 
@@ -705,7 +707,7 @@ bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder
         LocationPictureWords()[picture.mId] = plain ? std::string() : words;
         PixelBuffer pixels = plain ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour)
                                    : LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId,
-                                                  picture.mWords);
+                                                  picture.mWords, picture.mWordsBelow);
         if (picture.mOwnFile) {
             if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
                 return Fail(error, out.GetError());

@@ -145,6 +145,8 @@ struct LabelledPicture {
     std::string mFile;
     // Not empty: the words on its band instead of its id's short name (what the game's texts call it).
     std::string mWords;
+    // The band along its bottom edge instead: a lesson's arrow comes to it from above.
+    bool mWordsBelow = false;
 };
 
 // Each picture declared in the manifest's open section and written as a file of its own or onto the atlas.
