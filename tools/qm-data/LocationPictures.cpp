@@ -189,7 +189,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
                              : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
                              : picture.mOutline && picture.mPlateAtTop
-                                 ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled)
+                                 ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled,
+                                                   picture.mPlateAtBottom)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
@@ -626,7 +627,7 @@ std::string FoundHitPictureId(const std::string& prefix, const std::string& def)
 }
 
 void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
-                        int width, int height, const std::string& words)
+                        int width, int height, const std::string& words, bool atBottom)
 {
     const std::string id = FoundPictureId(prefix, def);
     for (const LocationPicture& picture : pictures)
@@ -635,6 +636,7 @@ void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::strin
     LocationPicture drawn{id, width, height, Shape::Frame, false, 0, words};
     drawn.mOutline = true;
     drawn.mPlateAtTop = true;
+    drawn.mPlateAtBottom = atBottom;
     LocationPicture hit = drawn;
     hit.mId = FoundHitPictureId(prefix, def);
     hit.mFilled = true;
@@ -642,7 +644,7 @@ void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::strin
     pictures.push_back(hit);
 }
 
-PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled)
+PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled, bool atBottom)
 {
     // Just inside the frame's border, so the plate stays part of what takes the press.
     constexpr int kBorder = 3;
@@ -653,10 +655,11 @@ PixelBuffer PaintTopOutline(int width, int height, const std::string& words, boo
     const int room = WordsWhole(words, width - 2 * kBorder, 1) ? std::max(1, width - 2 * kBorder) : width;
     PixelBuffer band(width, PixelFont::TextHeight(2), 0u);
     DrawCaption(band, {words, width / 2, 0, room});
+    const int top = atBottom ? height - kBorder - band.mHeight : kBorder;
     for (int y = 0; y < band.mHeight; ++y)
         for (int x = 0; x < band.mWidth; ++x)
             if ((band.Get(x, y) >> 24) != 0)
-                picture.Set(x, kBorder + y, band.Get(x, y));
+                picture.Set(x, top + y, band.Get(x, y));
     return picture;
 }
 

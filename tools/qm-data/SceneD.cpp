@@ -222,6 +222,13 @@ std::string OutlineOf(int which, const sObject& object)
     return FoundPictureId("D" + std::to_string(which), object.mDef);
 }
 
+// The skeleton's lesson points at its middle from the upper right: its words stand along its bottom edge, its
+// filled twin takes the press.
+bool WordsAtBottom(const sObject& object)
+{
+    return object.mDef == "SkeletonDef";
+}
+
 bool IsWay(const sObject& object)
 {
     return object.mName.find("Goto") != std::string::npos;
@@ -288,7 +295,9 @@ void Head(SceneWriter& scene, int which)
             Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));
     for (const sObject& object : Objects(which))
         if (!object.mDef.empty())
-            FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint, OutlineOf(which, object));
+            FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, object.mHint,
+                           WordsAtBottom(object) ? FoundHitPictureId("D" + std::to_string(which), object.mDef)
+                                                 : OutlineOf(which, object));
     for (const sItem& item : kItems)
         LocationItemDef(scene, item.mDef, item.mPicture, kPick, kDrop, item.mHint);
     scene.Close();
@@ -574,6 +583,10 @@ LocationGroup Group(int which)
         if (object.mDef == "FireSlotDef" || object.mDef == "CubyDef" || object.mDef == "TableDef") {
             AddFoundCornerOutline(p, prefix, object.mDef, object.mWidth, object.mHeight, Words(object.mDef),
                                   object.mDef == "FireSlotDef" ? kDD1Background : 0);
+            continue;
+        }
+        if (WordsAtBottom(object)) {
+            AddFoundTopOutline(p, prefix, object.mDef, object.mWidth, object.mHeight, Words(object.mDef), true);
             continue;
         }
         if (IsWay(object)) {
