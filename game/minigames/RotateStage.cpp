@@ -438,6 +438,14 @@ std::vector<TRect<float>> TRotateGame::GetAreasKeptClear() const
     add(StrFormat("%s.Tube%d", kFinalTubes, mProgress + 1));
     for (int k = 1; k <= 3; ++k)
         add(StrFormat("%s.Hinge%d", kHinges, k));
+    // The pipes last: a text that cannot leave the whole field in sight still keeps off the pieces around it.
+    std::vector<Widget*> tiles;
+    for (int r = 0; r < GetHeight(); ++r)
+        for (int c = 0; c < GetWidth(); ++c)
+            if (const std::shared_ptr<ButtonWidget> tile = GetTileButton(c, r))
+                tiles.push_back(tile.get());
+    for (const TRect<float>& area : AreaAround(tiles))
+        areas.push_back(area);
     return areas;
 }
 

@@ -28,6 +28,8 @@
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "graphics/Image.h"
+#include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
@@ -75,6 +77,7 @@ protected:
         if (!top)
             return faults;
         CheckLessonAim(*top, target, faults);
+        CheckLessonArrowWords(*top, target, faults);
         CheckLessonPointer(*top, target, faults);
         CheckLessonMouse(*top, frame, target, faults);
         CheckCoveredThings(*top, frame, faults);
@@ -479,6 +482,72 @@ private:
                                  std::to_string(int(b.y - a.y)) + ", while it waits for " + NameOf(target));
         }
     }
+
+    // The lesson's arrow leaves the words of the thing of a place it waits for readable: wherever it bobs, its
+    // picture lies over no more of their letters than a corner. (A board's piece is small: the arrow ending on its
+    // middle lies over its picture.)
+    void CheckLessonArrowWords(GamesBase& top, Widget& target, std::vector<std::string>& faults)
+    {
+        const std::shared_ptr<HintArrow> arrow = top.GetObjectArrow();
+        auto* location = dynamic_cast<TLocationBase*>(&top);
+        TakeUseGamesBase::sSubGame* place = location != nullptr ? location->GetCurrentSubGame() : nullptr;
+        if (!arrow || !arrow->GetHint() || !arrow->GetHint()->IsShowing() || top.GetZoomObject().get() != &target ||
+            place == nullptr || !place->mScene || !place->mScene->GetRoot())
+            return;
+        float nx = arrow->GetTargetX() - arrow->GetFrameX();
+        float ny = arrow->GetTargetY() - arrow->GetFrameY();
+        const float length = std::hypot(nx, ny);
+        nx = length > 0.0f ? nx / length : 1.0f;
+        ny = length > 0.0f ? ny / length : 0.0f;
+        ResourceManager* resources = GetGlobalResourceManager();
+        const Image* drawn = resources != nullptr && resources->HasImage(kArrowImage)
+                                 ? resources->GetImage(kArrowImage)
+                                 : nullptr;
+        if (drawn == nullptr)
+            return;
+        const float half = static_cast<float>(drawn->GetWidth()) * 0.5f;
+        // Its picture points up before its turn, its point the middle of its top edge: where the tip stands at
+        // either end of the bob and between.
+        std::vector<std::pair<float, float>> tips;
+        for (const float bob : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
+            float tx = 0.0f, ty = 0.0f;
+            if (arrow->GetArrowTip(bob, tx, ty))
+                tips.emplace_back(tx, ty);
+        }
+        const auto underArrow = [&](float x, float y) {
+            return std::any_of(tips.begin(), tips.end(), [&](const std::pair<float, float>& tip) {
+                // The point in the picture's own units: rows down from its point, columns across.
+                const float dx = x - tip.first;
+                const float dy = y - tip.second;
+                const float row = -(dx * nx + dy * ny);
+                const float column = half + dx * -ny + dy * nx;
+                return row >= 0.0f && this->Pictures().ImageOpaqueAt(kArrowImage, static_cast<int>(std::floor(column)),
+                                                                     static_cast<int>(std::floor(row)));
+            });
+        };
+        const TPoint<int> corner = target.GetAbsPos();
+        const TRect<int> box(corner.mX, corner.mY, target.mWidth, target.mHeight);
+        std::vector<sDrawnPicture> pictures;
+        CollectDrawnImages(*place->mScene->GetRoot(), pictures, false);
+        for (const sDrawnPicture& picture : pictures) {
+            if (!MiddleIn(picture.mBox, box))
+                continue;
+            int words = 0;
+            int covered = 0;
+            for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
+                ++words;
+                if (underArrow(static_cast<float>(picture.mBox.mX + point.mX) + 0.5f,
+                               static_cast<float>(picture.mBox.mY + point.mY) + 0.5f))
+                    ++covered;
+            }
+            if (covered > kCoveredPoints)
+                faults.push_back("the lesson's arrow lies over " + std::to_string(covered) + " of the " +
+                                 std::to_string(words) + " points of the words on " + picture.mImageId + " at (" +
+                                 std::to_string(picture.mBox.mX) + ", " + std::to_string(picture.mBox.mY) +
+                                 ") as it points at " + NameOf(target));
+        }
+    }
+    static constexpr const char* kArrowImage = "IMAGE_ARROW";
 
     // A lesson's frame with the mouse picture stands where its arrow starts; another thing a player can click (its
     // picture, which carries its words) must not lie under it, or the player cannot see or read it while the lesson

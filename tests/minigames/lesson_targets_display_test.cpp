@@ -313,6 +313,15 @@ std::function<std::vector<TRect<float>>(GamesBase&)> Board(std::vector<sPiece> (
     };
 }
 
+// The pipes' furniture and their field: no text of the lesson lies over a pipe either.
+std::vector<TRect<float>> RotateFieldAndFurniture(GamesBase& base)
+{
+    std::vector<TRect<float>> rects = RotateFurniture(base);
+    for (const TRect<float>& field : Board(RotatePieces)(base))
+        rects.push_back(field);
+    return rects;
+}
+
 // Hidden matching's board as drawn: its lids are diamonds over their square cells, corner to corner as wide as the
 // cell's diagonal.
 std::vector<TRect<float>> DrawnLids(GamesBase& base)
@@ -339,11 +348,11 @@ const sLessonCase kLessons[] = {
          return game;
      },
      RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
-     RotateFurniture},
+     RotateFieldAndFurniture},
     {"pipes",
      [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
      RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
-     RotateFurniture},
+     RotateFieldAndFurniture},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
      [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},

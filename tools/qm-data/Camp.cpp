@@ -153,8 +153,10 @@ std::vector<LabelledPicture> Pictures()
                                 : name == "casket"      ? kCasket
                                 : name == "Excavations" ? kExcavations
                                                         : ColourFor(name);
+        // The excavations lie right of and below the screen's middle: their lesson's arrow comes from the upper
+        // left, over the top of their picture, so their words go along its bottom.
         pictures.push_back({PictureId(name), place.mWidth, place.mHeight, colour, false, "Obj_" + ObjectKey(name),
-                            ObjectWords(name)});
+                            ObjectWords(name), name == "Excavations"});
     }
     for (const auto& [item, words] : kItemWords) {
         const std::string id = item;

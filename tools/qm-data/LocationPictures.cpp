@@ -191,7 +191,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
                              : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
                              : picture.mOutline && picture.mPlateAtTop
-                                 ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled)
+                                 ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled,
+                                                   picture.mPlateAtBottom)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
@@ -632,13 +633,14 @@ std::string FoundHitPictureId(const std::string& prefix, const std::string& def)
 }
 
 void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
-                        int width, int height, const std::string& words)
+                        int width, int height, const std::string& words, bool atBottom)
 {
-    AddTopOutline(pictures, FoundPictureId(prefix, def), FoundHitPictureId(prefix, def), width, height, words);
+    AddTopOutline(pictures, FoundPictureId(prefix, def), FoundHitPictureId(prefix, def), width, height, words,
+                  atBottom);
 }
 
 void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
-                   int height, const std::string& words)
+                   int height, const std::string& words, bool atBottom)
 {
     for (const LocationPicture& picture : pictures)
         if (picture.mId == id)
@@ -646,6 +648,7 @@ void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id
     LocationPicture drawn{id, width, height, Shape::Frame, false, 0, words};
     drawn.mOutline = true;
     drawn.mPlateAtTop = true;
+    drawn.mPlateAtBottom = atBottom;
     LocationPicture hit = drawn;
     hit.mId = hitId;
     hit.mFilled = true;
@@ -653,7 +656,7 @@ void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id
     pictures.push_back(hit);
 }
 
-PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled)
+PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled, bool atBottom)
 {
     // Just inside the frame's border, so the plate stays part of what takes the press.
     constexpr int kBorder = 3;
@@ -664,10 +667,11 @@ PixelBuffer PaintTopOutline(int width, int height, const std::string& words, boo
     const int room = WordsWhole(words, width - 2 * kBorder, 1) ? std::max(1, width - 2 * kBorder) : width;
     PixelBuffer band(width, PixelFont::TextHeight(2), 0u);
     DrawCaption(band, {words, width / 2, 0, room});
+    const int top = atBottom ? height - kBorder - band.mHeight : kBorder;
     for (int y = 0; y < band.mHeight; ++y)
         for (int x = 0; x < band.mWidth; ++x)
             if ((band.Get(x, y) >> 24) != 0)
-                picture.Set(x, kBorder + y, band.Get(x, y));
+                picture.Set(x, top + y, band.Get(x, y));
     return picture;
 }
 

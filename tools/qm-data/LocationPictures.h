@@ -40,6 +40,8 @@ struct LocationPicture {
     bool mPlateAtTop = false;
     // With mPlateAtTop: the middle filled with the frame's colour, a top outline's hit image (see AddFoundTopOutline).
     bool mFilled = false;
+    // With mPlateAtTop: the plate along the bottom edge instead (a lesson's arrow comes down onto the middle).
+    bool mPlateAtBottom = false;
     // Drawn in its shape and colour only, as DrawnWithoutWords pictures are: scenery no click uses, or a part of
     // the scene an object's outline names where it stands.
     bool mPlain = false;
@@ -119,15 +121,16 @@ void AddFoundCornerOutline(std::vector<LocationPicture>& pictures, const std::st
 // its hit image: the same picture filled, so the whole of the object takes the press (a player clicks into the
 // outline, on what the scene draws there) while only its frame and words are drawn.
 void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::string& prefix, const std::string& def,
-                        int width, int height, const std::string& words);
+                        int width, int height, const std::string& words, bool atBottom = false);
 // AddFoundTopOutline's two pictures under the ids given (a new look for an object whose old picture saves of
 // earlier builds still name).
 void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
-                   int height, const std::string& words);
+                   int height, const std::string& words, bool atBottom = false);
 // The top outline's hit image.
 std::string FoundHitPictureId(const std::string& prefix, const std::string& def);
-// The top outline's picture: a frame with its words on a plate inside its top edge; filled, the hit image.
-PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled);
+// The top outline's picture: a frame with its words on a plate inside its top edge (or bottom edge); filled, the
+// hit image.
+PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled, bool atBottom = false);
 // The object's definition as LocationObjectDef writes it, with the picture as its hit image.
 void FoundObjectDef(SceneWriter& scene, const std::string& def, int width, int height, const std::string& hint,
                     const std::string& picture);

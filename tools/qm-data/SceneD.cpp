@@ -228,12 +228,12 @@ std::string OutlineOf(int which, const sObject& object)
     return FoundPictureId("D" + std::to_string(which), object.mDef);
 }
 
-// The objects whose words stand on a plate along their top, the middle left open for what is set there (a wheel
+// The objects whose words stand on a plate along their top (or bottom), the middle left open for what is set there (a wheel
 // on an axis, rubies in a face's eyes); a filled copy of the outline takes the press over all their place. Saves of
 // earlier builds name the outline with its words in the middle, kept under its own id.
 bool TopOutlined(const sObject& object)
 {
-    for (const char* def : {"SmallAxisDef", "AxisDef", "FaceNormalDef", "Face2Def", "Face1Def"})
+    for (const char* def : {"SmallAxisDef", "AxisDef", "FaceNormalDef", "Face2Def", "Face1Def", "SkeletonDef"})
         if (object.mDef == def)
             return true;
     return false;
@@ -249,6 +249,12 @@ std::string DrawnOf(int which, const sObject& object)
 std::string HitOf(int which, const sObject& object)
 {
     return TopOutlined(object) ? DrawnOf(which, object) + "_HIT" : OutlineOf(which, object);
+}
+
+// The skeleton's lesson points at its middle from the upper right: its words stand along its bottom edge.
+bool WordsAtBottom(const sObject& object)
+{
+    return object.mDef == "SkeletonDef";
 }
 
 bool IsWay(const sObject& object)
@@ -607,7 +613,7 @@ LocationGroup Group(int which)
         }
         if (TopOutlined(object))
             AddTopOutline(p, DrawnOf(which, object), HitOf(which, object), object.mWidth, object.mHeight,
-                          Words(object.mDef));
+                          Words(object.mDef), WordsAtBottom(object));
         if (IsWay(object)) {
             // Its words on a band along its top: the way's arrow stands in its middle.
             AddFoundPicture(p, prefix, object.mDef, object.mWidth, object.mHeight);
