@@ -1,22 +1,27 @@
 // A board won by its last move whose end still waits for its closing moment (the board dropping out, the key's
-// counter fading in, the last stage's change, the wheels' last glow), left then by the in-game menu or the window's
-// close, and continued by the main menu's Play: the location has the win, counted once, and what it does on the
-// win has run once.
+// counter fading in, the pipes' last flow, the last stage's change, the wheels' last glow), left then by the
+// in-game menu or the window's close, and continued by the main menu's Play: the location has the win, counted
+// once, and what it does on the win has run once. A killed process leaves the save made as the board opened, and
+// the continue plays the board again (what came after the last save is what it loses).
 #include "LeavingFixture.h"
 #include "MinigameWins.h"
 #include "WalkthroughRunner.h"
+#include "minigames/TrapPlayer.h"
 
 #include "game/frontend/TrophyRules.h"
 #include "game/frontend/TrophyTable.h"
 #include "game/locations/LocationD.h"
 #include "game/locations/LocationE.h"
 #include "game/locations/LocationH.h"
+#include "game/locations/LocationI.h"
 #include "game/minigames/HiddenMatchingElements.h"
+#include "game/minigames/RotateGame.h"
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TwoMatchingGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "game/profile/ProfileAccess.h"
+#include "support/RotateDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +60,11 @@ const sWonBoard kWonBoards[] = {
          const auto e = dynamic_cast<TLocationE*>(&l);
          return e != nullptr && e->Fields().gateOpen[0];
      }},
+    {"Pipes", TLocationI::kClassName, true, "I", "@pipes-board",
+     [](TLocationBase& l) {
+         const auto i = dynamic_cast<TLocationI*>(&l);
+         return i != nullptr && i->IsDoorOpen(1);
+     }},
     {"Wheels", TLocationD::kClassName, false, "D", "@wheels-board",
      [](TLocationBase& l) {
          const auto d = dynamic_cast<TLocationD*>(&l);
@@ -84,7 +94,7 @@ void PrintTo(const sWonBoard& board, std::ostream* out)
 
 using WonBoardParam = std::tuple<sWonBoard, eLeave>;
 
-class LeaveWonBoardTest : public LeavingFixture<WalkthroughRunner<ChapterLocationFixture>>,
+class LeaveWonBoardTest : public LeavingFixture<WalkthroughRunner<TrapPlayer<ChapterLocationFixture>>>,
                           public ::testing::WithParamInterface<WonBoardParam> {
 protected:
     static constexpr float kTick = 0.02f;
@@ -112,18 +122,26 @@ protected:
     void WinToThePendingEnd(GamesBase& game)
     {
         const MinigameWins::Input hands = HandsUntilPending(game);
-        if (auto* hidden = dynamic_cast<HiddenMatchingElements*>(&game))
+        if (auto* hidden = dynamic_cast<HiddenMatchingElements*>(&game)) {
             (void)MinigameWins::WinHiddenMatching(*hidden, hands);
-        else if (auto* sliders = dynamic_cast<SlidersMinigame*>(&game))
+        } else if (auto* sliders = dynamic_cast<SlidersMinigame*>(&game)) {
             (void)MinigameWins::WinSliders(*sliders, hands);
-        else if (auto* wheels = dynamic_cast<TMinigameWheels2D*>(&game))
+        } else if (auto* rotate = dynamic_cast<TRotateGame*>(&game)) {
+            // Stage after stage; the next one comes in once the solved one has shown itself done.
+            for (int stage = 0; stage < 10 && !WonEndPending(game); ++stage) {
+                if (!SolveRotateStage(*rotate, hands.clickWidget, hands.runFor))
+                    break;
+                hands.runFor(3.2f);
+            }
+        } else if (auto* wheels = dynamic_cast<TMinigameWheels2D*>(&game)) {
             (void)MinigameWins::WinWheels(*wheels, hands);
-        else if (auto* matching = dynamic_cast<TwoMatchingMinigame*>(&game))
+        } else if (auto* matching = dynamic_cast<TwoMatchingMinigame*>(&game)) {
             (void)MinigameWins::WinTwoMatching(*matching, hands, [this, &game] {
                 return App().GetTopScreen().get() == &game && !WonEndPending(game);
             });
-        else
+        } else {
             ADD_FAILURE() << "no driver for " << game.GetClassName();
+        }
     }
 };
 
