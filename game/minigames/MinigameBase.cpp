@@ -16,6 +16,20 @@
 
 namespace Mivo {
 
+namespace {
+
+// Cleared before it runs: what it runs may set it again, and a second call finds nothing.
+void RunOnce(GamesBase::Action& action)
+{
+    if (!action)
+        return;
+    const GamesBase::Action run = std::move(action);
+    action = nullptr;
+    run();
+}
+
+} // namespace
+
 TMinigameBase::TMinigameBase()
     : mProgress(0), mStageCompleted(false), mMinigameCompleted(false), mEnded(false), mCloseQueued(false)
 {
@@ -51,6 +65,7 @@ void TMinigameBase::AddedToManager(WidgetManager* manager)
     mEnded = false;
     mCloseQueued = false;
     mPendingEnd = nullptr;
+    mCloseReports = nullptr;
     OnAttached();
     QueueBuild();
 }
@@ -101,6 +116,7 @@ void TMinigameBase::mReset()
     mEnded = false;
     mCloseQueued = false;
     mPendingEnd = nullptr;
+    mCloseReports = nullptr;
 }
 
 // ---------------------------------------------------------------- build
@@ -235,11 +251,13 @@ void TMinigameBase::Finish()
 
 void TMinigameBase::RunPendingEnd()
 {
-    if (!mPendingEnd)
-        return;
-    const Action end = std::move(mPendingEnd);
-    mPendingEnd = nullptr;
-    end();
+    RunOnce(mPendingEnd);
+}
+
+void TMinigameBase::SettleBeforeLeave()
+{
+    RunPendingEnd();
+    SendCloseReports();
 }
 
 void TMinigameBase::CloseScene()
@@ -261,9 +279,16 @@ void TMinigameBase::AddCloseSteps(TCommand& close)
 
 void TMinigameBase::AddReportSteps(TCommand& close, bool stageCompleted, bool minigameCompleted)
 {
-    close.AddFinishFunction(nsFunctionInfo::Transient([stageCompleted] { StatsReportStageEnd(stageCompleted); }));
-    close.AddFinishFunction(
-        nsFunctionInfo::Transient([minigameCompleted] { StatsReportMinigameEnd(minigameCompleted); }));
+    mCloseReports = [stageCompleted, minigameCompleted] {
+        StatsReportStageEnd(stageCompleted);
+        StatsReportMinigameEnd(minigameCompleted);
+    };
+    close.AddFinishFunction(nsFunctionInfo::Transient([this] { SendCloseReports(); }));
+}
+
+void TMinigameBase::SendCloseReports()
+{
+    RunOnce(mCloseReports);
 }
 
 void TMinigameBase::AddLeaveStep(TCommand& close)

@@ -88,6 +88,9 @@ public:
     void SetPendingEnd(const Action& end) { mPendingEnd = end; }
     void RunPendingEnd();
     bool HasPendingEnd() const { return static_cast<bool>(mPendingEnd); }
+    // A leave (the in-game menu, the window's close) while the end is pending runs it now, so that the location
+    // beneath saves the win; a close already queued sends its reports now, as the game may go before it runs.
+    void SettleBeforeLeave() override;
 
     void SetOnFinished(const FinishCallback& onFinished) { mOnFinished = onFinished; }
     const FinishCallback& GetOnFinished() const { return mOnFinished; }
@@ -134,8 +137,9 @@ protected:
     // riddle leaves first, the rotate game sends no reports after the HUD's exit, the labyrinth reports its own
     // flag and goes on to its next location).
     virtual void AddCloseSteps(TCommand& close);
-    // StatsReportStageEnd(stage), then StatsReportMinigameEnd(minigame), with the values given now.
-    static void AddReportSteps(TCommand& close, bool stageCompleted, bool minigameCompleted);
+    // StatsReportStageEnd(stage), then StatsReportMinigameEnd(minigame), with the values given now; sent once,
+    // by the close or by a leave before it.
+    void AddReportSteps(TCommand& close, bool stageCompleted, bool minigameCompleted);
     // LeaveScreen on this scene.
     void AddLeaveStep(TCommand& close);
 
@@ -169,11 +173,14 @@ private:
     void QueueBuild();
     // The queued build: InitScene, then the cover lifted.
     void RunInitScene();
+    // The close's reports, if not sent yet.
+    void SendCloseReports();
 
     sLaunchGroups mLaunchGroups;
 
     FinishCallback mOnFinished;
     Action mPendingEnd;
+    Action mCloseReports;
     // Set by the end step and the close of this launch; a reset or a new push clears them.
     bool mEnded;
     bool mCloseQueued;

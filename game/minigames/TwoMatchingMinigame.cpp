@@ -320,9 +320,14 @@ void TwoMatchingMinigame::ShowHintHighlight()
 
 void TwoMatchingMinigame::Finish()
 {
+    SettleBeforeLeave();
+    CloseScene();
+}
+
+void TwoMatchingMinigame::SettleBeforeLeave()
+{
     if (!mFinishCalled && mGame && mGame->IsLastStage() && mGame->IsNextStageComing())
         FinishGame();
-    CloseScene();
 }
 
 void TwoMatchingMinigame::FinishGame()

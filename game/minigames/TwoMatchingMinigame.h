@@ -53,6 +53,8 @@ public:
     // The HUD's exit: the close only, so leaving never wins (a door stays shut); once the last stage is won the
     // win is kept and the game closes at once.
     void Finish() override;
+    // A leave during the last stage's change keeps the win, as the exit does.
+    void SettleBeforeLeave() override;
     // The win, also after a skip: the finish callback with 1, the finish sound, and the close 2.0 s later.
     void FinishGame();
     void ButtonPress(int id) override;

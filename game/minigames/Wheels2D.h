@@ -85,6 +85,8 @@ public:
     // The HUD's exit: a plain close, or once the last stage is won (or the game skipped) the rest of the
     // closing sequence at once, so the win is kept.
     void Finish() override;
+    // A leave once the last stage is won runs the rest of the closing sequence, so the location saves the win.
+    void SettleBeforeLeave() override;
     std::string GetClassName() const override { return "TMinigameWheels2D"; }
     void Skip() override;
     bool ShowHint() override { return HasOpenHint(); }
@@ -131,6 +133,8 @@ public:
     float GetNextStageTime() const { return mNextStageTime; }
     float GetResetTime() const { return mResetTime; }
     bool IsGameFinished() const { return mFinished; }
+    // The last stage is won and the closing sequence still runs.
+    bool HasPendingEnd() const { return static_cast<bool>(mPendingEnd); }
     const std::vector<std::shared_ptr<TWheelsObject>>& GetWheelObjects() const { return mWheelObjects; }
     const std::shared_ptr<TWheelsObject>& GetResetButton() const { return mResetButton; }
     const std::shared_ptr<Scene>& GetWheelsScene() const { return mWheelsScene; }

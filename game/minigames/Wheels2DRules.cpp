@@ -191,6 +191,11 @@ void TMinigameWheels2D::Finish()
         TakeUseGamesBase::Finish();
         return;
     }
+    SettleBeforeLeave();
+}
+
+void TMinigameWheels2D::SettleBeforeLeave()
+{
     // Each step of the sequence may leave the next one pending.
     while (mPendingEnd)
         RunPendingEnd();

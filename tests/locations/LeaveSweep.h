@@ -40,6 +40,7 @@
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/RotateGame.h"
 #include "game/minigames/TrapMiniGame.h"
+#include "game/minigames/TwoMatchingGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "scene/WidgetFader.h"
@@ -1173,11 +1174,13 @@ protected:
         if (const auto trap = std::dynamic_pointer_cast<TrapMiniGame>(solving))
             return trap->GetStagesLeft() != progress || trap->GetStage() != began.mTrapStage ||
                    (trap->IsStageComplete() && (verb == "solve-stage" || trap->GetStagesLeft() < 2));
+        // A win's end still to run counts: a solve never skips, and a leave runs that end.
         if (const auto wheels = std::dynamic_pointer_cast<TMinigameWheels2D>(solving))
-            return wheels->IsGameFinished();
-        if (const auto matching = std::dynamic_pointer_cast<TwoMatchingMinigame>(solving))
-            return matching->IsFinishCalled();
-        // A win's end still to run counts: a solve never skips.
+            return wheels->IsGameFinished() || wheels->HasPendingEnd();
+        if (const auto matching = std::dynamic_pointer_cast<TwoMatchingMinigame>(solving)) {
+            const std::shared_ptr<TwoMatchingGame>& stages = matching->GetGame();
+            return matching->IsFinishCalled() || (stages && stages->IsLastStage() && stages->IsNextStageComing());
+        }
         if (const auto rotate = std::dynamic_pointer_cast<TRotateGame>(solving))
             return rotate->IsAllDone() || (rotate->IsSingleStage() && rotate->IsStageDone()) ||
                    rotate->HasPendingEnd();
