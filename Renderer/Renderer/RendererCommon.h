@@ -14,9 +14,6 @@ class RendererCommon : public Renderer {
 public:
     static constexpr int kBatchCapacity = 1152;
     static constexpr int kLineScratchVertices = 512;
-    // Pictures loaded ahead of their first draw go to the device at the end of a frame, about this many bytes a
-    // frame, so a load that queues a whole location does not stall the frames drawn meanwhile.
-    static constexpr size_t kQueuedUploadBytesPerFrame = size_t(2) * 1024 * 1024;
 
     RendererCommon();
     ~RendererCommon() override;

@@ -17,6 +17,7 @@
 #include "Renderer/Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/Renderer/DirectX8/D3D8Texture.h"
 #include "Renderer/Renderer/OsData.h"
+#include "Renderer/Renderer/UploadQueue.h"
 #include "graphics/RendererChoice.h"
 #include "platform/D3DCoreResources.h"
 #include "platform/D3DStandIn.h"
@@ -648,7 +649,8 @@ TYPED_TEST(D3DRendererTest, LoadedPicturesGoToTheDeviceABudgetAFrameAndADrawSend
 {
     ASSERT_TRUE(this->Start());
     ScratchDir scratch;
-    const size_t budget = RendererCommon::kQueuedUploadBytesPerFrame;
+    // A frame's budget while the tests' clock stands still.
+    const size_t budget = UploadQueue<int>::FirstFrameBytes();
     // Two that share a frame's budget, one larger than the budget, one drawn before its turn.
     const int sides[4][2] = {{512, 512}, {512, 256}, {1024, 768}, {64, 32}};
     ASSERT_LE(size_t(512 * 512 + 512 * 256) * 4, budget);

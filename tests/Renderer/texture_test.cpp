@@ -19,6 +19,7 @@
 #include "Renderer/Renderer/OpenGl/GlTexture.h"
 #include "Renderer/Renderer/OpenGl/GlWinRenderer.h"
 #include "Renderer/Renderer/OsData.h"
+#include "Renderer/Renderer/UploadQueue.h"
 #include "support/GlRecordingApi.h"
 #include "support/PictureFiles.h"
 
@@ -277,9 +278,19 @@ TEST_F(GlTextureTest, DdsKeepsThePayloadAfterThe128ByteHeader)
 
 TEST_F(GlTextureTest, AFrameSendsQueuedPixelsUpToItsBudgetInSlicesAndADrawSendsItsOwnAtOnce)
 {
-    // Pictures of twice the budget each (1024 rows of 4 KB, 2 MB a frame), then small ones that share a frame.
-    constexpr int kRowsPerFrame = int(GlRenderer::kQueuedUploadBytesPerFrame / (1024 * 4));
+    // Pictures of twice the budget each (1024 rows of 4 KB, 2 MB a frame while the tests' clock stands still, in
+    // four slices), then small ones that share a frame.
+    using Queue = UploadQueue<std::shared_ptr<GlTexture>>;
+    const int kRowsPerFrame = int(Queue::FirstFrameBytes() / (1024 * 4));
+    const int kRowsPerSlice = int(Queue::FirstSliceBytes() / (1024 * 4));
     ASSERT_EQ(kRowsPerFrame * 2, 1024);
+    ASSERT_EQ(kRowsPerSlice * 4, kRowsPerFrame);
+    const auto slices = [kRowsPerSlice](int firstRow, int rows) {
+        std::vector<std::string> calls;
+        for (int row = firstRow; row < firstRow + rows; row += kRowsPerSlice)
+            calls.push_back("TexSubImage2D(0,0," + std::to_string(row) + ",1024," + std::to_string(kRowsPerSlice) + ")");
+        return calls;
+    };
     std::vector<std::shared_ptr<GlImage>> large;
     for (int i = 0; i < 3; ++i) {
         large.push_back(NewImage());
@@ -300,14 +311,14 @@ TEST_F(GlTextureTest, AFrameSendsQueuedPixelsUpToItsBudgetInSlicesAndADrawSendsI
     // The first picture in two frames: its storage and top half, then its bottom half. Until then it is not
     // drawable and binds nothing.
     frame();
-    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}),
-              (std::vector<std::string>{"TexImage2D(0,1024,1024,0)", "TexSubImage2D(0,0,0,1024,512)"}));
+    std::vector<std::string> first = slices(0, 512);
+    first.insert(first.begin(), "TexImage2D(0,1024,1024,0)");
+    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}), first);
     EXPECT_FALSE(large[0]->GetGlTexture()->IsCreated());
     EXPECT_EQ(large[0]->GetGlTexture()->GetId(), 0u);
     EXPECT_EQ(mRenderer.GetUploadQueueSize(), 7u);
     frame();
-    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}),
-              std::vector<std::string>{"TexSubImage2D(0,0,512,1024,512)"});
+    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}), slices(512, 512));
     EXPECT_TRUE(large[0]->GetGlTexture()->IsCreated());
     EXPECT_EQ(large[0]->GetGlTexture()->GetPixels(), nullptr) << "the CPU copy goes once uploaded";
     EXPECT_EQ(mRenderer.GetUploadQueueSize(), 6u);
@@ -342,13 +353,17 @@ TEST_F(GlTextureTest, PixelsWrittenDuringASlicedUploadAreSentAgainAndAReleaseDro
     const std::shared_ptr<GlTexture> texture = image->GetGlTexture();
     ASSERT_GT(texture->GetRowsSent(), 0);
 
-    // Another writer (an atlas entry copied in) after the top half went: the upload starts over.
+    // Another writer (an atlas entry copied in) after the top half went: the upload starts over, the frame's
+    // rows from the top again.
     texture->GetPixels()[0] = 0x12;
     mGl.ClearCalls();
     ASSERT_TRUE(mRenderer.BeginFrame());
     ASSERT_TRUE(mRenderer.EndFrame());
-    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}),
-              (std::vector<std::string>{"TexImage2D(0,1024,1024,0)", "TexSubImage2D(0,0,0,1024,512)"}));
+    std::vector<std::string> again{"TexImage2D(0,1024,1024,0)"};
+    const int rowsPerSlice = int(UploadQueue<std::shared_ptr<GlTexture>>::FirstSliceBytes() / (1024 * 4));
+    for (int row = 0; row < 512; row += rowsPerSlice)
+        again.push_back("TexSubImage2D(0,0," + std::to_string(row) + ",1024," + std::to_string(rowsPerSlice) + ")");
+    EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}), again);
     EXPECT_FALSE(texture->IsCreated());
 
     // Released half sent: its GL name is deleted, and nothing of it stays queued.

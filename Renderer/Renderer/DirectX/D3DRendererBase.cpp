@@ -88,27 +88,26 @@ size_t D3DRendererBase::GetUploadQueueSize()
 
 void D3DRendererBase::SendQueuedUploads()
 {
-    mUploadQueue.SendWithin(kQueuedUploadBytesPerFrame,
-                            [](const std::weak_ptr<D3DTexture>& entry, size_t room, size_t& sent) {
-                                const std::shared_ptr<D3DTexture> texture = entry.lock();
-                                // Gone, drawn already, or waiting for more of its pixels (their arrival queues
-                                // it again).
-                                if (!texture || texture->mOnDevice ||
-                                    texture->GetLoadedVersion() < texture->GetRequestedVersion())
-                                    return true;
-                                const size_t bytes = size_t(texture->GetWidth()) * size_t(texture->GetHeight()) * 4;
-                                // It keeps its turn for the next frame.
-                                if (sent > 0 && bytes > room)
-                                    return false;
-                                if (texture->HasPixels() && !texture->Upload())
-                                    return true;
-                                if (!texture->IsCreated())
-                                    return true;
-                                texture->PreLoad();
-                                texture->mOnDevice = true;
-                                sent += bytes;
-                                return true;
-                            });
+    mUploadQueue.SendWithin([](const std::weak_ptr<D3DTexture>& entry, UploadTurn& turn) {
+        const std::shared_ptr<D3DTexture> texture = entry.lock();
+        // Gone, drawn already, or waiting for more of its pixels (their arrival queues it again).
+        if (!texture || texture->mOnDevice || texture->GetLoadedVersion() < texture->GetRequestedVersion())
+            return true;
+        const size_t bytes = size_t(texture->GetWidth()) * size_t(texture->GetHeight()) * 4;
+        // A picture goes whole, its storage with it: one that does not fit in what is left of the frame keeps
+        // its turn for the next.
+        if (turn.mFrameStarted && !turn.mFits(bytes, 0))
+            return false;
+        if (texture->HasPixels() && !texture->Upload())
+            return true;
+        if (!texture->IsCreated())
+            return true;
+        texture->PreLoad();
+        texture->mOnDevice = true;
+        turn.mSent += bytes;
+        turn.mStorageMade = bytes;
+        return true;
+    });
 }
 
 const Platform::D3DMaterial& DefaultD3DMaterial()

@@ -30,7 +30,7 @@ public:
     size_t GetRegisteredCount();
 
     // A texture whose pixels are all in, sent whole to the device at the end of a frame within the frame's
-    // budget (one larger than the budget goes alone), unless a draw sends it first.
+    // budget of time (one larger than what is left goes first in a frame), unless a draw sends it first.
     void QueueUpload(const std::shared_ptr<D3DTexture>& texture);
     bool HasWaitingUploads() override;
     size_t GetUploadQueueSize();

@@ -799,18 +799,25 @@ void GlRenderer::DeleteTextureId(GlTexture* texture)
 void GlRenderer::ProcessTextureQueues()
 {
     CriticalSectionLock guard(mLock);
-    // A frame sends at most a budget of queued pixels, a large picture in slices of rows over several
-    // frames: a load that queues a whole location does not stall the frames drawn meanwhile, and a draw
-    // sends its own texture (the rest of it) at once when it comes before its turn.
-    mUploadQueue.SendWithin(kQueuedUploadBytesPerFrame,
-                            [](const std::shared_ptr<GlTexture>& texture, size_t room, size_t& sent) {
-                                if (!texture || texture->GetId() != 0)
-                                    return true;
-                                // Part of it sent: it keeps its turn for the next frame. One waiting for more
-                                // pixels leaves the queue as before; their arrival queues it again.
-                                const size_t before = sent;
-                                return texture->UploadSlice(room, sent) || sent == before;
-                            });
+    // A frame sends queued pixels for at most its budget of time, a large picture in slices of rows over
+    // several frames: a load that queues a whole location does not stall the frames drawn meanwhile, and a
+    // draw sends its own texture (the rest of it) at once when it comes before its turn.
+    mUploadQueue.SendWithin([](const std::shared_ptr<GlTexture>& texture, UploadTurn& turn) {
+        if (!texture || texture->GetId() != 0)
+            return true;
+        // Making a texture's storage is one call, and the dearest part of its upload (the driver clears the
+        // new memory): one that does not fit in what is left of the frame, with its first slice, waits for the
+        // next.
+        const size_t storage = texture->GetStorageBytesToMake();
+        if (storage > 0 && turn.mFrameStarted && !turn.mFits(storage, std::min(storage, turn.mRoom)))
+            return false;
+        const bool through = texture->UploadSlice(turn.mRoom, turn.mSent);
+        if (texture->GetStorageBytesToMake() == 0)
+            turn.mStorageMade = storage;
+        // Part of it sent: it keeps its turn. One waiting for more pixels leaves the queue as before; their
+        // arrival queues it again.
+        return through || (turn.mSent == 0 && turn.mStorageMade == 0);
+    });
     for (unsigned name : mDeletionQueue) {
         mGl.DeleteTextures(1, &name);
         mGl.GetError();

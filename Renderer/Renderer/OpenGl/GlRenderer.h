@@ -162,7 +162,7 @@ public:
     unsigned GetBoundTextureName(int stage) const;
     bool IsFrameOpen() const { return mFrameOpen; }
     size_t GetUploadQueueSize() { return mUploadQueue.Size(); }
-    // Queued texture pixels are sent at the end of a frame (at least a row, within the common budget); a larger
+    // Queued texture pixels are sent at the end of a frame (at least a row, within the frame's time); a larger
     // picture goes in slices.
     size_t GetDeletionQueueSize() const { return mDeletionQueue.size(); }
     // Carries out the queued uploads, up to the budget, and the deletions (the end of every frame).

@@ -25,6 +25,8 @@ public:
     bool UploadSlice(size_t budget, size_t& sent);
     // Rows sent so far of an upload in slices (0 when none is under way).
     int GetRowsSent() const { return mRowsSent; }
+    // The bytes of device storage its next upload makes (0 once made, or while a slice upload is under way).
+    size_t GetStorageBytesToMake() const { return mId == 0 && mSliceId == 0 ? size_t(mByteSize) : 0; }
     bool CreateEmpty(int w, int h) override;
     bool LoadDds(const char* path, int w, int h) override;
     bool LoadImage(const char* path, int w, int h) override;
