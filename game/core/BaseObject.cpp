@@ -381,8 +381,11 @@ void BaseObject::SetHidden(bool hidden)
 
 bool BaseObject::ContainsPoint(float x, float y) const
 {
-    if (!mActive)
-        return false;
+    return mActive && CoversPoint(x, y);
+}
+
+bool BaseObject::CoversPoint(float x, float y) const
+{
     const MivoVector2 c = GetPosition();
     const int hw = mWidth / 2;
     const int hh = mHeight / 2;

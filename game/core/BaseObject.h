@@ -111,6 +111,8 @@ public:
     void SetRenderFlag(bool followClip);
     // Whether a dropped item's point lies on the object: its rectangle (edges inside), then its hit mask.
     bool ContainsPoint(float x, float y) const;
+    // The same test on an object that is not active yet (or any more): its place where a player may see it.
+    bool CoversPoint(float x, float y) const;
     // Particles at the object through the owner; dontKeep: the manager draws them, else the caller does.
     std::shared_ptr<PYX::pyxParticleSystem> SpawnParticle(const char* resourceId, bool dontKeep);
 

@@ -415,12 +415,19 @@ bool TakeUseGamesBase::UseCarriedItem()
     // A snapshot: handlers may add or remove objects, or switch the sub-scene, during the walk.
     const std::vector<std::shared_ptr<BaseObject>> objects = mCurrentSubGame->mObjects;
     bool hitAny = false;
+    // A shown object that waits for its step (the notch before the lever sits in it) takes no item, but the player
+    // aimed at it: the item is not put back as if pressed on nothing.
+    bool hitWaiting = false;
     bool handled = false;
     for (auto it = objects.rbegin(); it != objects.rend() && mCarried; ++it) {
         BaseObject* o = it->get();
         // The carried item lies under its own point.
-        if (o == nullptr || o == mCarried.get() || !o->ContainsPoint(p.x, p.y))
+        if (o == nullptr || o == mCarried.get())
             continue;
+        if (!o->ContainsPoint(p.x, p.y)) {
+            hitWaiting = hitWaiting || (o->IsShown() && !o->IsActive() && o->CoversPoint(p.x, p.y));
+            continue;
+        }
         hitAny = true;
         // Only active objects (item slots among them) are asked to use an item.
         auto* active = dynamic_cast<ActiveObject*>(o);
@@ -471,7 +478,7 @@ bool TakeUseGamesBase::UseCarriedItem()
         OnItemActionDone(false, true);
         return true;
     }
-    if (!hitAny) {
+    if (!hitAny && !hitWaiting) {
         // A press on nothing puts the item back, as the right button does: left on the pointer it would take every
         // later press for another try, and the player could click nothing else without being told why.
         if (!DropCarriedItem() || mCarried)

@@ -140,6 +140,27 @@ TEST_F(LocationGTest, UseHandlersAnswerEachItemOnEachObject)
     Play(*g, {{2, "Machete", "PlanksTrigg", "MachetePlanksWarning"}});
 }
 
+// The cenote draws and names its notch, its planks and its open water before each wakes for its step. An item
+// pressed on their words then was put back without a word, as if pressed on nothing (a player used the lever on
+// "Notch" and the rope on "Planks" and "Open water", and saw the item fly back each time): it is refused as on
+// any thing that does not take it, and stays in the hand.
+TEST_F(LocationGTest, AnItemPressedOnAThingWaitingForItsStepIsRefusedInWords)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    FinishSearch(*g);
+    Give(*g, TLocationG::kLever);
+    Give(*g, TLocationG::kRope);
+    for (const auto& waiting : {g->GetLeverOk(), g->GetPlanks(), g->GetRaftOnWater()}) {
+        ASSERT_NE(waiting, nullptr);
+        EXPECT_FALSE(waiting->IsActive()) << waiting->GetName() << " waits";
+        EXPECT_TRUE(waiting->IsShown()) << waiting->GetName() << " is drawn";
+    }
+    Play(*g, {{2, "Lever", "LeverOk", "DefaultCantUse"},
+              {2, "Rope", "PlanksTrigg", "DefaultCantUse"},
+              {2, "Rope", "RaftWaterButton", "DefaultCantUse"}});
+}
+
 // The whole of G as a player plays it, by its own script (walkthroughs/G.script), with a quit and continue between
 // the search and the figures: for a player who has seen the riddle's lesson before G and for one who meets it here.
 class LocationGWalkthroughTest : public LocationGPlayer<ChapterLocationFixture>,

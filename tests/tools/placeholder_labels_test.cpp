@@ -598,6 +598,9 @@ TEST(PlaceholderLabels, TheBoardsLessonsNameTheirThingsByTheWordsOnThem)
         {"TWOMATCHING_TUTORIAL_2", "IMAGE_MINIGAME_TWOMATCHING_ELEM_01"},
         {"ORDER_HINT_1", "IMAGE_ORDER_MELODY_1"},
         {"ANCIENT_CHEST_TUTORIAL_2", "IMAGE_DUNGEON_RIDDLE_TOOTH_01"},
+        // The pipes' rules send the oil from the spout to the outlet: a player looks for both by those words.
+        {"ROTATE_HINT_1", "IMAGE_ROTATE_SPOUT"},
+        {"ROTATE_HINT_1", "IMAGE_ROTATE_TUBE_BASE"},
     };
     for (const auto& lesson : lessons) {
         SCOPED_TRACE(std::string(lesson.mLesson) + " / " + lesson.mPicture);

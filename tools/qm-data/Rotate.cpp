@@ -34,6 +34,9 @@ const char* const kAtlas = "properties/atlases/Minigame_Rotate_atlas.xml";
 const char* const kTextureFolder = "properties/atlases/textures";
 const char* const kImageFolder = "images/minigames/rotate";
 const char* const kSoundFolder = "sounds/minigames/rotate";
+// The outlet: the final tube, and the band of its base above it with the outlet's word.
+constexpr int kTubeSize = 40;
+constexpr int kOutletBand = 16;
 
 // A chosen path: the grid's size, the entry in the frame around the grid (cell (c, r) is at (c + 1, r + 1)), the
 // moves from the entry cell ('U', 'R', 'D', 'L') and the side through which the last cell leaves.
@@ -266,7 +269,9 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     scene.Close();
     scene.Open("clip", {{"name", "FinalTubes"}, {"transy", "250"}});
     for (int k = 1; k <= 3; ++k) {
-        Image(scene, "Base" + Num(k), "IMAGE_ROTATE_TUBE_BASE", 0, 0);
+        // The base reaches above its tube by its band, where the outlet's word shows; its foot stays level with
+        // the tube's, clear of the HUD's torch below.
+        Image(scene, "Base" + Num(k), "IMAGE_ROTATE_TUBE_BASE", 0, -kOutletBand / 2);
         Image(scene, "Tube" + Num(k), "IMAGE_ROTATE_TUBE", 0, 0);
     }
     scene.Close();
@@ -375,8 +380,9 @@ const std::string& Said(const std::string& id, const std::string& words)
     return NoteBoardWords({"Rotate"}, id, words);
 }
 
-// The board's own pictures in the words of its rules ("the spout", "the hinges", "this wheel mixes the pipes
-// anew"); the tube's base lies under its tube and the background under everything, so they carry none.
+// The board's own pictures in the words of its rules ("the spout", "the outlet", "the hinges", "this wheel mixes
+// the pipes anew"); the outlet's word stands on its base's band above the tube, and the background lies under
+// everything, so it carries none.
 std::vector<sPicture> AtlasPictures()
 {
     return {
@@ -388,8 +394,9 @@ std::vector<sPicture> AtlasPictures()
         {"IMAGE_ROTATE_HINGE_RUST",
          PaintPlaceholder(60, 60, Shape::Diamond, {Said("IMAGE_ROTATE_HINGE_RUST", "Rusty hinge")})},
         {"IMAGE_ROTATE_HINGE_GLOW", PaintDisc(72, 0xA0FFF0A0u)},
-        {"IMAGE_ROTATE_TUBE_BASE", PaintButton(70, 40, Shape::Rectangle, "IMAGE_ROTATE_TUBE_BASE", "")},
-        {"IMAGE_ROTATE_TUBE", PixelBuffer(40, 40, 0xFFFFFFFFu)},
+        {"IMAGE_ROTATE_TUBE_BASE", PaintBanded(70, kTubeSize + kOutletBand, ColourFor("IMAGE_ROTATE_TUBE_BASE"),
+                                               "IMAGE_ROTATE_TUBE_BASE", Said("IMAGE_ROTATE_TUBE_BASE", "Outlet"))},
+        {"IMAGE_ROTATE_TUBE", PixelBuffer(kTubeSize, kTubeSize, 0xFFFFFFFFu)},
         {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {Said("IMAGE_ROTATE_SPOUT", "Spout")})},
         {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {Said("IMAGE_ROTATE_OIL", "Oil")})},
         {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle,
