@@ -85,7 +85,7 @@ protected:
             std::vector<std::string> state;
             CheckPlaceFollowsState(*location, frame, target, state);
             for (std::string& fault : state)
-                if (NotMendedYet(*location, fault))
+                if (NotMendedYet(*top, fault))
                     std::cout << "not mended yet: " << fault << "\n";
                 else
                     faults.push_back(std::move(fault));
@@ -114,21 +114,6 @@ private:
         std::set<std::string> mAt;
     };
     static constexpr float kLastingSeconds = 3.0f;
-
-    // What the check finds in places not mended yet, each named by its location and its object or picture: printed,
-    // not failed: F's stairs in the wall, whose fronts lie over them, and its gate's frame around the masks' hooks.
-    static bool NotMendedYet(TakeUseGamesBase& location, const std::string& fault)
-    {
-        static const std::pair<const char*, const char*> kKnown[] = {
-            {"TLocationF", "\"F1Stairs1A\""}, {"TLocationF", "\"F1Stairs1B\""}, {"TLocationF", "\"F1Stairs2A\""},
-            {"TLocationF", "\"F1Stairs3A\""}, {"TLocationF", "\"F1Stairs3B\""}, {"TLocationF", "IMAGE_MF_GATE "},
-        };
-        const std::string type = typeid(location).name();
-        for (const auto& [where, what] : kKnown)
-            if (type.find(where) != std::string::npos && fault.find(what) != std::string::npos)
-                return true;
-        return false;
-    }
 
     // Counts one more check out of step (or none); whether the object has been out of step long enough to tell,
     // once.
@@ -620,7 +605,7 @@ private:
         for (std::string& fault : found) {
             if (!mCoverFaults.insert(fault).second)
                 continue;
-            if (NotMendedYet(fault))
+            if (NotMendedYet(top, fault))
                 std::cout << "not mended yet: " << fault << "\n";
             else
                 faults.push_back(std::move(fault));
@@ -679,44 +664,72 @@ private:
 
     std::set<std::string> mCoverFaults;
 
-    // What the check finds in the data that is not mended yet, each by the two names its fault gives (the picture
-    // drawn over and the one under it, or the thing clicked and the one the click goes to): printed, not failed.
-    // The list only shrinks.
-    static bool NotMendedYet(const std::string& fault)
+    // What the checks find in the data that is not mended yet: printed, not failed. A row gives the location (or
+    // board) the fault comes from, empty for any, and the names the fault gives, in their order (the picture drawn
+    // over and the one under it, the thing clicked and the one the click goes to, or the one object named); the
+    // second may be left empty. The list only shrinks.
+    struct sNotMended {
+        const char* mWhere;
+        const char* mFirst;
+        const char* mSecond;
+    };
+    static bool NotMendedYet(GamesBase& top, const std::string& fault)
     {
-        static const char* const kKnown[][2] = {
+        static const sNotMended kKnown[] = {
             // B: the snakes, their sockets and the sign poles; the gate, its eyes and the sliders' panel.
-            {"IMAGE_B_SCALE", "IMAGE_B_SNAKE_2"}, {"IMAGE_B_TOOTH_PLACE", "IMAGE_B_SNAKE_1"},
-            {"IMAGE_B_SNAKE_1", "IMAGE_B_SIGN_POLE"}, {"IMAGE_B_SNAKE_2", "IMAGE_B_SIGN_POLE"},
-            {"IMAGE_B_SNAKE_SCALE_OK", "IMAGE_B_SCALE"}, {"IMAGE_B_SNAKE_TOOTH_OK", "IMAGE_B_TOOTH_PLACE"},
-            {"IMAGE_B_GATE", "IMAGE_B_SLIDERS_PANEL"}, {"IMAGE_B_EYE_", "IMAGE_B_GATE"},
-            {"IMAGE_B_PTR_UP", "IMAGE_B_"}, {"IMAGE_B_ARROW_L", "IMAGE_B_SLIDERS_PANEL"},
-            {"\"Snake_1\"", "\"Tooth_Place\""}, {"\"Snake_2\"", "\"Scale\""},
-            {"\"UseStatue_ShowTooth\"", "\"StoneK\""},
+            {"TLocationB", "IMAGE_B_SCALE", "IMAGE_B_SNAKE_2"},
+            {"TLocationB", "IMAGE_B_TOOTH_PLACE", "IMAGE_B_SNAKE_1"},
+            {"TLocationB", "IMAGE_B_SNAKE_1", "IMAGE_B_SIGN_POLE"},
+            {"TLocationB", "IMAGE_B_SNAKE_2", "IMAGE_B_SIGN_POLE"},
+            {"TLocationB", "IMAGE_B_SNAKE_SCALE_OK", "IMAGE_B_SCALE"},
+            {"TLocationB", "IMAGE_B_SNAKE_TOOTH_OK", "IMAGE_B_TOOTH_PLACE"},
+            {"TLocationB", "IMAGE_B_GATE", "IMAGE_B_SLIDERS_PANEL"},
+            {"TLocationB", "IMAGE_B_EYE_", "IMAGE_B_GATE"},
+            {"TLocationB", "IMAGE_B_PTR_UP", "IMAGE_B_"},
+            {"TLocationB", "IMAGE_B_ARROW_L", "IMAGE_B_SLIDERS_PANEL"},
+            {"TLocationB", "\"Snake_1\"", "\"Tooth_Place\""},
+            {"TLocationB", "\"Snake_2\"", "\"Scale\""},
+            {"TLocationB", "\"UseStatue_ShowTooth\"", "\"StoneK\""},
             // The memory board's crystal hidden in the chink.
-            {"IMAGE_C_HIDDEN_CRYSTAL", "IMAGE_C_CHINK"},
+            {"TMemoBoard", "IMAGE_C_HIDDEN_CRYSTAL", "IMAGE_C_CHINK"},
             // D: the table's axis, the black ruby on the faces, the way beside the face.
-            {"IMAGE_D1_FIND_SMALLAXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
-            {"IMAGE_D1_RUBY_BLACK", "IMAGE_D2_FIND_FACE"}, {"IMAGE_D2_FIND_D2GOTOD1", "IMAGE_D2_FIND_FACENORMAL"},
-            {"\"D2GotoD1\"", "\"Face1\""},
-            // F: the stairs built over their outlines, the mask hook over the locker.
-            {"IMAGE_MF_STAIRS", "IMAGE_MF_FIND_F1STAIRS"}, {"IMAGE_MF_FIND_F1MASKHOOK1", "IMAGE_MF_LOCKER_DOOR"},
-            {"\"F1Stairs", "\"F1Stairs"}, {"\"F1Locker1\"", "\"F1MaskHook1\""},
-            {"\"F1MaskHook1\"", "\"F1Locker1\""},
+            {"TLocationD", "IMAGE_D1_FIND_SMALLAXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
+            {"TLocationD", "IMAGE_D1_RUBY_BLACK", "IMAGE_D2_FIND_FACE"},
+            {"TLocationD", "IMAGE_D2_FIND_D2GOTOD1", "IMAGE_D2_FIND_FACENORMAL"},
+            {"TLocationD", "\"D2GotoD1\"", "\"Face1\""},
+            // F: the stairs built over their outlines, the mask hook over the locker; the stairs in the wall, whose
+            // fronts lie over them, and the gate's frame around the masks' hooks, still drawn out of step.
+            {"TLocationF", "IMAGE_MF_STAIRS", "IMAGE_MF_FIND_F1STAIRS"},
+            {"TLocationF", "IMAGE_MF_FIND_F1MASKHOOK1", "IMAGE_MF_LOCKER_DOOR"},
+            {"TLocationF", "\"F1Stairs", "\"F1Stairs"},
+            {"TLocationF", "\"F1Locker1\"", "\"F1MaskHook1\""},
+            {"TLocationF", "\"F1MaskHook1\"", "\"F1Locker1\""},
+            {"TLocationF", "\"F1Stairs1A\"", ""},
+            {"TLocationF", "\"F1Stairs1B\"", ""},
+            {"TLocationF", "\"F1Stairs2A\"", ""},
+            {"TLocationF", "\"F1Stairs3A\"", ""},
+            {"TLocationF", "\"F1Stairs3B\"", ""},
+            {"TLocationF", "IMAGE_MF_GATE ", ""},
             // G1's hollows under their closers before the wheel turns.
-            {"IMAGE_G1_CLOSER", "SLOT"},
+            {"TLocationG", "IMAGE_G1_CLOSER", "SLOT"},
             // H3's key holes in the gate's outline.
-            {"\"GateKeyAct", "\"GateAct\""},
+            {"TLocationH", "\"GateKeyAct", "\"GateAct\""},
             // I1: the long plank on the planks' place.
-            {"\"LongPlank\"", "\"PlankTrigg\""}, {"\"PlankTrigg\"", "\"LongPlank\""},
+            {"TLocationI", "\"LongPlank\"", "\"PlankTrigg\""},
+            {"TLocationI", "\"PlankTrigg\"", "\"LongPlank\""},
             // L1: the fence and the inner door in one place, the two doormats.
-            {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
-            {"\"L1Doors2\"", "\"L1Fence\""},
-            {"\"L1Doormat2\"", "\"L1Doormat\""},
+            {"TLocationL", "\"L1Doors\"", "\"L1Fence\""},
+            {"TLocationL", "\"L1Fence\"", "\"L1Doors\""},
+            {"TLocationL", "\"L1Doors2\"", "\"L1Fence\""},
+            {"TLocationL", "\"L1Doormat2\"", "\"L1Doormat\""},
         };
-        return std::any_of(std::begin(kKnown), std::end(kKnown), [&fault](const auto& known) {
-            const size_t first = fault.find(known[0]);
-            return first != std::string::npos && fault.find(known[1], first + 1) != std::string::npos;
+        const std::string where = top.GetClassName();
+        return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {
+            if (*known.mWhere != '\0' && where != known.mWhere)
+                return false;
+            const size_t first = fault.find(known.mFirst);
+            return first != std::string::npos &&
+                   (*known.mSecond == '\0' || fault.find(known.mSecond, first + 1) != std::string::npos);
         });
     }
 
