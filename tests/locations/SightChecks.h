@@ -536,7 +536,7 @@ private:
         std::vector<std::string> found;
         // The pictures the scene draws in its things' places (their own, what was set into them), in drawing order.
         std::vector<sDrawnPicture> pictures;
-        CollectDrawnImages(*place->mScene->GetRoot(), pictures, false);
+        CollectDrawnImages(*place->mScene->GetRoot(), pictures, false, true);
         for (size_t i = 0; i < pictures.size(); ++i) {
             const sDrawnPicture& picture = pictures[i];
             if (!InAThingsPlace(picture.mBox, things))
@@ -581,7 +581,7 @@ private:
         // other's middle. (A board's pieces slide and turn over each other.)
         std::vector<sDrawnPicture> steady;
         if (dynamic_cast<TLocationBase*>(&top) != nullptr)
-            CollectDrawnImages(*place->mScene->GetRoot(), steady, true);
+            CollectDrawnImages(*place->mScene->GetRoot(), steady, true, true);
         for (size_t i = 0; i < steady.size(); ++i)
             for (size_t j = i + 1; j < steady.size(); ++j)
                 if (const int over = OverlapSeen(steady[i], steady[j], frame, underPointer); over > kCoveredPoints)
@@ -590,6 +590,7 @@ private:
                                     " at (" + std::to_string(steady[i].mBox.mX) + ", " +
                                     std::to_string(steady[i].mBox.mY) + ") at " + std::to_string(over) +
                                     " points looked at");
+        CheckCoveredButtons(top, frame, things, pictures, underPointer, found);
         for (Widget* thing : things) {
             if (ObjectOf(*thing) == nullptr || !ShownInFrame(*thing, frame))
                 continue;
@@ -609,6 +610,92 @@ private:
                 std::cout << "not mended yet: " << fault << "\n";
             else
                 faults.push_back(std::move(fault));
+        }
+    }
+
+    // The buttons that draw themselves (a board's pieces, the HUD's buttons; a scene object's picture is judged
+    // with its scene's) keep their words in sight: at a point of their words where the frame lacks the ink, what the
+    // frame shows there instead is another thing, a picture of the place's scene or the HUD's, or the lesson's
+    // frame.
+    template <class Skip>
+    void CheckCoveredButtons(GamesBase& top, const SeenFrame& frame, const std::vector<Widget*>& things,
+                             const std::vector<sDrawnPicture>& placePictures, const Skip& underPointer,
+                             std::vector<std::string>& found)
+    {
+        std::vector<sDrawnPicture> over;
+        for (const sDrawnPicture& picture : placePictures)
+            if (picture.mBox.mWidth * picture.mBox.mHeight <= kBackgroundArea)
+                over.push_back(picture);
+        if (auto* location = dynamic_cast<TakeUseGamesBase*>(&top))
+            if (const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+                hud && hud->GetScene() && hud->GetScene()->GetRoot() && !hud->IsMenuOpen())
+                CollectDrawnImages(*hud->GetScene()->GetRoot(), over, false, true);
+        for (const std::shared_ptr<HintArrow>& arrow : {top.GetObjectArrow(), top.GetPointArrow()}) {
+            if (!arrow || !arrow->GetHint() || !arrow->GetHint()->IsShowing())
+                continue;
+            const std::vector<TRect<float>> areas = arrow->GetFrameAreas();
+            const std::vector<std::string> ids = FramePictures(*arrow);
+            for (size_t i = 0; i < areas.size() && i < ids.size(); ++i)
+                over.push_back({ids[i], TRect<int>(static_cast<int>(areas[i].mX), static_cast<int>(areas[i].mY),
+                                                   static_cast<int>(areas[i].mWidth),
+                                                   static_cast<int>(areas[i].mHeight))});
+        }
+        for (Widget* thing : things) {
+            const std::string own = this->Pictures().OwnPicture(*thing);
+            if (ObjectOf(*thing) != nullptr || own.empty())
+                continue;
+            const std::vector<WidgetPictures::WordPoint> points = this->Pictures().OwnWordPoints(*thing);
+            if (points.empty() || !ShownInFrame(*thing, frame))
+                continue;
+            const TPoint<int> corner = thing->GetAbsPos();
+            // A picture in the button's own place (the hole under a lid, a lit look) is one of its looks.
+            const auto ownPlace = [&](const TRect<int>& box) {
+                return std::abs(box.mX - corner.mX) <= 2 && std::abs(box.mY - corner.mY) <= 2 &&
+                       std::abs(box.mWidth - thing->mWidth) <= 2 && std::abs(box.mHeight - thing->mHeight) <= 2;
+            };
+            int words = 0;
+            int hidden = 0;
+            std::string by;
+            for (const WidgetPictures::WordPoint& point : points) {
+                const int x = corner.mX + point.mX;
+                const int y = corner.mY + point.mY;
+                if (!frame.At(x, y) || underPointer(x, y))
+                    continue;
+                ++words;
+                bool seen = false;
+                for (int dy = -1; dy <= 1 && !seen; ++dy)
+                    for (int dx = -1; dx <= 1 && !seen; ++dx)
+                        if (const std::optional<uint32_t> there = frame.At(x + dx, y + dy))
+                            seen = !Differs(*there, point.mInk);
+                if (seen)
+                    continue;
+                std::string what;
+                for (Widget* other : things) {
+                    const TPoint<int> at = other->GetAbsPos();
+                    const int lx = x - at.mX;
+                    const int ly = y - at.mY;
+                    if (other != thing && lx >= 0 && ly >= 0 && lx < other->mWidth && ly < other->mHeight &&
+                        other->IsPointVisible(lx, ly) && this->Pictures().OpaqueAt(*other, lx, ly) &&
+                        this->Pictures().ShowsAt(*other, frame, x, y, lx, ly)) {
+                        what = NameOf(*other);
+                        break;
+                    }
+                }
+                for (auto it = over.rbegin(); it != over.rend() && what.empty(); ++it)
+                    if (it->mImageId != own && !ownPlace(it->mBox) &&
+                        this->Pictures().ImageOpaqueAt(it->mImageId, x - it->mBox.mX, y - it->mBox.mY) &&
+                        this->Pictures().ShowsImageAt(it->mImageId, frame, x, y, it->mBox.mX, it->mBox.mY))
+                        what = it->mImageId;
+                if (what.empty())
+                    continue;
+                ++hidden;
+                if (by.find(what) == std::string::npos)
+                    by += (by.empty() ? "" : ", ") + what;
+            }
+            if (hidden > kCoveredPoints)
+                found.push_back(by + " covers the words on " + NameOf(*thing) + " (" + own + ") at " +
+                                Where(*thing) + ": " + std::to_string(hidden) + " of their " +
+                                std::to_string(words) + " points");
         }
     }
 
@@ -690,6 +777,8 @@ private:
             {"TLocationB", "\"Snake_1\"", "\"Tooth_Place\""},
             {"TLocationB", "\"Snake_2\"", "\"Scale\""},
             {"TLocationB", "\"UseStatue_ShowTooth\"", "\"StoneK\""},
+            // B: the glow held over a lit eye.
+            {"TLocationB", "IMAGE_B_GLOW", "IMAGE_B_EYE_"},
             // The memory board's crystal hidden in the chink.
             {"TMemoBoard", "IMAGE_C_HIDDEN_CRYSTAL", "IMAGE_C_CHINK"},
             // D: the table's axis, the black ruby on the faces, the way beside the face.
@@ -697,6 +786,11 @@ private:
             {"TLocationD", "IMAGE_D1_RUBY_BLACK", "IMAGE_D2_FIND_FACE"},
             {"TLocationD", "IMAGE_D2_FIND_D2GOTOD1", "IMAGE_D2_FIND_FACENORMAL"},
             {"TLocationD", "\"D2GotoD1\"", "\"Face1\""},
+            // D: the axes' outlines over the wheels set on the board; D3's lit buttons, whose light and glow cover
+            // their numbers.
+            {"TLocationD", "IMAGE_D1_FIND_AXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
+            {"TLocationD", "IMAGE_D3_BUTTON_ON", "IMAGE_D3_BUTTON"},
+            {"TLocationD", "IMAGE_D_GLOW", "IMAGE_D3_BUTTON"},
             // F: the stairs built over their outlines, the mask hook over the locker; the stairs in the wall, whose
             // fronts lie over them, and the gate's frame around the masks' hooks, still drawn out of step.
             {"TLocationF", "IMAGE_MF_STAIRS", "IMAGE_MF_FIND_F1STAIRS"},
@@ -710,6 +804,11 @@ private:
             {"TLocationF", "\"F1Stairs3A\"", ""},
             {"TLocationF", "\"F1Stairs3B\"", ""},
             {"TLocationF", "IMAGE_MF_GATE ", ""},
+            // F: the chest, closed and opened, over the chest's outline.
+            {"TLocationF", "IMAGE_MF_CHEST", "IMAGE_MF_FIND_F1CHEST"},
+            // G2: the floating raft over the built raft, both banded "Raft" in the same place, their bands' edges
+            // apart.
+            {"TLocationG", "IMAGE_G2_RAFT_FLOATING", "IMAGE_G2_RAFT"},
             // G1's hollows under their closers before the wheel turns.
             {"TLocationG", "IMAGE_G1_CLOSER", "SLOT"},
             // H3's key holes in the gate's outline.
@@ -722,6 +821,9 @@ private:
             {"TLocationL", "\"L1Fence\"", "\"L1Doors\""},
             {"TLocationL", "\"L1Doors2\"", "\"L1Fence\""},
             {"TLocationL", "\"L1Doormat2\"", "\"L1Doormat\""},
+            // L1: the closed doors over the fence's outline and the inner door.
+            {"TLocationL", "IMAGE_L_DOORS_CLOSED", "IMAGE_L_FIND_L1FENCE"},
+            {"TLocationL", "IMAGE_L_DOORS_CLOSED", "IMAGE_L_DOOR2"},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {
