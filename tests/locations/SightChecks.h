@@ -557,12 +557,7 @@ private:
                 if (!frame.At(x, y) || underPointer(x, y))
                     continue;
                 ++words;
-                bool seen = false;
-                for (int dy = -1; dy <= 1 && !seen; ++dy)
-                    for (int dx = -1; dx <= 1 && !seen; ++dx)
-                        if (const std::optional<uint32_t> there = frame.At(x + dx, y + dy))
-                            seen = !Differs(*there, point.mInk);
-                if (seen)
+                if (InkSeen(frame, x, y, point.mInk))
                     continue;
                 for (const sDrawnPicture* over : later)
                     if (this->Pictures().ImageOpaqueAt(over->mImageId, x - over->mBox.mX, y - over->mBox.mY)) {
@@ -662,12 +657,7 @@ private:
                 if (!frame.At(x, y) || underPointer(x, y))
                     continue;
                 ++words;
-                bool seen = false;
-                for (int dy = -1; dy <= 1 && !seen; ++dy)
-                    for (int dx = -1; dx <= 1 && !seen; ++dx)
-                        if (const std::optional<uint32_t> there = frame.At(x + dx, y + dy))
-                            seen = !Differs(*there, point.mInk);
-                if (seen)
+                if (InkSeen(frame, x, y, point.mInk))
                     continue;
                 std::string what;
                 for (Widget* other : things) {
@@ -722,6 +712,16 @@ private:
                     this->Pictures().ShowsImageAt(over.mImageId, frame, x, y, over.mBox.mX, over.mBox.mY))
                     ++seen;
         return seen;
+    }
+
+    // Whether the frame shows the ink at the point or beside it (a filtered edge).
+    static bool InkSeen(const SeenFrame& frame, int x, int y, uint32_t ink)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (const std::optional<uint32_t> there = frame.At(x + dx, y + dy); there && !Differs(*there, ink))
+                    return true;
+        return false;
     }
 
     static bool MiddleIn(const TRect<int>& box, const TRect<int>& in)
