@@ -809,6 +809,9 @@ private:
             // G2: the floating raft over the built raft, both banded "Raft" in the same place, their bands' edges
             // apart.
             {"TLocationG", "IMAGE_G2_RAFT_FLOATING", "IMAGE_G2_RAFT"},
+            // The hidden matching board: a lid as it opens shows its hole and face under it, taken for covered words.
+            {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_BACKGROUND_HOLE", "GOLDEN_PLATE"},
+            {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_FACE", "GOLDEN_PLATE"},
             // G1's hollows under their closers before the wheel turns.
             {"TLocationG", "IMAGE_G1_CLOSER", "SLOT"},
             // H3's key holes in the gate's outline.
