@@ -88,7 +88,7 @@ protected:
             std::vector<std::string> state;
             CheckPlaceFollowsState(*location, frame, target, state);
             for (std::string& fault : state)
-                if (NotMendedYet(*location, fault))
+                if (NotMendedYet(*top, fault))
                     std::cout << "not mended yet: " << fault << "\n";
                 else
                     faults.push_back(std::move(fault));
@@ -117,19 +117,6 @@ private:
         std::set<std::string> mAt;
     };
     static constexpr float kLastingSeconds = 3.0f;
-
-    // What the check finds in places not mended yet, each named by its location and its object or picture: printed,
-    // not failed: F's stairs in the wall, whose fronts lie over them, and its gate's frame around the masks' hooks.
-    static bool NotMendedYet(TakeUseGamesBase& location, const std::string& fault)
-    {
-        static const std::pair<const char*, const char*> kKnown[] = {
-        };
-        const std::string type = typeid(location).name();
-        for (const auto& [where, what] : kKnown)
-            if (type.find(where) != std::string::npos && fault.find(what) != std::string::npos)
-                return true;
-        return false;
-    }
 
     // Counts one more check out of step (or none); whether the object has been out of step long enough to tell,
     // once.
@@ -618,7 +605,7 @@ private:
         std::vector<std::string> found;
         // The pictures the scene draws in its things' places (their own, what was set into them), in drawing order.
         std::vector<sDrawnPicture> pictures;
-        CollectDrawnImages(*place->mScene->GetRoot(), pictures, false);
+        CollectDrawnImages(*place->mScene->GetRoot(), pictures, false, true);
         for (size_t i = 0; i < pictures.size(); ++i) {
             const sDrawnPicture& picture = pictures[i];
             if (!InAThingsPlace(picture.mBox, things))
@@ -639,12 +626,7 @@ private:
                 if (!frame.At(x, y) || underPointer(x, y))
                     continue;
                 ++words;
-                bool seen = false;
-                for (int dy = -1; dy <= 1 && !seen; ++dy)
-                    for (int dx = -1; dx <= 1 && !seen; ++dx)
-                        if (const std::optional<uint32_t> there = frame.At(x + dx, y + dy))
-                            seen = !Differs(*there, point.mInk);
-                if (seen)
+                if (InkSeen(frame, x, y, point.mInk))
                     continue;
                 for (const sDrawnPicture* over : later)
                     if (this->Pictures().ImageOpaqueAt(over->mImageId, x - over->mBox.mX, y - over->mBox.mY)) {
@@ -663,7 +645,7 @@ private:
         // other's middle. (A board's pieces slide and turn over each other.)
         std::vector<sDrawnPicture> steady;
         if (dynamic_cast<TLocationBase*>(&top) != nullptr)
-            CollectDrawnImages(*place->mScene->GetRoot(), steady, true);
+            CollectDrawnImages(*place->mScene->GetRoot(), steady, true, true);
         for (size_t i = 0; i < steady.size(); ++i)
             for (size_t j = i + 1; j < steady.size(); ++j)
                 if (const int over = OverlapSeen(steady[i], steady[j], frame, underPointer); over > kCoveredPoints)
@@ -672,6 +654,7 @@ private:
                                     " at (" + std::to_string(steady[i].mBox.mX) + ", " +
                                     std::to_string(steady[i].mBox.mY) + ") at " + std::to_string(over) +
                                     " points looked at");
+        CheckCoveredButtons(top, frame, things, pictures, underPointer, found);
         for (Widget* thing : things) {
             if (ObjectOf(*thing) == nullptr || !ShownInFrame(*thing, frame))
                 continue;
@@ -687,10 +670,91 @@ private:
         for (std::string& fault : found) {
             if (!mCoverFaults.insert(fault).second)
                 continue;
-            if (NotMendedYet(fault))
+            if (NotMendedYet(top, fault))
                 std::cout << "not mended yet: " << fault << "\n";
             else
                 faults.push_back(std::move(fault));
+        }
+    }
+
+    // The buttons that draw themselves (a board's pieces, the HUD's buttons; a scene object's picture is judged
+    // with its scene's) keep their words in sight: at a point of their words where the frame lacks the ink, what the
+    // frame shows there instead is another thing, a picture of the place's scene or the HUD's, or the lesson's
+    // frame.
+    template <class Skip>
+    void CheckCoveredButtons(GamesBase& top, const SeenFrame& frame, const std::vector<Widget*>& things,
+                             const std::vector<sDrawnPicture>& placePictures, const Skip& underPointer,
+                             std::vector<std::string>& found)
+    {
+        std::vector<sDrawnPicture> over;
+        for (const sDrawnPicture& picture : placePictures)
+            if (picture.mBox.mWidth * picture.mBox.mHeight <= kBackgroundArea)
+                over.push_back(picture);
+        if (auto* location = dynamic_cast<TakeUseGamesBase*>(&top))
+            if (const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+                hud && hud->GetScene() && hud->GetScene()->GetRoot() && !hud->IsMenuOpen())
+                CollectDrawnImages(*hud->GetScene()->GetRoot(), over, false, true);
+        for (const std::shared_ptr<HintArrow>& arrow : {top.GetObjectArrow(), top.GetPointArrow()}) {
+            if (!arrow || !arrow->GetHint() || !arrow->GetHint()->IsShowing())
+                continue;
+            const std::vector<TRect<float>> areas = arrow->GetFrameAreas();
+            const std::vector<std::string> ids = FramePictures(*arrow);
+            for (size_t i = 0; i < areas.size() && i < ids.size(); ++i)
+                over.push_back({ids[i], TRect<int>(static_cast<int>(areas[i].mX), static_cast<int>(areas[i].mY),
+                                                   static_cast<int>(areas[i].mWidth),
+                                                   static_cast<int>(areas[i].mHeight))});
+        }
+        for (Widget* thing : things) {
+            const std::string own = this->Pictures().OwnPicture(*thing);
+            if (ObjectOf(*thing) != nullptr || own.empty())
+                continue;
+            const std::vector<WidgetPictures::WordPoint> points = this->Pictures().OwnWordPoints(*thing);
+            if (points.empty() || !ShownInFrame(*thing, frame))
+                continue;
+            const TPoint<int> corner = thing->GetAbsPos();
+            // A picture in the button's own place (the hole under a lid, a lit look) is one of its looks.
+            const auto ownPlace = [&](const TRect<int>& box) {
+                return std::abs(box.mX - corner.mX) <= 2 && std::abs(box.mY - corner.mY) <= 2 &&
+                       std::abs(box.mWidth - thing->mWidth) <= 2 && std::abs(box.mHeight - thing->mHeight) <= 2;
+            };
+            int words = 0;
+            int hidden = 0;
+            std::string by;
+            for (const WidgetPictures::WordPoint& point : points) {
+                const int x = corner.mX + point.mX;
+                const int y = corner.mY + point.mY;
+                if (!frame.At(x, y) || underPointer(x, y))
+                    continue;
+                ++words;
+                if (InkSeen(frame, x, y, point.mInk))
+                    continue;
+                std::string what;
+                for (Widget* other : things) {
+                    const TPoint<int> at = other->GetAbsPos();
+                    const int lx = x - at.mX;
+                    const int ly = y - at.mY;
+                    if (other != thing && lx >= 0 && ly >= 0 && lx < other->mWidth && ly < other->mHeight &&
+                        other->IsPointVisible(lx, ly) && this->Pictures().OpaqueAt(*other, lx, ly) &&
+                        this->Pictures().ShowsAt(*other, frame, x, y, lx, ly)) {
+                        what = NameOf(*other);
+                        break;
+                    }
+                }
+                for (auto it = over.rbegin(); it != over.rend() && what.empty(); ++it)
+                    if (it->mImageId != own && !ownPlace(it->mBox) &&
+                        this->Pictures().ImageOpaqueAt(it->mImageId, x - it->mBox.mX, y - it->mBox.mY) &&
+                        this->Pictures().ShowsImageAt(it->mImageId, frame, x, y, it->mBox.mX, it->mBox.mY))
+                        what = it->mImageId;
+                if (what.empty())
+                    continue;
+                ++hidden;
+                if (by.find(what) == std::string::npos)
+                    by += (by.empty() ? "" : ", ") + what;
+            }
+            if (hidden > kCoveredPoints)
+                found.push_back(by + " covers the words on " + NameOf(*thing) + " (" + own + ") at " +
+                                Where(*thing) + ": " + std::to_string(hidden) + " of their " +
+                                std::to_string(words) + " points");
         }
     }
 
@@ -717,6 +781,16 @@ private:
                     this->Pictures().ShowsImageAt(over.mImageId, frame, x, y, over.mBox.mX, over.mBox.mY))
                     ++seen;
         return seen;
+    }
+
+    // Whether the frame shows the ink at the point or beside it (a filtered edge).
+    static bool InkSeen(const SeenFrame& frame, int x, int y, uint32_t ink)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (const std::optional<uint32_t> there = frame.At(x + dx, y + dy); there && !Differs(*there, ink))
+                    return true;
+        return false;
     }
 
     static bool MiddleIn(const TRect<int>& box, const TRect<int>& in)
@@ -746,19 +820,48 @@ private:
 
     std::set<std::string> mCoverFaults;
 
-    // What the check finds in the data that is not mended yet, each by the two names its fault gives (the picture
-    // drawn over and the one under it, or the thing clicked and the one the click goes to): printed, not failed.
-    // The list only shrinks.
-    static bool NotMendedYet(const std::string& fault)
+    // What the checks find in the data that is not mended yet: printed, not failed. A row gives the location (or
+    // board) the fault comes from, empty for any, and the names the fault gives, in their order (the picture drawn
+    // over and the one under it, the thing clicked and the one the click goes to, or the one object named); the
+    // second may be left empty. The list only shrinks.
+    struct sNotMended {
+        const char* mWhere;
+        const char* mFirst;
+        const char* mSecond;
+    };
+    static bool NotMendedYet(GamesBase& top, const std::string& fault)
     {
-        static const char* const kKnown[][2] = {
-            // L1: the fence and the inner door in one place.
-            {"\"L1Doors\"", "\"L1Fence\""}, {"\"L1Fence\"", "\"L1Doors\""},
-            {"\"L1Doors2\"", "\"L1Fence\""},
+        static const sNotMended kKnown[] = {
+            // B: the glow held over a lit eye.
+            {"TLocationB", "IMAGE_B_GLOW", "IMAGE_B_EYE_"},
+            // D: the axes' outlines over the wheels set on the board; D3's lit buttons, whose light and glow cover
+            // their numbers.
+            {"TLocationD", "IMAGE_D1_FIND_AXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
+            {"TLocationD", "IMAGE_D3_BUTTON_ON", "IMAGE_D3_BUTTON"},
+            {"TLocationD", "IMAGE_D_GLOW", "IMAGE_D3_BUTTON"},
+            // F: the chest, closed and opened, over the chest's outline.
+            {"TLocationF", "IMAGE_MF_CHEST", "IMAGE_MF_FIND_F1CHEST"},
+            // G2: the floating raft over the built raft, both banded "Raft" in the same place, their bands' edges
+            // apart.
+            {"TLocationG", "IMAGE_G2_RAFT_FLOATING", "IMAGE_G2_RAFT"},
+            // The hidden matching board: a lid as it opens shows its hole and face under it, taken for covered words.
+            {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_BACKGROUND_HOLE", "GOLDEN_PLATE"},
+            {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_FACE", "GOLDEN_PLATE"},
+            // L1: the fence and the inner door in one place; the closed doors over the fence's outline and the inner
+            // door.
+            {"TLocationL", "\"L1Doors\"", "\"L1Fence\""},
+            {"TLocationL", "\"L1Fence\"", "\"L1Doors\""},
+            {"TLocationL", "\"L1Doors2\"", "\"L1Fence\""},
+            {"TLocationL", "IMAGE_L_DOORS_CLOSED", "IMAGE_L_FIND_L1FENCE"},
+            {"TLocationL", "IMAGE_L_DOORS_CLOSED", "IMAGE_L_DOOR2"},
         };
-        return std::any_of(std::begin(kKnown), std::end(kKnown), [&fault](const auto& known) {
-            const size_t first = fault.find(known[0]);
-            return first != std::string::npos && fault.find(known[1], first + 1) != std::string::npos;
+        const std::string where = top.GetClassName();
+        return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {
+            if (*known.mWhere != '\0' && where != known.mWhere)
+                return false;
+            const size_t first = fault.find(known.mFirst);
+            return first != std::string::npos &&
+                   (*known.mSecond == '\0' || fault.find(known.mSecond, first + 1) != std::string::npos);
         });
     }
 

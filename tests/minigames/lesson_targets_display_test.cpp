@@ -24,6 +24,7 @@
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
+#include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/RenderableString.h"
 #include "scene/Scene.h"
@@ -44,6 +45,9 @@
 namespace Mivo {
 // Named apart: the test programs build their files together.
 namespace LessonTargets {
+
+// What is drawn over a piece's words in the frame check's own test.
+const char* const kCover = "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_STAGE_COUNTER";
 
 // A piece of a board: where its picture is drawn and the widget that takes its clicks.
 struct sPiece {
@@ -640,6 +644,41 @@ TEST_F(LessonTargetsDisplayTest, TheBoardsExitControlIsNamedAndLeavesWhenClicked
     ASSERT_TRUE(ClickButton(hud->GetExitMinigameButton()));
     RunFor(1.0f);
     EXPECT_TRUE(game->IsClosing() || game->IsFinished()) << "the click on the exit control left the board";
+}
+
+// The frame check reads a board's own pieces too: a picture the board's scene draws over a lid's words, a still
+// image (a counter) or a fader at its full value (a shine), is found and named, as a player would miss the words.
+TEST_F(LessonTargetsDisplayTest, APictureDrawnOverALidsWordsIsFound)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(HiddenMatchingElements::kClassName);
+    const auto game = std::make_shared<HiddenMatchingElements>(&App());
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    RunFor(3.0f);
+    const std::vector<sPiece> lids = HiddenMatchingPieces(*game);
+    ASSERT_GE(lids.size(), 2u);
+    ASSERT_TRUE(game->GetOwnScene() && game->GetOwnScene()->GetRoot());
+    const auto covered = [this, &lids](size_t lid) {
+        std::string found;
+        for (const std::string& fault : FrameFaults(DrawFrameNow(), *lids[lid].mWidget))
+            if (fault.find(kCover) != std::string::npos && fault.find("covers the words on") != std::string::npos)
+                found = fault;
+        return found;
+    };
+    EXPECT_EQ(covered(0), "") << "the board as it opens";
+    const std::shared_ptr<ClipBase> root = game->GetOwnScene()->GetRoot();
+    const std::shared_ptr<Clip> image = root->AddChildWithContentPtr(std::make_shared<TImageExRenderable>(kCover), "Cover");
+    image->SetTranslationAbsolute(lids[0].mAt.x, lids[0].mAt.y);
+    RunFor(0.1f);
+    EXPECT_NE(covered(0), "") << "an image over the first lid's words";
+    root->RemoveChildPtr(image);
+    const auto shine = std::make_shared<TFader>(kCover);
+    shine->SetValue(1.0f);
+    const std::shared_ptr<Clip> fader = root->AddChildWithContentPtr(shine, "Shine");
+    fader->SetTranslationAbsolute(lids[1].mAt.x, lids[1].mAt.y);
+    RunFor(0.1f);
+    EXPECT_NE(covered(1), "") << "a fader over the second lid's words";
 }
 
 class OrderUnderTrophyDisplayTest : public LessonTargetsDisplayTest {

@@ -42,6 +42,7 @@
 #include "resources/ResourceManager.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
+#include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/RandomRange.h"
 #include "scene/Scene.h"
@@ -941,7 +942,7 @@ std::vector<TRect<int>> GameFixture::DrawnBoxesOf(Widget& target)
     return boxes;
 }
 
-void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, bool steadyOnly)
+void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, bool steadyOnly, bool withFaders)
 {
     if (!clip.IsVisible())
         return;
@@ -954,21 +955,25 @@ void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, b
         return clip.GetFinalColor().mAlpha >= 250 && std::fabs(right.x - 1.0f) < 0.01f &&
                std::fabs(right.y) < 0.01f && std::fabs(down.x) < 0.01f && std::fabs(down.y - 1.0f) < 0.01f;
     };
+    // Drawn centred on its clip.
+    const auto add = [&clip, &out](const std::string& id, int width, int height) {
+        const MivoVector2 at = clip.GetTranslationAbsolute();
+        out.push_back({id, TRect<int>(static_cast<int>(std::lround(at.x - static_cast<float>(width) * 0.5f)),
+                                      static_cast<int>(std::lround(at.y - static_cast<float>(height) * 0.5f)), width,
+                                      height)});
+    };
     if (const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(clip.GetContent());
         picture && picture->IsVisible() && !picture->GetResourceId().empty() && picture->GetWidth() > 0 &&
-        (!steadyOnly || steady())) {
-        // Drawn centred on its clip.
-        const MivoVector2 at = clip.GetTranslationAbsolute();
-        const int width = picture->GetWidth();
-        const int height = picture->GetHeight();
-        out.push_back({picture->GetResourceId(),
-                       TRect<int>(static_cast<int>(std::lround(at.x - static_cast<float>(width) * 0.5f)),
-                                  static_cast<int>(std::lround(at.y - static_cast<float>(height) * 0.5f)), width,
-                                  height)});
-    }
+        (!steadyOnly || steady()))
+        add(picture->GetResourceId(), picture->GetWidth(), picture->GetHeight());
+    // A fader on its way in or out stands for a moment: only one at its full value counts.
+    if (const auto fader = std::dynamic_pointer_cast<TFader>(clip.GetContent());
+        withFaders && fader && !fader->GetImageId().empty() && fader->GetWidth() > 0 && fader->GetValue() > 0.99f &&
+        (!steadyOnly || steady()))
+        add(fader->GetImageId(), fader->GetWidth(), fader->GetHeight());
     for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
         if (child)
-            CollectDrawnImages(*child, out, steadyOnly);
+            CollectDrawnImages(*child, out, steadyOnly, withFaders);
 }
 
 std::vector<sDrawnPicture> GameFixture::DrawnPicturesOf(Widget& target)

@@ -48,8 +48,10 @@ struct sDrawnPicture {
 };
 
 // The images a clip and the clips under it draw, shown and unturned, each with its box in game coordinates, in their
-// drawing order; steady only: those drawn opaque and unscaled too.
-void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, bool steadyOnly = false);
+// drawing order; steady only: those drawn opaque and unscaled too; with faders: the pictures faders draw at their
+// full value as well.
+void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, bool steadyOnly = false,
+                        bool withFaders = false);
 
 class GameFixture : public ::testing::Test {
     // Plays the labyrinth through the fixture's input.

@@ -263,6 +263,33 @@ std::vector<WidgetPictures::WordPoint> WidgetPictures::ImageWordPoints(const std
     return points;
 }
 
+std::string WidgetPictures::OwnPicture(const Widget& widget)
+{
+    const auto* button = dynamic_cast<const ButtonWidget*>(&widget);
+    return button != nullptr ? OwnPictureId(*button) : std::string();
+}
+
+std::vector<WidgetPictures::WordPoint> WidgetPictures::OwnWordPoints(Widget& widget)
+{
+    auto* button = dynamic_cast<ButtonWidget*>(&widget);
+    if (button == nullptr)
+        return {};
+    std::vector<WordPoint> points = ImageWordPoints(OwnPictureId(*button));
+    if (!button->mHitTransform)
+        return points;
+    // Forward through the transform the hit test inverts (MapPoint), pixel centre to pixel.
+    const TPoint<float> centre = button->PictureCentre();
+    const MivoTransform2D toParent =
+        *button->mHitTransform * MivoTransform2D::MakeTranslation(button->mX + centre.mX, button->mY + centre.mY);
+    for (WordPoint& point : points) {
+        const MivoVector2 at = toParent.TransformPoint(MivoVector2(static_cast<float>(point.mX) + 0.5f - centre.mX,
+                                                                   static_cast<float>(point.mY) + 0.5f - centre.mY));
+        point.mX = static_cast<int>(std::floor(at.x)) - static_cast<int>(button->mX);
+        point.mY = static_cast<int>(std::floor(at.y)) - static_cast<int>(button->mY);
+    }
+    return points;
+}
+
 bool WidgetPictures::OpaqueAt(Widget& widget, int localX, int localY)
 {
     auto* button = dynamic_cast<ButtonWidget*>(&widget);

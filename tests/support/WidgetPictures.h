@@ -76,6 +76,12 @@ public:
     // corner: the letters a player reads it by.
     std::vector<WordPoint> ImageWordPoints(const std::string& imageId);
 
+    // The id of the widget's own normal picture as OpaqueAt takes it (empty for none).
+    std::string OwnPicture(const Widget& widget);
+    // The points where the widget's own picture writes its words, in the widget's own coordinates, the picture
+    // turned or scaled as the button draws it.
+    std::vector<WordPoint> OwnWordPoints(Widget& widget);
+
     // The widget's pictures by id, each with its ARGB pixel at the local point: for messages.
     std::string Describe(Widget& widget, int localX, int localY);
 

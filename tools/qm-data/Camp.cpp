@@ -128,6 +128,13 @@ constexpr int OpenedShorter(int scale)
     return 2 * (PixelFont::kCellHeight * scale + 1);
 }
 
+// The jungle held over the path stands below the band of the path's words (a quarter of its height), which stay
+// in sight.
+constexpr sRowPlace kPath = kObjects[0];
+static_assert(kPath.mRow == ARows::Path, "the path's place");
+constexpr int kJungleHeight = kPath.mHeight - kPath.mHeight / 4;
+constexpr int kJungleY = kPath.mY + kPath.mHeight / 8;
+
 std::vector<LabelledPicture> Pictures()
 {
     std::vector<LabelledPicture> pictures = {
@@ -137,7 +144,7 @@ std::vector<LabelledPicture> Pictures()
         {"IMAGE_A_BOX_OPENED", 110, 80 - OpenedShorter(1), 0xFFE0A050u, false, "BoxOpened", "Open chest"},
         {"IMAGE_A_DOORS_OPENED", 160, 180 - OpenedShorter(2), 0xFF202020u, false, "DoorsOpened", "Open shed"},
         {"IMAGE_A_CASKET_OPENED", 70, 50 - OpenedShorter(1), 0xFFA070E0u, false, "CasketOpened", "Open casket"},
-        {"IMAGE_A_JUNGLE", 150, 260, 0xFF80C060u, false, "Jungle", "Jungle"},
+        {"IMAGE_A_JUNGLE", kPath.mWidth, kJungleHeight, 0xFF80C060u, false, "Jungle", "Jungle"},
         {"IMAGE_A_BIRDS", 60, 30, 0xFF202830u, false, "Birds", "Birds"},
         {"IMAGE_A_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp", "Look"},
         {"IMAGE_A_PTR_UP_OVER", 64, 104, 0xFFF0C080u, false, "PtrUpOver", "Look"},
@@ -230,7 +237,7 @@ SceneWriter CampScene()
     PlacedImage(scene, "BoxOpened", "IMAGE_A_BOX_OPENED", 250, 420, false);
     PlacedImage(scene, "DoorsOpened", "IMAGE_A_DOORS_OPENED", 620, 180, false);
     PlacedImage(scene, "casket", "IMAGE_A_CASKET_OPENED", 560, 330, false);
-    scene.Empty("InfFader", At("Jungle", 920, 260,
+    scene.Empty("InfFader", At("Jungle", kPath.mX, kJungleY,
                                {{"Path", "IMAGE_A_JUNGLE"},
                                 {"fFadeInTime", "0.5"},
                                 {"fFadeOutTime", "0.5"},

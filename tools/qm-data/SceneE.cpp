@@ -141,6 +141,11 @@ constexpr sRowPlace kE1TablePlaces[] = {
 static_assert(PlacesEachRow(kE1TablePlaces, ERows::kE1TableCount), "an E1 table row without a place");
 // On the table's edge, above the table's own words.
 constexpr sRowPlace kE1ButtonPlace = {0, 512, 430, 50, 30};
+// The lianas over the button reach down to the table's top edge, not over it.
+constexpr int kE1LianasHeight = 50;
+constexpr sRowPlace kE1TablePlace = kE1TablePlaces[3];
+static_assert(kE1TablePlace.mRow == ERows::E1Table, "the table's place");
+constexpr int kE1LianasY = kE1TablePlace.mY - kE1TablePlace.mHeight / 2 - kE1LianasHeight / 2;
 constexpr sRowPlace kE1GatePlaces[] = {
     {ERows::E1Gate1, 310, 250, 120, 160},
     {ERows::E1Gate2, 512, 200, 120, 150},
@@ -314,7 +319,9 @@ LocationGroup Group(int sub)
         p.push_back({"IMAGE_E_MOMENT", 400, 200, Shape::Frame, true});
         p.push_back({"IMAGE_E1_GATE", 120, 160, Shape::Rectangle, true});
         p.push_back({"IMAGE_E1_BUTTON", 50, 30, Shape::Ellipse, true});
-        p.push_back({"IMAGE_E1_LIANAS", 120, 60, Shape::Bar, true, 0, "Lianas"});
+        // Their words on a band along the top, above the button's outline, which is drawn over them.
+        p.push_back({"IMAGE_E1_LIANAS", 120, kE1LianasHeight, Shape::Bar, true, 0, "Lianas"});
+        p.back().mBand = true;
         p.push_back({"IMAGE_E1_SIGN", 30, 30, Shape::Diamond, true});
         p.push_back({"IMAGE_E1_STONES", 100, 60, Shape::Ellipse, true});
         p.push_back({"IMAGE_E1_BRANCH", 120, 30, Shape::Bar, true});
@@ -472,7 +479,7 @@ SceneWriter E1()
     }
     Image(scene, "Root", "IMAGE_E1_ROOT", 512, 305);
     Image(scene, "Button", "IMAGE_E1_BUTTON", kE1ButtonPlace.mX, kE1ButtonPlace.mY);
-    LocationFader(scene, "TableLianas", "IMAGE_E1_LIANAS", kE1ButtonPlace.mX, kE1ButtonPlace.mY + 10, false);
+    LocationFader(scene, "TableLianas", "IMAGE_E1_LIANAS", kE1ButtonPlace.mX, kE1LianasY, false);
     Image(scene, "StoneImage", "IMAGE_E1_STONES", kEStonesX, kEStonesY);
     Image(scene, "StonePickImg", "IMAGE_E1_MARK", kEStonesX, kEStonesY - 30);
     Image(scene, "Branch", "IMAGE_E1_BRANCH", 880, 470, false);

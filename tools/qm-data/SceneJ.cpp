@@ -142,7 +142,8 @@ SceneWriter Courtyard()
     for (int n = 1; n <= 10; ++n) {
         const int statue = kStatueOfPiece[n - 1];
         const int second = n == 10 || n == 8 || n == 4 ? 20 : -20;
-        LocationFader(scene, "PieceEnd" + N(n), "IMAGE_J_PIECE_SET", JStatueX(statue) + second, JStatueY(statue) - 30,
+        // Below the band of the statue's words.
+        LocationFader(scene, "PieceEnd" + N(n), "IMAGE_J_PIECE_SET", JStatueX(statue) + second, JStatueY(statue) - 10,
                       true);
     }
     for (int c = 0; c < 7; ++c)
