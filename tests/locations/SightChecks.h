@@ -51,6 +51,7 @@
 #include <typeinfo>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -666,9 +667,14 @@ private:
                                         " goes to " + NameOf(*other) + " at " + Where(*other) + " at " +
                                         std::to_string(wrong) + " points looked at");
         }
-        // Each once: the same state is looked at click after click.
+        // Only what lasts: found again at the next click, by the same names (a bat flying past some words, an
+        // arrow in its bob, stands there a moment). Each once: the same state is looked at click after click.
+        std::set<std::string> names;
+        for (const std::string& fault : found)
+            names.insert(NamesOf(fault));
+        const std::set<std::string> before = std::exchange(mCoverNames, names);
         for (std::string& fault : found) {
-            if (!mCoverFaults.insert(fault).second)
+            if (before.count(NamesOf(fault)) == 0 || !mCoverFaults.insert(NamesOf(fault)).second)
                 continue;
             if (NotMendedYet(top, fault))
                 std::cout << "not mended yet: " << fault << "\n";
@@ -819,6 +825,15 @@ private:
     static constexpr int kBackgroundArea = 1024 * 768 / 4;
 
     std::set<std::string> mCoverFaults;
+    std::set<std::string> mCoverNames;
+
+    // A cover fault without its places and counts: what covers what.
+    static std::string NamesOf(const std::string& fault)
+    {
+        static const std::regex kPlacesAndCounts(
+            R"(\(-?\d+, -?\d+\)(, \d+ x \d+)?|\d+ (of their \d+ )?points( looked at)?)");
+        return std::regex_replace(fault, kPlacesAndCounts, "");
+    }
 
     // What the checks find in the data that is not mended yet: printed, not failed. A row gives the location (or
     // board) the fault comes from, empty for any, and the names the fault gives, in their order (the picture drawn

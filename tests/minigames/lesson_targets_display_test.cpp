@@ -659,11 +659,13 @@ TEST_F(LessonTargetsDisplayTest, APictureDrawnOverALidsWordsIsFound)
     const std::vector<sPiece> lids = HiddenMatchingPieces(*game);
     ASSERT_GE(lids.size(), 2u);
     ASSERT_TRUE(game->GetOwnScene() && game->GetOwnScene()->GetRoot());
+    // Looked at twice, as at two clicks: only what lasts is told.
     const auto covered = [this, &lids](size_t lid) {
         std::string found;
-        for (const std::string& fault : FrameFaults(DrawFrameNow(), *lids[lid].mWidget))
-            if (fault.find(kCover) != std::string::npos && fault.find("covers the words on") != std::string::npos)
-                found = fault;
+        for (int look = 0; look < 2; ++look)
+            for (const std::string& fault : FrameFaults(DrawFrameNow(), *lids[lid].mWidget))
+                if (fault.find(kCover) != std::string::npos && fault.find("covers the words on") != std::string::npos)
+                    found = fault;
         return found;
     };
     EXPECT_EQ(covered(0), "") << "the board as it opens";
