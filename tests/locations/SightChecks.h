@@ -674,7 +674,7 @@ private:
             names.insert(NamesOf(fault));
         const std::set<std::string> before = std::exchange(mCoverNames, names);
         for (std::string& fault : found) {
-            if (before.count(NamesOf(fault)) == 0 || !mCoverFaults.insert(NamesOf(fault)).second)
+            if (before.count(NamesOf(fault)) == 0 || !mCoverFaults.insert(WithoutCounts(fault)).second)
                 continue;
             if (NotMendedYet(top, fault))
                 std::cout << "not mended yet: " << fault << "\n";
@@ -827,12 +827,16 @@ private:
     std::set<std::string> mCoverFaults;
     std::set<std::string> mCoverNames;
 
-    // A cover fault without its places and counts: what covers what.
+    // A cover fault without its counts (which move with the pointer), and without its places too: what covers what.
+    static std::string WithoutCounts(const std::string& fault)
+    {
+        static const std::regex kCounts(R"(\d+ (of their \d+ )?points( looked at)?)");
+        return std::regex_replace(fault, kCounts, "");
+    }
     static std::string NamesOf(const std::string& fault)
     {
-        static const std::regex kPlacesAndCounts(
-            R"(\(-?\d+, -?\d+\)(, \d+ x \d+)?|\d+ (of their \d+ )?points( looked at)?)");
-        return std::regex_replace(fault, kPlacesAndCounts, "");
+        static const std::regex kPlaces(R"(\(-?\d+, -?\d+\)(, \d+ x \d+)?)");
+        return std::regex_replace(WithoutCounts(fault), kPlaces, "");
     }
 
     // What the checks find in the data that is not mended yet: printed, not failed. A row gives the location (or

@@ -13,6 +13,7 @@
 #include "game/core/SceneOverlays.h"
 #include "game/frontend/LocationFactory.h"
 #include "resources/ResourceManager.h"
+#include "scene/ImageExRenderable.h"
 #include "support/LabyrinthDriver.h"
 
 #include <algorithm>
@@ -379,6 +380,10 @@ TEST_F(LocationFSearchTest, PlayOnAProfileAtFBuildsF)
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->IsStepDone(1));
     EXPECT_FALSE(Object("F1Web")->IsActive());
+    // The cut web's words went with it, and stay gone.
+    const auto webOutline = f->SubGameF1().mScene->GetContentAs<TImageExRenderable>("_root.F1Web.Picture");
+    ASSERT_NE(webOutline, nullptr);
+    EXPECT_FALSE(webOutline->IsVisible());
     EXPECT_TRUE(Object("F1MaskHook1")->IsActive());
 }
 
