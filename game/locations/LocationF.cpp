@@ -482,9 +482,7 @@ eUseResult TLocationF::mF1WebUse(ActiveObject& web, std::shared_ptr<Item>& item)
             mask->SetEnabled(true);
     StartFader("_root.Web", 0.0f, false);
     // Its outline named the web: with the web gone it would name nothing.
-    if (mSubGameF1.mScene)
-        if (const auto outline = mSubGameF1.mScene->GetContentAs<TImageExRenderable>("_root.F1Web.Picture"))
-            outline->mSetVisible(false);
+    SetContentVisible("_root.F1Web.Picture", mSubGameF1.mScene, false);
     PlaySound(Snd::SND_MF_WEB_CUT, 0, 1.0, false);
     return UseDone;
 }
