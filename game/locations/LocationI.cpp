@@ -383,20 +383,6 @@ void TLocationI::Consume(std::shared_ptr<Item>& item)
     item.reset();
 }
 
-void TLocationI::HideImage(const std::string& path)
-{
-    if (Scene* scene = GetScene())
-        if (const std::shared_ptr<TImageExRenderable> image = scene->GetContentAs<TImageExRenderable>(path))
-            image->mSetVisible(false);
-}
-
-void TLocationI::ShowImage(const std::string& path)
-{
-    if (Scene* scene = GetScene())
-        if (const std::shared_ptr<TImageExRenderable> image = scene->GetContentAs<TImageExRenderable>(path))
-            image->mSetVisible(true);
-}
-
 bool TLocationI::StartSceneFader(const std::string& path)
 {
     Scene* scene = GetScene();
@@ -589,7 +575,7 @@ void TLocationI::mWinSliders(int door)
         pointer->Show(false);
     if (const std::shared_ptr<ChangeLocationPtr>& arrow = door == 0 ? mF.mArrowI2 : mF.mArrowI3)
         arrow->Show(true);
-    HideImage(door == 0 ? "_root.Gate1" : "_root.Gate2");
+    SetVisible(door == 0 ? "_root.Gate1" : "_root.Gate2", false);
 }
 
 void TLocationI::GotoI2()
@@ -660,7 +646,7 @@ eUseResult TLocationI::mBarrelTest(ActiveObject& barrel, std::shared_ptr<Item>& 
     }
     PlaySound(Snd::SND_MI_BARREL_CRUSH, 0, 1.0, false, 0.0f, false);
     StartSceneFader("_root.BarrelImg");
-    ShowImage("_root.BigRock");
+    SetVisible("_root.BigRock", true);
     if (mF.mBigRockTrigg)
         mF.mBigRockTrigg->SetEnabled(true);
     barrel.SetHint("");
@@ -733,13 +719,13 @@ eUseResult TLocationI::mBridgeTest(ActiveObject& bridge, std::shared_ptr<Item>& 
     if (!item || item->GetType() != "Board")
         return WarnUse(item, "Machete", "MacheteBridgeWarning");
     ++mF.mBoardsOnBridge;
-    ShowImage(StrFormat("_root.Board%d", mF.mBoardsOnBridge));
+    SetVisible(StrFormat("_root.Board%d", mF.mBoardsOnBridge), true);
     if (mF.mBoardsOnBridge >= 3) {
         bridge.SetUseHandler(nullptr);
         if (mF.mPlankTrigg)
             mF.mPlankTrigg->SetEnabled(false);
         // Its picture lay over the plank: the plank shows now that it can be taken.
-        HideImage("_root.PlankTrigg.Picture");
+        SetVisible("_root.PlankTrigg.Picture", false);
         Say("AllBoardOK");
     }
     PlaySound(Snd::SND_MI_MBRIDGE_REPAIR, 0, 1.0, false, 0.0f, false);
@@ -753,7 +739,7 @@ eUseResult TLocationI::mRootsTest(ActiveObject& roots, std::shared_ptr<Item>& it
         return UseNotHandled;
     roots.SetUseHandler(nullptr);
     roots.SetEnabled(false);
-    HideImage("_root.RootsImg");
+    SetVisible("_root.RootsImg", false);
     CutFrom(roots, kThinRoots);
     Say("RootsPickup");
     PlaySound(kCutSound, 0, 1.0, false, 0.0f, false);

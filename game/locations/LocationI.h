@@ -225,8 +225,6 @@ private:
     void CutFrom(ActiveObject& object, const sItemDescriptor& descriptor);
     // The item leaves the game.
     void Consume(std::shared_ptr<Item>& item);
-    void HideImage(const std::string& path);
-    void ShowImage(const std::string& path);
     bool StartSceneFader(const std::string& path);
     bool InI2OrI3() const;
     // One sound picker's run: played from the table unless this is its first run in I2 or I3.

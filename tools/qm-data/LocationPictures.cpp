@@ -197,9 +197,7 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
         for (const std::array<int, 4>& area : picture.mClearAreas)
-            for (int y = area[1]; y < area[1] + area[3]; ++y)
-                for (int x = area[0]; x < area[0] + area[2]; ++x)
-                    pixels.Set(x, y, 0);
+            pixels.FillRect(area[0], area[1], area[2], area[3], 0);
         // A cut word names its picture, so the place it belongs to is known.
         for (size_t cut = cutBefore; cut < CutLabels().size(); ++cut)
             CutLabels()[cut] += " (" + picture.mId + ")";
@@ -724,9 +722,7 @@ bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder
                                    : LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId,
                                                   picture.mWords, picture.mWordsAtFoot);
         const LabelledPicture::Opening& open = picture.mOpening;
-        for (int y = std::max(0, open.mY); y < std::min(picture.mHeight, open.mY + open.mHeight); ++y)
-            for (int x = std::max(0, open.mX); x < std::min(picture.mWidth, open.mX + open.mWidth); ++x)
-                pixels.Set(x, y, 0);
+        pixels.FillRect(open.mX, open.mY, open.mWidth, open.mHeight, 0);
         if (picture.mOwnFile) {
             if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))
                 return Fail(error, out.GetError());
