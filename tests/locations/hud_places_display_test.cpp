@@ -14,6 +14,7 @@
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/RotateGame.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/WidgetContents.h"
 #include "tools/qm-data/Rotate.h"
@@ -374,6 +375,51 @@ TEST_F(HudBesideObjectsTest, EachPieceOfJIsPickedUpByAClickOnIt)
         ASSERT_TRUE(ClickButton(item->GetButton())) << piece;
         RunFor(1.0f);
         EXPECT_TRUE(InInventory(*j, piece)) << piece;
+    }
+}
+
+// The trap's lever sets a stage up again: a player stuck on a stage looks for it, so in every location's trap it
+// is drawn and takes its clicks clear of the HUD's compass.
+TEST_F(HudBesideObjectsTest, TheTrapsLeverLiesClearOfTheHud)
+{
+    ProfileAddCompletedGame(TrapMiniGame::kClassName);
+    for (const char* letter : {"H", "I", "L"}) {
+        SCOPED_TRACE(letter);
+        auto game = std::make_shared<TrapMiniGame>(&App(), letter);
+        Show(game);
+        WaitForLoading();
+        RunFor(1.5f);
+        const std::shared_ptr<TMenuWidget> hud = game->GetMenu();
+        ASSERT_NE(hud, nullptr);
+        MoveTo(512.0f, 2.0f);
+        RunFor(1.0f);
+        const std::shared_ptr<ClipBase> clip = game->GetTrapScene()->GetClip("_root.tremble.Lever");
+        ASSERT_NE(clip, nullptr);
+        const auto host = std::dynamic_pointer_cast<TWidgetControler>(clip->GetContent());
+        ASSERT_NE(host, nullptr);
+        const auto lever = std::dynamic_pointer_cast<ButtonEx>(host->GetWidget());
+        ASSERT_NE(lever, nullptr);
+        ASSERT_TRUE(TakesClicks(*lever));
+        const sMask all = Footprint(*hud, [](const std::string&) { return true; });
+        ASSERT_NE(all.mWidth, 0) << "no frame to read";
+        const std::set<const Widget*> hudWidgets = HudWidgets(*hud);
+        const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
+        const std::vector<std::pair<int, int>> points = HitPoints(*lever);
+        int underHud = 0;
+        int notTaken = 0;
+        std::ostringstream sample;
+        for (const auto& [x, y] : points) {
+            const bool hudDraws = all.At(x, y);
+            const bool other = manager->GetWidgetAt(x, y, nullptr, nullptr) != lever.get();
+            underHud += hudDraws ? 1 : 0;
+            notTaken += other ? 1 : 0;
+            if ((hudDraws || other) && sample.tellp() == 0)
+                sample << " first at (" << x << ", " << y << ")";
+        }
+        EXPECT_FALSE(points.empty()) << "a lever with nothing to click";
+        EXPECT_EQ(underHud, 0) << "of " << points.size() << " points of the lever drawn over by the HUD" << sample.str();
+        EXPECT_EQ(notTaken, 0) << "of " << points.size() << " points of the lever whose click another widget takes"
+                               << sample.str();
     }
 }
 
