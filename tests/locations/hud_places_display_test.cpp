@@ -17,6 +17,7 @@
 #include "game/minigames/TrapMiniGame.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/WidgetContents.h"
+#include "support/TextBoxes.h"
 #include "tools/qm-data/Rotate.h"
 
 #include <algorithm>
@@ -421,6 +422,36 @@ TEST_F(HudBesideObjectsTest, TheTrapsLeverLiesClearOfTheHud)
         EXPECT_EQ(notTaken, 0) << "of " << points.size() << " points of the lever whose click another widget takes"
                                << sample.str();
     }
+}
+
+// A board's "Leave" leaves it unsolved: its word stands whole on the button that takes the click.
+TEST_F(HudBesideObjectsTest, TheBoardsLeaveButtonHoldsItsWord)
+{
+    const std::shared_ptr<TRotateGame> game = OpenPipes(DataGen::kRotateSceneL);
+    ASSERT_NE(game, nullptr);
+    const std::shared_ptr<TMenuWidget> hud = game->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetScene(), nullptr);
+    const std::shared_ptr<ClipBase> textClip = hud->GetScene()->GetClip("_root.ExMin.ExitText");
+    const std::shared_ptr<ClipBase> hostClip = hud->GetScene()->GetClip("_root.ExMin.Button");
+    ASSERT_NE(textClip, nullptr);
+    ASSERT_NE(hostClip, nullptr);
+    ASSERT_TRUE(ShownDeep(*textClip)) << "the board shows its Leave";
+    const auto text = std::dynamic_pointer_cast<TRenderableString>(textClip->GetContent());
+    const auto host = std::dynamic_pointer_cast<TWidgetControler>(hostClip->GetContent());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(host, nullptr);
+    const auto button = std::dynamic_pointer_cast<ButtonEx>(host->GetWidget());
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(TakesClicks(*button));
+    const TPoint<int> corner = button->GetAbsPos();
+    const sTextBox frame{static_cast<float>(corner.mX), static_cast<float>(corner.mY),
+                         static_cast<float>(corner.mX + button->mWidth), static_cast<float>(corner.mY + button->mHeight)};
+    const sTextLines laid = LayOutText(*text, *textClip);
+    ASSERT_FALSE(laid.mBoxes.empty());
+    for (const sTextBox& line : laid.mBoxes)
+        EXPECT_TRUE(line.Inside(frame, 1.0f)) << "the word at " << line.Text() << " runs out of its button at "
+                                               << frame.Text();
 }
 
 // ---------------------------------------------------------------- the compass through many hints
