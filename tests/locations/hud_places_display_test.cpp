@@ -14,8 +14,10 @@
 #include "game/locations/LocationJ.h"
 #include "game/locations/LocationL.h"
 #include "game/minigames/RotateGame.h"
+#include "game/minigames/TrapMiniGame.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/WidgetContents.h"
+#include "support/TextBoxes.h"
 #include "tools/qm-data/Rotate.h"
 
 #include <algorithm>
@@ -375,6 +377,81 @@ TEST_F(HudBesideObjectsTest, EachPieceOfJIsPickedUpByAClickOnIt)
         RunFor(1.0f);
         EXPECT_TRUE(InInventory(*j, piece)) << piece;
     }
+}
+
+// The trap's lever sets a stage up again: a player stuck on a stage looks for it, so in every location's trap it
+// is drawn and takes its clicks clear of the HUD's compass.
+TEST_F(HudBesideObjectsTest, TheTrapsLeverLiesClearOfTheHud)
+{
+    ProfileAddCompletedGame(TrapMiniGame::kClassName);
+    for (const char* letter : {"H", "I", "L"}) {
+        SCOPED_TRACE(letter);
+        auto game = std::make_shared<TrapMiniGame>(&App(), letter);
+        Show(game);
+        WaitForLoading();
+        RunFor(1.5f);
+        const std::shared_ptr<TMenuWidget> hud = game->GetMenu();
+        ASSERT_NE(hud, nullptr);
+        MoveTo(512.0f, 2.0f);
+        RunFor(1.0f);
+        const std::shared_ptr<ClipBase> clip = game->GetTrapScene()->GetClip("_root.tremble.Lever");
+        ASSERT_NE(clip, nullptr);
+        const auto host = std::dynamic_pointer_cast<TWidgetControler>(clip->GetContent());
+        ASSERT_NE(host, nullptr);
+        const auto lever = std::dynamic_pointer_cast<ButtonEx>(host->GetWidget());
+        ASSERT_NE(lever, nullptr);
+        ASSERT_TRUE(TakesClicks(*lever));
+        const sMask all = Footprint(*hud, [](const std::string&) { return true; });
+        ASSERT_NE(all.mWidth, 0) << "no frame to read";
+        const std::set<const Widget*> hudWidgets = HudWidgets(*hud);
+        const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
+        const std::vector<std::pair<int, int>> points = HitPoints(*lever);
+        int underHud = 0;
+        int notTaken = 0;
+        std::ostringstream sample;
+        for (const auto& [x, y] : points) {
+            const bool hudDraws = all.At(x, y);
+            const bool other = manager->GetWidgetAt(x, y, nullptr, nullptr) != lever.get();
+            underHud += hudDraws ? 1 : 0;
+            notTaken += other ? 1 : 0;
+            if ((hudDraws || other) && sample.tellp() == 0)
+                sample << " first at (" << x << ", " << y << ")";
+        }
+        EXPECT_FALSE(points.empty()) << "a lever with nothing to click";
+        EXPECT_EQ(underHud, 0) << "of " << points.size() << " points of the lever drawn over by the HUD" << sample.str();
+        EXPECT_EQ(notTaken, 0) << "of " << points.size() << " points of the lever whose click another widget takes"
+                               << sample.str();
+    }
+}
+
+// A board's "Leave" leaves it unsolved: its word stands whole on the button that takes the click.
+TEST_F(HudBesideObjectsTest, TheBoardsLeaveButtonHoldsItsWord)
+{
+    const std::shared_ptr<TRotateGame> game = OpenPipes(DataGen::kRotateSceneL);
+    ASSERT_NE(game, nullptr);
+    const std::shared_ptr<TMenuWidget> hud = game->GetMenu();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetScene(), nullptr);
+    const std::shared_ptr<ClipBase> textClip = hud->GetScene()->GetClip("_root.ExMin.ExitText");
+    const std::shared_ptr<ClipBase> hostClip = hud->GetScene()->GetClip("_root.ExMin.Button");
+    ASSERT_NE(textClip, nullptr);
+    ASSERT_NE(hostClip, nullptr);
+    ASSERT_TRUE(ShownDeep(*textClip)) << "the board shows its Leave";
+    const auto text = std::dynamic_pointer_cast<TRenderableString>(textClip->GetContent());
+    const auto host = std::dynamic_pointer_cast<TWidgetControler>(hostClip->GetContent());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(host, nullptr);
+    const auto button = std::dynamic_pointer_cast<ButtonEx>(host->GetWidget());
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(TakesClicks(*button));
+    const TPoint<int> corner = button->GetAbsPos();
+    const sTextBox frame{static_cast<float>(corner.mX), static_cast<float>(corner.mY),
+                         static_cast<float>(corner.mX + button->mWidth), static_cast<float>(corner.mY + button->mHeight)};
+    const sTextLines laid = LayOutText(*text, *textClip);
+    ASSERT_FALSE(laid.mBoxes.empty());
+    for (const sTextBox& line : laid.mBoxes)
+        EXPECT_TRUE(line.Inside(frame, 1.0f)) << "the word at " << line.Text() << " runs out of its button at "
+                                               << frame.Text();
 }
 
 // ---------------------------------------------------------------- the compass through many hints

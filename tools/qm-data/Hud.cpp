@@ -126,9 +126,10 @@ void Image(SceneWriter& scene, const std::string& name, const std::string& image
     scene.Empty("Image", attributes);
 }
 
-void Text(SceneWriter& scene, const std::string& name, const std::string& text, int x, int y)
+void Text(SceneWriter& scene, const std::string& name, const std::string& text, int x, int y,
+          const char* font = "FONT_DEFAULT")
 {
-    scene.Empty("text", At(name, x, y, {{"sText", text}, {"sFont", "FONT_DEFAULT"}}));
+    scene.Empty("text", At(name, x, y, {{"sText", text}, {"sFont", font}}));
 }
 
 void Fader(SceneWriter& scene, const std::string& name, const std::string& image, int x, int y, bool looping)
@@ -237,8 +238,9 @@ SceneWriter HudScene()
     // The minigame's exit button (top right) and its end button, a tab that slides out of the right edge.
     scene.Open("clip", At("ExMin", 950, 40, {{"visible", "false"}}));
     Host(scene, "Button", 0, 0);
-    // Its picture is the end tab's, which carries no words of its own.
-    Text(scene, "ExitText", HudTexts::kCommonMinigameExit.mId, 0, 0);
+    // Its picture is the end tab's, which carries no words of its own. The tab is no wider than it slides in, and
+    // "Leave" in the default letters is wider than that: the counters' smaller letters keep it on the button.
+    Text(scene, "ExitText", HudTexts::kCommonMinigameExit.mId, 0, 0, "FONT_ITEM_COUNT");
     scene.Close();
     scene.Open("clip", At("MinigameEndButt", 1024 + kHudEndTabWidth / 2, 560));
     scene.Open("clip", At("ButtonClip", 0, 0));

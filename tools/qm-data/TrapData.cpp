@@ -18,6 +18,7 @@
 #include "game/minigames/TrapTexts.h"
 
 #include "tools/qm-data/Atlases.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
@@ -115,6 +116,13 @@ const char* const kSounds[] = {
 
 // ---------------------------------------------------------------- scene
 
+// The lever left of the board, above the HUD's compass: a player stuck on a stage looks for it.
+constexpr int kLeverDx = -390;
+constexpr int kLeverDy = -100;
+static_assert(ClearOfHud(kTrapBoardX + kLeverDx, kTrapBoardY + kLeverDy, 80, 80), "the trap's lever under the HUD");
+static_assert(kTrapBoardX + kLeverDx + 40 < kTrapBoardX - kTrapBoardSize / 2 - 60,
+              "the trap's lever under the arrows beside her");
+
 SceneWriter TrapScene()
 {
     const std::string half = std::to_string(kTrapBoardSize / 2);
@@ -141,7 +149,7 @@ SceneWriter TrapScene()
     scene.Empty("clip", {{"name", "BoardBlocks"}});
     scene.Empty("clip", {{"name", "BoardEffects"}});
     scene.Empty("clip", {{"name", "Character"}});
-    scene.Empty("clip", {{"name", "Lever"}, {"transx", "-390"}, {"transy", "200"}});
+    scene.Empty("clip", {{"name", "Lever"}, {"transx", std::to_string(kLeverDx)}, {"transy", std::to_string(kLeverDy)}});
     // Three stage lights right of the board, each a pair of poles.
     for (int i = 1; i <= 3; ++i) {
         const std::string y = std::to_string(-200 + 80 * (i - 1));
