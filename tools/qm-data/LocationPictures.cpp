@@ -194,6 +194,15 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                                  ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled,
                                                    picture.mPlateAtBottom)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
+                             : picture.mWordsTop >= 0
+                                 ? PaintCaptioned(picture.mWidth, picture.mHeight, picture.mShape, picture.mLabel,
+                                                  {{picture.mLabel, picture.mWidth / 2, picture.mWordsTop,
+                                                    picture.mShape == Shape::Ellipse || picture.mShape == Shape::Diamond
+                                                        ? picture.mWidth * 3 / 4
+                                                        : picture.mWidth - 8}})
+                             : picture.mLit != 0 ? PaintLit(picture.mWidth, picture.mHeight, picture.mShape,
+                                                            {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel},
+                                                            picture.mLit)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
         for (const std::array<int, 4>& area : picture.mClearAreas)
@@ -656,10 +665,19 @@ void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id
     pictures.push_back(hit);
 }
 
+namespace {
+// A top outline's plate stands just inside the frame's border, so it stays part of what takes the press.
+constexpr int kTopOutlineBorder = 3;
+} // namespace
+
+int TopOutlinePlateFoot()
+{
+    return kTopOutlineBorder + PixelFont::TextHeight(2);
+}
+
 PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled, bool atBottom)
 {
-    // Just inside the frame's border, so the plate stays part of what takes the press.
-    constexpr int kBorder = 3;
+    constexpr int kBorder = kTopOutlineBorder;
     PixelBuffer picture = PaintCaptioned(width, height, filled ? Shape::Rectangle : Shape::Frame, words, {});
     // In a band one large line high: words that do not fit it go small rather than down over the middle, where
     // an arrow or what the scene draws there stands.
@@ -718,12 +736,14 @@ bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder
         manifest.Add("Image", picture.mId, path);
         std::string words = picture.mWords.empty() ? ShortName(picture.mId) : picture.mWords;
         std::replace(words.begin(), words.end(), '_', ' ');
-        const bool plain = DrawnWithoutWords(picture.mId);
+        const bool plain = DrawnWithoutWords(picture.mId) || picture.mHalo;
         LocationPictureWords()[picture.mId] = plain ? std::string() : words;
-        PixelBuffer pixels = plain ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour)
-                                   : LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId,
-                                                  picture.mWords, picture.mWordsAtFoot);
         const LabelledPicture::Opening& open = picture.mOpening;
+        PixelBuffer pixels = picture.mHalo ? PaintHalo(picture.mWidth, picture.mHeight, open.mX, open.mY, open.mWidth,
+                                                       open.mHeight, picture.mColour)
+                             : plain       ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour)
+                                           : LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId,
+                                                          picture.mWords, picture.mWordsAtFoot);
         for (int y = std::max(0, open.mY); y < std::min(picture.mHeight, open.mY + open.mHeight); ++y)
             for (int x = std::max(0, open.mX); x < std::min(picture.mWidth, open.mX + open.mWidth); ++x)
                 pixels.Set(x, y, 0);
