@@ -194,12 +194,6 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                                  ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled,
                                                    picture.mPlateAtBottom)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
-                             : picture.mWordsTop >= 0
-                                 ? PaintCaptioned(picture.mWidth, picture.mHeight, picture.mShape, picture.mLabel,
-                                                  {{picture.mLabel, picture.mWidth / 2, picture.mWordsTop,
-                                                    picture.mShape == Shape::Ellipse || picture.mShape == Shape::Diamond
-                                                        ? picture.mWidth * 3 / 4
-                                                        : picture.mWidth - 8}})
                              : picture.mLit != 0 ? PaintLit(picture.mWidth, picture.mHeight, picture.mShape,
                                                             {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel},
                                                             picture.mLit)
@@ -665,19 +659,10 @@ void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id
     pictures.push_back(hit);
 }
 
-namespace {
-// A top outline's plate stands just inside the frame's border, so it stays part of what takes the press.
-constexpr int kTopOutlineBorder = 3;
-} // namespace
-
-int TopOutlinePlateFoot()
-{
-    return kTopOutlineBorder + PixelFont::TextHeight(2);
-}
-
 PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled, bool atBottom)
 {
-    constexpr int kBorder = kTopOutlineBorder;
+    // Just inside the frame's border, so the plate stays part of what takes the press.
+    constexpr int kBorder = 3;
     PixelBuffer picture = PaintCaptioned(width, height, filled ? Shape::Rectangle : Shape::Frame, words, {});
     // In a band one large line high: words that do not fit it go small rather than down over the middle, where
     // an arrow or what the scene draws there stands.

@@ -53,9 +53,6 @@ struct LocationPicture {
     std::vector<std::array<int, 4>> mClearAreas{};
     // Not 0: the lit look of the picture of the same shape and words, its fill this colour (see PaintLit).
     uint32_t mLit = 0;
-    // Not -1: its words written from this row down rather than in its middle, clear of the plate of the top
-    // outline it is set into (see TopOutlinePlateFoot).
-    int mWordsTop = -1;
 };
 
 struct LocationGroup {
@@ -131,9 +128,6 @@ void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::strin
 // earlier builds still name).
 void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
                    int height, const std::string& words, bool atBottom = false);
-// The first row below the plate of a top outline's words (its plate along the top edge): what is set into the
-// outline keeps its own words from there down.
-int TopOutlinePlateFoot();
 // The top outline's hit image.
 std::string FoundHitPictureId(const std::string& prefix, const std::string& def);
 // The top outline's picture: a frame with its words on a plate inside its top edge (or bottom edge); filled, the

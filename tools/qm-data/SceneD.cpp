@@ -572,11 +572,6 @@ LocationGroup Group(int which)
               {"IMAGE_D_ARROW_OVER", 48, 48, Shape::Diamond}, {"IMAGE_D_GLOW", 48, 48, Shape::SoftHole},
               {"IMAGE_D_MOMENT", 300, 120, Shape::Frame}})
             p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0, picture.mLabel});
-        // A wheel set on an axis stands in the axis's outline, whose words are on a plate along its top: the
-        // wheel's words stand below the plate.
-        for (LocationPicture& picture : p)
-            if (picture.mId == "IMAGE_D1_WHEEL_ON_BOARD")
-                picture.mWordsTop = TopOutlinePlateFoot() + 1;
         // Each item says what its hint calls it; round, so two short lines fit inside.
         for (const auto& [item, words] : {std::pair<const char*, const char*>{"IMAGE_D_BLACK_RUBY", "Black ruby"},
                                           {"IMAGE_D_RUBY", "Ruby"},
