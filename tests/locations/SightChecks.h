@@ -851,13 +851,6 @@ private:
     static bool NotMendedYet(GamesBase& top, const std::string& fault)
     {
         static const sNotMended kKnown[] = {
-            // B: the glow held over a lit eye.
-            {"TLocationB", "IMAGE_B_GLOW", "IMAGE_B_EYE_"},
-            // D: the axes' outlines over the wheels set on the board; D3's lit buttons, whose light and glow cover
-            // their numbers.
-            {"TLocationD", "IMAGE_D1_FIND_AXIS", "IMAGE_D1_WHEEL_ON_BOARD"},
-            {"TLocationD", "IMAGE_D3_BUTTON_ON", "IMAGE_D3_BUTTON"},
-            {"TLocationD", "IMAGE_D_GLOW", "IMAGE_D3_BUTTON"},
             // F: the chest, closed and opened, over the chest's outline.
             {"TLocationF", "IMAGE_MF_CHEST", "IMAGE_MF_FIND_F1CHEST"},
             // G2: the floating raft over the built raft, both banded "Raft" in the same place, their bands' edges

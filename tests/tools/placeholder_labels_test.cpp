@@ -648,3 +648,47 @@ TEST(PlaceholderLabels, FsObjectsSayWhatEachOneIs)
 }
 
 } // namespace
+
+namespace {
+
+// What a place draws over a thing (its glow, its lit look, the outline of the axis a wheel is set on) leaves the
+// words the thing is read by as they are: every pixel of the thing's words and their plate shows through.
+TEST(PlaceholderLabels, WhatIsDrawnOverAThingLeavesItsWordsInSight)
+{
+    const struct {
+        const char* mWhat;
+        PixelBuffer mUnder;
+        PixelBuffer mOver;
+        // The over picture's corner in the under picture's pixels.
+        int mX;
+        int mY;
+    } cases[] = {
+        {"a pressed button lit", PaintPlaceholder(36, 36, Shape::Rectangle, {"Button 3"}),
+         PaintLit(36, 36, Shape::Rectangle, {"Button 3"}, 0xFFFFE070u), 0, 0},
+        {"a wheel on its axis", PaintPlaceholder(50, 50, Shape::Ellipse, {"Wheel"}),
+         PaintTopOutline(50, 50, "Axis", false), 0, 0},
+        {"an eye's glow", PaintPlaceholder(50, 50, Shape::Rectangle, {"Green eye"}),
+         PaintHalo(64, 64, 7, 7, 50, 50, 0xFFFFFFE0u), -7, -7},
+    };
+    for (const auto& c : cases) {
+        int words = 0;
+        int covered = 0;
+        for (int y = 0; y < c.mUnder.mHeight; ++y)
+            for (int x = 0; x < c.mUnder.mWidth; ++x) {
+                const uint32_t under = c.mUnder.Get(x, y);
+                if (under != kCaptionInk && under != kCaptionPlate && under != 0xFF000000u && under != 0xFFFFFFFFu)
+                    continue;
+                ++words;
+                const uint32_t over = c.mOver.Get(x - c.mX, y - c.mY);
+                covered += (over >> 24) != 0 && over != under ? 1 : 0;
+            }
+        EXPECT_GT(words, 20) << c.mWhat << ": no words found on it";
+        EXPECT_EQ(covered, 0) << c.mWhat << ": " << covered << " of the " << words << " pixels of its words covered";
+    }
+    // The glow still shows around the eye, and fades out before its own edges.
+    const PixelBuffer halo = PaintHalo(64, 64, 7, 7, 50, 50, 0xFFFFFFE0u);
+    EXPECT_GE(halo.Get(32, 6) >> 24, 200u);
+    EXPECT_EQ(halo.Get(0, 0) >> 24, 0u);
+}
+
+} // namespace

@@ -553,6 +553,41 @@ PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vect
     return picture;
 }
 
+PixelBuffer PaintLit(int width, int height, Shape shape, const std::vector<std::string>& label, uint32_t lit)
+{
+    PixelBuffer picture = PaintPlaceholder(width, height, shape, label);
+    const uint32_t fill = ColourFor(label.empty() ? std::string() : label.front());
+    const uint32_t edge = Darker(fill);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = picture.Get(x, y);
+            if (pixel == fill)
+                picture.Set(x, y, lit);
+            else if (pixel == edge)
+                picture.Set(x, y, Darker(lit));
+        }
+    return picture;
+}
+
+PixelBuffer PaintHalo(int width, int height, int left, int top, int boxWidth, int boxHeight, uint32_t argb)
+{
+    PixelBuffer picture(width, height, 0);
+    // The margin the glow fades across: the narrowest between the box and the picture's edges.
+    const int margin = std::max(1, std::min({left, top, width - left - boxWidth, height - top - boxHeight}));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double dx = std::max({0.0, left - (x + 0.5), (x + 0.5) - (left + boxWidth)});
+            const double dy = std::max({0.0, top - (y + 0.5), (y + 0.5) - (top + boxHeight)});
+            if (dx == 0.0 && dy == 0.0)
+                continue;
+            const double t = std::min(1.0, std::sqrt(dx * dx + dy * dy) / margin);
+            const double alpha = (1.0 - t) * (argb >> 24) / 255.0;
+            picture.Set(x, y, Argb(int(std::lround(alpha * 255.0)), int((argb >> 16) & 0xFFu), int((argb >> 8) & 0xFFu),
+                                   int(argb & 0xFFu)));
+        }
+    return picture;
+}
+
 std::vector<uint8_t> EncodePng(const PixelBuffer& picture)
 {
     std::vector<uint8_t> out;

@@ -74,6 +74,13 @@ std::vector<std::string> BandLines(int width, int height, const std::string& nam
 // their shape's fill, with their sizes.
 std::vector<std::string>& CutLabels();
 
+// PaintPlaceholder's picture lit: its fill and outline in the lit colour's, its words where and as they stand, so a
+// lit look drawn over the picture keeps them in sight.
+PixelBuffer PaintLit(int width, int height, Shape shape, const std::vector<std::string>& label, uint32_t lit);
+// A glow around a thing: clear over the box (left, top, width, height) the thing stands in, so its words stay in
+// sight, brightest along the box's edge and fading out towards the picture's edges.
+PixelBuffer PaintHalo(int width, int height, int left, int top, int boxWidth, int boxHeight, uint32_t argb);
+
 // Encodes the picture as an 8-bit RGBA PNG; the bytes depend only on the pixels.
 std::vector<uint8_t> EncodePng(const PixelBuffer& picture);
 

@@ -194,6 +194,9 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                                  ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled,
                                                    picture.mPlateAtBottom)
                              : picture.mOutline  ? PaintOutline(picture.mWidth, picture.mHeight, picture.mLabel)
+                             : picture.mLit != 0 ? PaintLit(picture.mWidth, picture.mHeight, picture.mShape,
+                                                            {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel},
+                                                            picture.mLit)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
         for (const std::array<int, 4>& area : picture.mClearAreas)
@@ -716,12 +719,14 @@ bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder
         manifest.Add("Image", picture.mId, path);
         std::string words = picture.mWords.empty() ? ShortName(picture.mId) : picture.mWords;
         std::replace(words.begin(), words.end(), '_', ' ');
-        const bool plain = DrawnWithoutWords(picture.mId);
+        const bool plain = DrawnWithoutWords(picture.mId) || picture.mHalo;
         LocationPictureWords()[picture.mId] = plain ? std::string() : words;
-        PixelBuffer pixels = plain ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour)
-                                   : LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId,
-                                                  picture.mWords, picture.mWordsAtFoot);
         const LabelledPicture::Opening& open = picture.mOpening;
+        PixelBuffer pixels = picture.mHalo ? PaintHalo(picture.mWidth, picture.mHeight, open.mX, open.mY, open.mWidth,
+                                                       open.mHeight, picture.mColour)
+                             : plain       ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mColour)
+                                           : LabelledFlat(picture.mWidth, picture.mHeight, picture.mColour, picture.mId,
+                                                          picture.mWords, picture.mWordsAtFoot);
         pixels.FillRect(open.mX, open.mY, open.mWidth, open.mHeight, 0);
         if (picture.mOwnFile) {
             if (!out.Add(Archive::Main, path + ".png", EncodePng(pixels)))

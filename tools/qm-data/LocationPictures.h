@@ -51,6 +51,8 @@ struct LocationPicture {
     // Areas (left, top, width, height in its own pixels) left clear: holes in a hit image, where a thing standing
     // inside its place takes its own clicks even while it takes none.
     std::vector<std::array<int, 4>> mClearAreas{};
+    // Not 0: the lit look of the picture of the same shape and words, its fill this colour (see PaintLit).
+    uint32_t mLit = 0;
 };
 
 struct LocationGroup {
@@ -167,6 +169,8 @@ struct LabelledPicture {
         int mHeight = 0;
     };
     Opening mOpening{};
+    // With mOpening: a glow around what stands in the opening, without words (see PaintHalo).
+    bool mHalo = false;
 };
 
 // Each picture declared in the manifest's open section and written as a file of its own or onto the atlas.

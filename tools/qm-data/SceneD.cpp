@@ -65,6 +65,13 @@ std::string ButtonPicture(int n)
     return N("IMAGE_D3_BUTTON%d", n);
 }
 
+// A pressed button's lit look: its number in its place, on a lit fill.
+std::string LitButtonPicture(int n)
+{
+    return ButtonPicture(n) + "_ON";
+}
+constexpr uint32_t kD3LitButton = 0xFFFFE070u;
+
 void ButtonPlace(int n, int& x, int& y)
 {
     x = D3ButtonX(n);
@@ -461,14 +468,15 @@ SceneWriter D3()
         int x = 0;
         int y = 0;
         ButtonPlace(n, x, y);
+        // The glow under the button, around it: the pressed button's number stays in sight.
+        scene.Open("clip", At(N("ButtonGlow%d", n), x, y));
+        LocationFader(scene, "glow", "IMAGE_D_GLOW", 0, 0, true);
+        scene.Close();
         scene.Open("clip", At(FamilyName(buttons, n), x, y));
         // The button's own picture once it takes clicks: its number is its name on the list.
         Image(scene, "off", ButtonPicture(n), 0, 0, true);
         NoteSearchEntry(ButtonPicture(n), N("D3_BUTTON%d", n));
-        LocationFader(scene, "on", "IMAGE_D3_BUTTON_ON", 0, 0, true);
-        scene.Close();
-        scene.Open("clip", At(N("ButtonGlow%d", n), x, y));
-        LocationFader(scene, "glow", "IMAGE_D_GLOW", 0, 0, true);
+        LocationFader(scene, "on", LitButtonPicture(n), 0, 0, true);
         scene.Close();
     }
     Clip(scene, "Wheel", 512, 400);
@@ -592,11 +600,16 @@ LocationGroup Group(int which)
              {LocationPicture{"IMAGE_D3_CUBBY", 200, 200, Shape::Frame}, {"IMAGE_D3_DOOR", 100, 200, Shape::Rectangle},
               {"IMAGE_D3_BUTTON_ON", 36, 36, Shape::Diamond}})
             p.push_back(picture);
-        // The buttons' picture before they showed their numbers, which saves made then still name.
+        // The buttons' picture before they showed their numbers, and their lit look that covered the numbers,
+        // which saves made then still name.
         p.push_back({"IMAGE_D3_BUTTON", 36, 36, Shape::Rectangle, false, 0, "Button"});
-        // Each button is found by the entry that names its number, and shows it.
-        for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n)
+        // Each button is found by the entry that names its number, and shows it, lit too.
+        for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n) {
             p.push_back({ButtonPicture(n), 36, 36, Shape::Rectangle, false, 0, N("Button %d", n)});
+            LocationPicture lit{LitButtonPicture(n), 36, 36, Shape::Rectangle, false, 0, N("Button %d", n)};
+            lit.mLit = kD3LitButton;
+            p.push_back(lit);
+        }
         group.mSounds = {Snd::SOUND_D_HO_BUTTON_PRESS, Snd::SOUND_D_CUBBY_OPEN};
     }
     const std::string prefix = "D" + std::to_string(which);

@@ -144,6 +144,9 @@ const sGlow kGlows[] = {
     {"ChildrenTraceImg", 250, 620, 60, 40, false},
 };
 
+// The glows' size: an eye's with a margin around it.
+constexpr int kGlowSize = 64;
+
 // How far the gate rises as the search ends, and the sliders' panel once they are solved (40 px a second, 4 s).
 constexpr int kRise = 160;
 // A band of words along a picture's foot: one line.
@@ -234,7 +237,6 @@ std::vector<LabelledPicture> Pictures()
         {"IMAGE_B_SIGN_POLE", pole.mWidth, pole.mHeight, 0xFFC0A060u, false, "SignPole", "Sign"},
         {"IMAGE_B_SNAKE_TOOTH_OK", 40, 40 - kSetInShorter, 0xFFE0E0D0u, false, "SnakeToothOK", "Tooth"},
         {"IMAGE_B_SNAKE_SCALE_OK", 40, 40 - kSetInShorter, 0xFF70A070u, false, "SnakeScaleOK", "Scale"},
-        {"IMAGE_B_GLOW", 64, 64, 0xFFFFFFE0u, false, "Glow", "Glow"},
         {"IMAGE_B_TRACE", 60, 40, 0xFF302010u, false, "Trace", "Footprints"},
         {"IMAGE_ENTERANCE_SNAKE_1_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake1EyesOn", "Eyes"},
         {"IMAGE_ENTERANCE_SNAKE_2_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake2EyesOn", "Eyes"},
@@ -245,6 +247,13 @@ std::vector<LabelledPicture> Pictures()
         {"IMAGE_B_ARROW_L", 64, 64, 0xFF40A0C0u, false, "ArrowL", "Enter"},
         {"IMAGE_B_ARROW_L_OVER", 64, 64, 0xFF80E0F0u, false, "ArrowLOver", "Enter"},
     };
+    // The glow of a filled eye or socket, and of the carried item: clear over an eye, so that the eye's words stay
+    // in sight while it glows.
+    const sRowPlace& eye = Place(kEyePlaces, BRows::EyeGreen);
+    LabelledPicture glow{"IMAGE_B_GLOW", kGlowSize, kGlowSize, 0xFFFFFFE0u, false, "Glow", ""};
+    glow.mOpening = {(kGlowSize - eye.mWidth) / 2, (kGlowSize - eye.mHeight) / 2, eye.mWidth, eye.mHeight};
+    glow.mHalo = true;
+    pictures.push_back(glow);
     for (const sObjectPlace& object : ObjectPlaces()) {
         if (!HasObjectPicture(object.mRow))
             continue;
