@@ -20,7 +20,8 @@
 // switch_x at most 3, switch / reading and decoding at most 2, longest gap under 100 ms).
 // Run: cmake --build build --target bench_startup_cost bench_startup_floor quillmere qm-game-data &&
 //      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_startup_cost
-// QM_STARTUP_ROUNDS (default 7) sets the rounds, QM_STARTUP_SWITCH the game's renderer switch.
+// QM_STARTUP_ROUNDS (default 7) sets the rounds, QM_STARTUP_SWITCH the game's renderer switch, QM_KEPT_TEXTURE_MB
+// the bound of the released textures' storage OpenGL keeps in the switches (unset: the renderer's own).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +60,9 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "game/profile/ProfileManager.h"
+#include "Renderer/Renderer/OpenGl/GlRenderer.h"
 #include "graphics/Image.h"
+#include "graphics/Renderer.h"
 #include "platform/GlApi.h"
 #include "platform/InputEvents.h"
 #include "resources/ResourceGroups.h"
@@ -365,6 +368,11 @@ public:
     void InitGame() override
     {
         GameApp::InitGame();
+        // QM_KEPT_TEXTURE_MB bounds the storage the OpenGL renderer keeps of released textures (0: none), so
+        // that a run can set the kept storage against none.
+        if (const char* kept = std::getenv("QM_KEPT_TEXTURE_MB"))
+            if (auto* gl = dynamic_cast<GlRenderer*>(GetAppRenderer()))
+                gl->SetKeptTextureBound(size_t(std::max(0, std::atoi(kept))) << 20);
         Platform::SetGlSwapClock(
             [] { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()); },
             &PacedSleep);
