@@ -4,6 +4,7 @@
 //    texture and swaps), started alternately as processes of their own. Each is timed from its fork to the
 //    moment its window, watched through the X server, first shows a pixel that is not black on its middle row.
 // 2. Switch: in a game process with a returning player's profile, from the factory's create of the next location
+//    (handed over as the game does: the location shown leaves the stack, the next comes on top)
 //    to the end of its first frame drawn built, less the time slept for the display's pacing, against reading
 //    that location's own files (its groups' files and its atlases) from the pak in the same process; the same
 //    files read with their pictures decoded are reported beside, for scale. Each switch also gives the time
@@ -414,7 +415,13 @@ public:
         mGapUpdateMs = mGapDrawMs = 0;
         mCpuAtPush = ProcessCpuSeconds();
         mPushed = location.get();
-        PushScreen(location, true);
+        // As the game hands a place over to the next: the place shown leaves the stack (its pictures let go),
+        // the next comes on top. The first covers the menu.
+        if (const std::shared_ptr<GamesBase> shown = mShown.lock())
+            ReplaceScreen(shown.get(), location);
+        else
+            PushScreen(location, true);
+        mShown = location;
     }
 
     void Draw() override
@@ -467,6 +474,7 @@ private:
     int mNext = 0;
     bool mInitDone = false;
     GamesBase* mPushed = nullptr;
+    std::weak_ptr<GamesBase> mShown;
     std::string mPushedName;
     Clock::time_point mPushedAt, mLastFrameEnd;
     double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0;
