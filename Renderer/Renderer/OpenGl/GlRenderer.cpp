@@ -846,8 +846,9 @@ void GlRenderer::SetKeptTextureBound(size_t bytes)
     mKept.erase(mKept.begin(), mKept.begin() + std::ptrdiff_t(drop));
 }
 
-bool GlRenderer::HasKeptTexture(int w, int h) const
+bool GlRenderer::HasKeptTexture(int w, int h)
 {
+    CriticalSectionLock guard(mLock);
     return std::any_of(mKept.begin(), mKept.end(),
                        [w, h](const ReleasedName& kept) { return kept.mWidth == w && kept.mHeight == h; });
 }

@@ -183,7 +183,7 @@ public:
     size_t GetKeptTextureBound() const { return mKeptBound; }
     size_t GetKeptTextureBytes() const { return mKeptBytes; }
     size_t GetKeptTextureCount() const { return mKept.size(); }
-    bool HasKeptTexture(int w, int h) const;
+    bool HasKeptTexture(int w, int h);
     // A kept name whose storage is w x h, taken out of the pool; 0 when none is.
     unsigned TakeKeptTexture(int w, int h);
 
