@@ -4,6 +4,7 @@
 //    texture and swaps), started alternately as processes of their own. Each is timed from its fork to the
 //    moment its window, watched through the X server, first shows a pixel that is not black on its middle row.
 // 2. Switch: in a game process with a returning player's profile, from the factory's create of the next location
+//    (handed over as the game does: the location shown leaves the stack, the next comes on top)
 //    to the end of its first frame drawn built, less the time slept for the display's pacing, against reading
 //    that location's own files (its groups' files and its atlases) from the pak in the same process; the same
 //    files read with their pictures decoded are reported beside, for scale. Each switch also gives the time
@@ -20,7 +21,8 @@
 // switch_x at most 3, switch / reading and decoding at most 2, longest gap under 100 ms).
 // Run: cmake --build build --target bench_startup_cost bench_startup_floor quillmere qm-game-data &&
 //      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_startup_cost
-// QM_STARTUP_ROUNDS (default 7) sets the rounds, QM_STARTUP_SWITCH the game's renderer switch.
+// QM_STARTUP_ROUNDS (default 7) sets the rounds, QM_STARTUP_SWITCH the game's renderer switch, QM_KEPT_TEXTURE_MB
+// the bound of the released textures' storage OpenGL keeps in the switches (unset: the renderer's own).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +61,9 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "game/profile/ProfileManager.h"
+#include "Renderer/Renderer/OpenGl/GlRenderer.h"
 #include "graphics/Image.h"
+#include "graphics/Renderer.h"
 #include "platform/GlApi.h"
 #include "platform/InputEvents.h"
 #include "resources/ResourceGroups.h"
@@ -365,6 +369,11 @@ public:
     void InitGame() override
     {
         GameApp::InitGame();
+        // QM_KEPT_TEXTURE_MB bounds the storage the OpenGL renderer keeps of released textures (0: none), so
+        // that a run can set the kept storage against none.
+        if (const char* kept = std::getenv("QM_KEPT_TEXTURE_MB"))
+            if (auto* gl = dynamic_cast<GlRenderer*>(GetAppRenderer()))
+                gl->SetKeptTextureBound(size_t(std::max(0, std::atoi(kept))) << 20);
         Platform::SetGlSwapClock(
             [] { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()); },
             &PacedSleep);
@@ -406,7 +415,13 @@ public:
         mGapUpdateMs = mGapDrawMs = 0;
         mCpuAtPush = ProcessCpuSeconds();
         mPushed = location.get();
-        PushScreen(location, true);
+        // As the game hands a place over to the next: the place shown leaves the stack (its pictures let go),
+        // the next comes on top. The first covers the menu.
+        if (const std::shared_ptr<GamesBase> shown = mShown.lock())
+            ReplaceScreen(shown.get(), location);
+        else
+            PushScreen(location, true);
+        mShown = location;
     }
 
     void Draw() override
@@ -459,6 +474,7 @@ private:
     int mNext = 0;
     bool mInitDone = false;
     GamesBase* mPushed = nullptr;
+    std::weak_ptr<GamesBase> mShown;
     std::string mPushedName;
     Clock::time_point mPushedAt, mLastFrameEnd;
     double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0;

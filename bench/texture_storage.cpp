@@ -5,6 +5,7 @@
 //   whole:     glTexImage2D with the pixels at once;
 //   storage:   glTexStorage2D, then the slices;
 //   pbo:       the pixels through a pixel buffer object, then glTexImage2D from it;
+//   reuse:     the previous location's textures kept, not deleted, and the slices sent into one of the same size;
 // each with the allocator as glibc leaves it, and "kept" (freed large blocks kept by the process for the next).
 // The baseline, in the same child before the way, is writing the same pixels into memory the process already
 // holds. Each figure is the median over the switches of (sending time / baseline); the storage making alone
@@ -18,6 +19,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchMedian.h"
@@ -40,8 +43,9 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-enum class eWay { Slices, Whole, Storage, Pbo };
-const char* const kWayNames[] = {"slices", "whole", "storage", "pbo"};
+enum class eWay { Slices, Whole, Storage, Pbo, Reuse };
+const char* const kWayNames[] = {"slices", "whole", "storage", "pbo", "reuse"};
+constexpr int kWays = 5;
 
 struct sPicture {
     int w, h;
@@ -59,11 +63,19 @@ void Fill(uint8_t* pixels, size_t bytes, int seed)
     std::memset(pixels, seed, bytes);
 }
 
-// One texture of the picture's pixels the given way; the storage making alone is added to storageMs.
-GLuint Send(eWay way, const sPicture& p, const uint8_t* pixels, double& storageMs)
+// One texture of the picture's pixels the given way; the storage making alone is added to storageMs. The kept
+// way takes a name of kept (textures released earlier, of the sizes of kLocation's pictures by index) when one
+// of the picture's size is there.
+GLuint Send(eWay way, const sPicture& p, const uint8_t* pixels, double& storageMs, std::vector<GLuint>& kept)
 {
     GLuint name = 0;
-    glGenTextures(1, &name);
+    if (way == eWay::Reuse)
+        for (size_t i = 0; i < kept.size() && name == 0; ++i)
+            if (kept[i] != 0 && kLocation[i].w == p.w && kLocation[i].h == p.h)
+                name = std::exchange(kept[i], 0u);
+    const bool reused = name != 0;
+    if (!reused)
+        glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -76,6 +88,12 @@ GLuint Send(eWay way, const sPicture& p, const uint8_t* pixels, double& storageM
     };
     const Clock::time_point start = Clock::now();
     switch (way) {
+    case eWay::Reuse:
+        if (reused) {
+            slices();
+            break;
+        }
+        [[fallthrough]];
     case eWay::Slices:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         storageMs += Ms(Clock::now() - start);
@@ -141,13 +159,15 @@ std::string RunWay(eWay way, bool kept)
         std::vector<GLuint> current;
         const Clock::time_point start = Clock::now();
         for (size_t i = 0; i < std::size(kLocation); ++i) {
-            current.push_back(Send(way, kLocation[i], decoded[i].get(), storageMs));
+            current.push_back(Send(way, kLocation[i], decoded[i].get(), storageMs, previous));
             decoded[i].reset();
         }
         glFinish();
         const double sendMs = Ms(Clock::now() - start);
-        if (!previous.empty())
-            glDeleteTextures(GLsizei(previous.size()), previous.data());
+        // Kept ones not taken go too (none at this bench's sizes).
+        for (GLuint name : previous)
+            if (name != 0)
+                glDeleteTextures(1, &name);
         previous = current;
         glClear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
@@ -170,10 +190,10 @@ int main()
         return 1;
     }
     const int rounds = EnvInt("QM_STORAGE_ROUNDS", 5);
-    std::vector<double> ratios[4][2], storage[4][2];
+    std::vector<double> ratios[kWays][2], storage[kWays][2];
     // Ways and allocators interleaved round by round, so that the machine's load weighs on all alike.
     for (int round = 0; round < rounds; ++round)
-        for (int w = 0; w < 4; ++w)
+        for (int w = 0; w < kWays; ++w)
             for (int kept = 0; kept < 2; ++kept) {
                 const std::string text = RunChild([&](int out) {
                     const std::string lines = RunWay(eWay(w), kept != 0);
@@ -187,7 +207,7 @@ int main()
                 }
             }
     std::printf("%-10s %-8s %28s %22s\n", "way", "freed", "sending / writing held (x)", "storage making (ms)");
-    for (int w = 0; w < 4; ++w)
+    for (int w = 0; w < kWays; ++w)
         for (int kept = 0; kept < 2; ++kept)
             std::printf("%-10s %-8s %28.2f %22.2f\n", kWayNames[w], kept ? "kept" : "returned",
                         Median(ratios[w][kept]), Median(storage[w][kept]));

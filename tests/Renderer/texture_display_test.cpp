@@ -24,6 +24,7 @@
 #include "resources/ResourceRecords.h"
 #include "support/GameDataResources.h"
 #include "support/GlDisplayFixture.h"
+#include "support/PictureFiles.h"
 
 namespace Mivo {
 namespace {
@@ -379,6 +380,70 @@ TEST_F(StartGroupsDisplayTest, AtlasEntryLoadsOnFirstRequest)
     std::vector<uint32_t> bits(416 * 36);
     ASSERT_TRUE(bar->GetBits(bits.data(), int(bits.size() * 4)));
     EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](uint32_t v) { return v != 0; }));
+}
+
+// ---- storage kept from released textures ----
+
+// A picture sent into the storage of a released one of its size, whole at its draw or in slices over frames,
+// draws the same frame as one sent into storage made for it (nothing kept).
+TEST_F(TextureDisplayTest, APictureInKeptStorageDrawsTheFrameThatNewStorageDraws)
+{
+    const std::string folder = std::string(QM_BIN_DIR) + "/texture_display_kept_";
+    // Gradient pictures whose blue channel differs with the seed.
+    const auto writePicture = [&folder](int w, int h, int seed) {
+        std::vector<uint8_t> bytes = GradientTga(w, h);
+        for (size_t i = 18; i < bytes.size(); i += 4)
+            bytes[i] = uint8_t(size_t(seed) * 37 + (i - 18) / 4 * 13);
+        const std::string path = folder + std::to_string(w) + "x" + std::to_string(h) + "_" + std::to_string(seed) +
+                                 ".tga";
+        EXPECT_TRUE(WriteBinaryFile(path, bytes));
+        return path;
+    };
+    const auto draw = [this](const std::shared_ptr<Image>& image, std::vector<uint8_t>* frame) {
+        ASSERT_TRUE(mRenderer->BeginFrame());
+        if (image) {
+            Graphics g;
+            g.SetColor(Color(255, 255, 255));
+            g.DrawImage(image.get(), 0, 0);
+        }
+        if (frame != nullptr) {
+            frame->assign(size_t(1024) * 768 * 4, 0);
+            Platform::GetSystemGlApi().ReadPixels(0, 0, 1024, 768, frame->data());
+        }
+        ASSERT_TRUE(mRenderer->EndFrame());
+        // The stages let go of the picture, so that a release frees it.
+        mRenderer->ClearTextures(0);
+    };
+    // 512 x 384 goes whole at its draw; 1024 x 1024 is larger than a frame sends, and goes in slices.
+    for (const int size : {384, 1024}) {
+        const int w = size == 384 ? 512 : 1024;
+        const std::string first = writePicture(w, size, 1), second = writePicture(w, size, 2);
+        std::vector<uint8_t> frames[2];
+        for (const bool keep : {false, true}) {
+            mRenderer->SetKeptTextureBound(keep ? GlRenderer::kDefaultKeptTextureBound : 0);
+            std::shared_ptr<Image> a = mRenderer->CreateImage();
+            ASSERT_TRUE(a->LoadFromFile(first.c_str(), nullptr));
+            draw(a, nullptr);
+            const unsigned aName = std::static_pointer_cast<GlImage>(a)->GetGlTexture()->GetId();
+            a.reset();
+            EXPECT_EQ(mRenderer->GetKeptTextureCount(), keep ? 1u : 0u) << w << "x" << size;
+            std::shared_ptr<Image> b = mRenderer->CreateImage();
+            ASSERT_TRUE(b->LoadFromFile(second.c_str(), nullptr));
+            // A frame that draws nothing: the queue's turn sends what it can.
+            draw(nullptr, nullptr);
+            draw(b, &frames[keep ? 1 : 0]);
+            if (keep) {
+                EXPECT_EQ(std::static_pointer_cast<GlImage>(b)->GetGlTexture()->GetId(), aName) << w << "x" << size;
+            }
+            b.reset();
+        }
+        std::remove(first.c_str());
+        std::remove(second.c_str());
+        EXPECT_TRUE(frames[0] == frames[1]) << w << "x" << size << ": the frames differ";
+        // Not a frame of nothing: the picture's own pixels are in it (blue of the second picture at 0, 0).
+        EXPECT_EQ(frames[1][size_t(767) * 1024 * 4 + 2], uint8_t(2 * 37)) << w << "x" << size;
+    }
+    mRenderer->SetKeptTextureBound(GlRenderer::kDefaultKeptTextureBound);
 }
 
 // ---- compressed textures ----

@@ -354,24 +354,146 @@ TEST_F(GlTextureTest, PixelsWrittenDuringASlicedUploadAreSentAgainAndAReleaseDro
     ASSERT_GT(texture->GetRowsSent(), 0);
 
     // Another writer (an atlas entry copied in) after the top half went: the upload starts over, the frame's
-    // rows from the top again.
+    // rows from the top again into the storage already made.
     texture->GetPixels()[0] = 0x12;
     mGl.ClearCalls();
     ASSERT_TRUE(mRenderer.BeginFrame());
     ASSERT_TRUE(mRenderer.EndFrame());
-    std::vector<std::string> again{"TexImage2D(0,1024,1024,0)"};
+    std::vector<std::string> again;
     const int rowsPerSlice = int(UploadQueue<std::shared_ptr<GlTexture>>::FirstSliceBytes() / (1024 * 4));
     for (int row = 0; row < 512; row += rowsPerSlice)
         again.push_back("TexSubImage2D(0,0," + std::to_string(row) + ",1024," + std::to_string(rowsPerSlice) + ")");
     EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}), again);
     EXPECT_FALSE(texture->IsCreated());
 
-    // Released half sent: its GL name is deleted, and nothing of it stays queued.
+    // Released half sent: its storage goes back to the renderer (kept for the next picture of its size), and
+    // nothing of it stays queued.
     mGl.ClearCalls();
     texture->Reset();
-    EXPECT_EQ(Count("DeleteTextures"), 1u);
+    EXPECT_EQ(Count("DeleteTextures"), 0u);
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 1u);
     EXPECT_EQ(texture->GetRowsSent(), 0);
     EXPECT_EQ(mRenderer.GetUploadQueueSize(), 0u);
+}
+
+// A released picture's storage serves the next picture of its size: its pixels go into it whole or in slices,
+// no storage made. Kept up to a bound in bytes (the oldest let go first); small pictures and render targets
+// are deleted as before; names let go on another thread are kept at the frame end; the kept names go with the
+// context.
+TEST_F(GlTextureTest, ReleasedStorageServesTheNextPictureOfItsSizeWithinTheBoundUntilTheContextGoes)
+{
+    using Calls = std::vector<std::string>;
+    const auto uploaded = [this](int w, int h) {
+        std::shared_ptr<GlTexture> texture = NewTexture();
+        EXPECT_TRUE(texture->CreateEmpty(w, h));
+        EXPECT_TRUE(texture->Upload());
+        return texture;
+    };
+    const auto calls = [this] { return mGl.GetCalls({"GenTextures", "TexImage2D", "TexSubImage2D", "DeleteTextures"}); };
+    const auto deleted = [](unsigned name) { return "DeleteTextures(1," + std::to_string(name) + ")"; };
+    const size_t kMb = size_t(1) << 20;
+    ASSERT_EQ(mRenderer.GetKeptTextureBound(), GlRenderer::kDefaultKeptTextureBound);
+
+    // Kept, then taken by a picture of its size: the pixels sent into it, nothing made.
+    std::shared_ptr<GlTexture> a = uploaded(512, 512);
+    const unsigned aName = a->GetId();
+    mGl.ClearCalls();
+    a->Reset();
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 1u);
+    EXPECT_EQ(mRenderer.GetKeptTextureBytes(), kMb);
+    std::shared_ptr<GlTexture> b = NewTexture();
+    ASSERT_TRUE(b->CreateEmpty(512, 512));
+    EXPECT_EQ(b->GetStorageBytesToMake(), 0u);
+    mGl.ClearCalls();
+    ASSERT_TRUE(b->Upload());
+    EXPECT_EQ(b->GetId(), aName);
+    EXPECT_EQ(calls(), Calls{"TexSubImage2D(0,0,0,512,512)"});
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 0u);
+    EXPECT_EQ(mRenderer.GetKeptTextureBytes(), 0u);
+
+    // Another size makes its own; a small picture and a render target are deleted.
+    b->Reset();
+    mGl.ClearCalls();
+    std::shared_ptr<GlTexture> c = uploaded(512, 256);
+    EXPECT_EQ(calls(), (Calls{"GenTextures(1)", "TexImage2D(0,512,256,1)"}));
+    std::shared_ptr<GlTexture> small = uploaded(64, 64);
+    std::shared_ptr<GlTexture> target = NewTexture();
+    ASSERT_TRUE(target->CreateRenderTarget(512, 512, 0));
+    const unsigned smallName = small->GetId(), targetName = target->GetId();
+    mGl.ClearCalls();
+    small->Reset();
+    target->Reset();
+    EXPECT_EQ(mGl.GetCalls({"DeleteTextures"}), (Calls{deleted(smallName), deleted(targetName)}));
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 1u);
+
+    // The bound: past it the oldest goes; one larger than the bound is not kept at all; 0 keeps nothing.
+    const unsigned cName = c->GetId();
+    c->Reset();
+    EXPECT_EQ(mRenderer.GetKeptTextureBytes(), kMb + kMb / 2);
+    mRenderer.SetKeptTextureBound(2 * kMb);
+    std::shared_ptr<GlTexture> d = uploaded(512, 512);
+    EXPECT_EQ(d->GetId(), aName);
+    std::shared_ptr<GlTexture> e = uploaded(512, 512);
+    const unsigned eName = e->GetId();
+    std::shared_ptr<GlTexture> large = uploaded(1024, 1024);
+    mGl.ClearCalls();
+    d->Reset();
+    e->Reset();
+    EXPECT_EQ(mGl.GetCalls({"DeleteTextures"}), Calls{deleted(cName)}) << "the oldest";
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 2u);
+    EXPECT_EQ(mRenderer.GetKeptTextureBytes(), 2 * kMb);
+    const unsigned largeName = large->GetId();
+    mGl.ClearCalls();
+    large->Reset();
+    EXPECT_EQ(mGl.GetCalls({"DeleteTextures"}), Calls{deleted(largeName)});
+    mGl.ClearCalls();
+    mRenderer.SetKeptTextureBound(0);
+    EXPECT_EQ(mGl.GetCalls({"DeleteTextures"}), (Calls{deleted(aName), deleted(eName)}));
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 0u);
+    EXPECT_EQ(mRenderer.GetKeptTextureBytes(), 0u);
+    mRenderer.SetKeptTextureBound(GlRenderer::kDefaultKeptTextureBound);
+
+    // A large picture let go on another thread (no current context) is kept at the frame end, and the next
+    // one of its size goes up in slices into its storage.
+    std::shared_ptr<GlImage> first = NewImage();
+    ASSERT_TRUE(first->LoadFromFile(WriteTga("first.tga", 1024, 1024).c_str(), ""));
+    ASSERT_TRUE(first->PrepareTexture());
+    const unsigned firstName = first->GetGlTexture()->GetId();
+    // Its turn in the queue passes, so that the image holds the last reference.
+    ASSERT_TRUE(mRenderer.BeginFrame());
+    ASSERT_TRUE(mRenderer.EndFrame());
+    mGl.mContextCurrent = false;
+    first.reset();
+    mGl.mContextCurrent = true;
+    EXPECT_EQ(mRenderer.GetDeletionQueueSize(), 1u);
+    std::shared_ptr<GlImage> next = NewImage();
+    ASSERT_TRUE(next->LoadFromFile(WriteTga("next.tga", 1024, 1024).c_str(), ""));
+    mGl.ClearCalls();
+    ASSERT_TRUE(mRenderer.BeginFrame());
+    ASSERT_TRUE(mRenderer.EndFrame());
+    const int rowsPerSlice = int(UploadQueue<std::shared_ptr<GlTexture>>::FirstSliceBytes() / (1024 * 4));
+    Calls slices;
+    for (int row = 0; row < 512; row += rowsPerSlice)
+        slices.push_back("TexSubImage2D(0,0," + std::to_string(row) + ",1024," + std::to_string(rowsPerSlice) + ")");
+    EXPECT_EQ(calls(), slices);
+    EXPECT_EQ(mRenderer.GetDeletionQueueSize(), 0u);
+    ASSERT_TRUE(next->PrepareTexture());
+    EXPECT_EQ(next->GetGlTexture()->GetId(), firstName);
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 0u);
+
+    // The context goes: the kept names are deleted with it, and none is kept after.
+    std::shared_ptr<GlTexture> last = uploaded(512, 512);
+    const unsigned lastName = last->GetId();
+    last->Reset();
+    mGl.ClearCalls();
+    mRenderer.Shutdown();
+    const Calls gone = mGl.GetCalls({"DeleteTextures", "DeleteContext"});
+    const auto lastGone = std::find(gone.begin(), gone.end(), deleted(lastName));
+    EXPECT_LT(lastGone - gone.begin(), std::find(gone.begin(), gone.end(), "DeleteContext()") - gone.begin());
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 0u);
+    next.reset();
+    EXPECT_EQ(mRenderer.GetKeptTextureCount(), 0u);
 }
 
 TEST_F(GlTextureTest, UploadSendsBytesRedGreenBlueAlphaAndReadBackAnswersArgb)

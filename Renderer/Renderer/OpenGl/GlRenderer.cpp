@@ -213,6 +213,7 @@ bool GlRenderer::InitDeviceState(int width, int height)
 void GlRenderer::ReleaseDeviceObjects()
 {
     mPlaceholder.reset();
+    EmptyKeptTextures();
     // Released while the context still exists, so that its names are deleted.
     if (mUtilityFramebuffer)
         mUtilityFramebuffer->Release();
@@ -784,21 +785,109 @@ void GlRenderer::CancelTextureUpload(GlTexture* texture)
     mUploadQueue.RemoveFirst([texture](const std::shared_ptr<GlTexture>& queued) { return queued.get() == texture; });
 }
 
-void GlRenderer::DeleteTextureId(GlTexture* texture)
+namespace {
+
+size_t StorageBytes(int w, int h)
+{
+    return w > 0 && h > 0 ? size_t(w) * size_t(h) * 4 : 0;
+}
+
+} // namespace
+
+void GlRenderer::ReleaseTextureName(unsigned name, int w, int h)
 {
     CriticalSectionLock guard(mLock);
-    if (texture == nullptr || texture->mId == 0)
+    if (name == 0)
         return;
-    if (HasCurrentContext())
-        mGl.DeleteTextures(1, &texture->mId);
-    else
-        mDeletionQueue.push_back(texture->mId);
-    texture->mId = 0;
+    if (!HasCurrentContext()) {
+        mDeletionQueue.push_back({name, w, h});
+        return;
+    }
+    const size_t bytes = StorageBytes(w, h);
+    // Past the device's end no name outlives the context.
+    if (!mDeviceToken || bytes < kKeptTextureMinBytes || bytes > mKeptBound) {
+        mGl.DeleteTextures(1, &name);
+        mGl.GetError();
+        return;
+    }
+    // Unbound as a deletion would leave it: the stages' cache then never takes it for the next owner's.
+    const int current = mCurrentStage;
+    for (int stage = 0; stage < mStageCount; ++stage) {
+        if (mStages[stage].mName != name)
+            continue;
+        SetTextureStage(stage);
+        BindTextureId(0);
+        mStages[stage].mTexture.reset();
+    }
+    SetTextureStage(current);
+    mKept.push_back({name, w, h});
+    mKeptBytes += bytes;
+    SetKeptTextureBound(mKeptBound);
+}
+
+void GlRenderer::SetKeptTextureBound(size_t bytes)
+{
+    CriticalSectionLock guard(mLock);
+    mKeptBound = bytes;
+    size_t drop = 0;
+    for (; drop < mKept.size() && mKeptBytes > mKeptBound; ++drop)
+        mKeptBytes -= StorageBytes(mKept[drop].mWidth, mKept[drop].mHeight);
+    if (drop == 0)
+        return;
+    const bool current = HasCurrentContext();
+    for (size_t i = 0; i < drop; ++i) {
+        if (current)
+            mGl.DeleteTextures(1, &mKept[i].mName);
+        else
+            mDeletionQueue.push_back({mKept[i].mName, 0, 0});
+    }
+    if (current)
+        mGl.GetError();
+    mKept.erase(mKept.begin(), mKept.begin() + std::ptrdiff_t(drop));
+}
+
+bool GlRenderer::HasKeptTexture(int w, int h)
+{
+    CriticalSectionLock guard(mLock);
+    return std::any_of(mKept.begin(), mKept.end(),
+                       [w, h](const ReleasedName& kept) { return kept.mWidth == w && kept.mHeight == h; });
+}
+
+unsigned GlRenderer::TakeKeptTexture(int w, int h)
+{
+    CriticalSectionLock guard(mLock);
+    // The latest given back: its memory is the likeliest still warm.
+    for (size_t i = mKept.size(); i-- > 0;) {
+        if (mKept[i].mWidth != w || mKept[i].mHeight != h)
+            continue;
+        const unsigned name = mKept[i].mName;
+        mKeptBytes -= StorageBytes(w, h);
+        mKept.erase(mKept.begin() + std::ptrdiff_t(i));
+        return name;
+    }
+    return 0;
+}
+
+void GlRenderer::EmptyKeptTextures()
+{
+    CriticalSectionLock guard(mLock);
+    if (HasCurrentContext()) {
+        for (const ReleasedName& kept : mKept)
+            mGl.DeleteTextures(1, &kept.mName);
+        mGl.GetError();
+    }
+    mKept.clear();
+    mKeptBytes = 0;
 }
 
 void GlRenderer::ProcessTextureQueues()
 {
     CriticalSectionLock guard(mLock);
+    // Names let go on other threads first: the storage kept may serve this frame's uploads.
+    std::vector<ReleasedName> released;
+    released.swap(mDeletionQueue);
+    for (const ReleasedName& r : released)
+        ReleaseTextureName(r.mName, r.mWidth, r.mHeight);
     // A frame sends queued pixels for at most its budget of time, a large picture in slices of rows over
     // several frames: a load that queues a whole location does not stall the frames drawn meanwhile, and a
     // draw sends its own texture (the rest of it) at once when it comes before its turn.
@@ -818,11 +907,6 @@ void GlRenderer::ProcessTextureQueues()
         // arrival queues it again.
         return through || (turn.mSent == 0 && turn.mStorageMade == 0);
     });
-    for (unsigned name : mDeletionQueue) {
-        mGl.DeleteTextures(1, &name);
-        mGl.GetError();
-    }
-    mDeletionQueue.clear();
 }
 
 } // namespace Mivo

@@ -100,7 +100,10 @@ public:
     // ---- GL-only operations (slot order) ----
     virtual void QueueTextureUpload(const std::shared_ptr<GlTexture>& texture);
     bool HasWaitingUploads() override;
-    virtual void DeleteTextureId(GlTexture* texture);
+    // Gives a texture name back. Storage of w x h pixels (bytes red, green, blue, alpha; 0 x 0 for any other)
+    // is kept for the next picture of that size while the bound allows, else the name is deleted; without a
+    // current context it waits for the frame end.
+    void ReleaseTextureName(unsigned name, int w, int h);
     virtual void CancelTextureUpload(GlTexture* texture);
     virtual int GetTextureUnitCount() = 0;
     virtual void BlendColor(float r, float g, float b, float a) = 0;
@@ -168,6 +171,22 @@ public:
     // Carries out the queued uploads, up to the budget, and the deletions (the end of every frame).
     void ProcessTextureQueues();
 
+    // ---- storage kept for reuse ----
+    // Making a large texture's storage is the dearest part of its upload (the driver clears the new memory);
+    // sending pixels into storage already made is not. Released pixel textures of at least kKeptTextureMinBytes
+    // keep their storage, the oldest let go past the bound, for the next picture of the same size (the places'
+    // backgrounds and atlas pages share a few sizes). Emptied with the device objects.
+    static constexpr size_t kKeptTextureMinBytes = size_t(256) * 1024;
+    static constexpr size_t kDefaultKeptTextureBound = size_t(64) << 20;
+    // A lower bound lets the oldest go at once; 0 keeps nothing.
+    void SetKeptTextureBound(size_t bytes);
+    size_t GetKeptTextureBound() const { return mKeptBound; }
+    size_t GetKeptTextureBytes() const { return mKeptBytes; }
+    size_t GetKeptTextureCount() const { return mKept.size(); }
+    bool HasKeptTexture(int w, int h);
+    // A kept name whose storage is w x h, taken out of the pool; 0 when none is.
+    unsigned TakeKeptTexture(int w, int h);
+
     // The GL value tables (engine index -> GL value).
     GlEnumValue mBlendTable[12];
     GlEnumValue mColorOpTable[5];
@@ -208,6 +227,8 @@ protected:
     bool EndFrameCommon();
     virtual void PresentFrame() = 0;
     void ReleaseDeviceObjects();
+    // Deletes the kept names (forgets them where the context is gone).
+    void EmptyKeptTextures();
     // The size in pixels of the window's frame buffer; false where it cannot be known.
     virtual bool GetWindowPixelSize(int& w, int& h);
 
@@ -296,7 +317,16 @@ protected:
     std::shared_ptr<GlTexture> mPlaceholder;
     std::shared_ptr<GlFramebuffer> mUtilityFramebuffer;
     std::shared_ptr<int> mDeviceToken;
-    std::vector<unsigned> mDeletionQueue;
+    struct ReleasedName {
+        unsigned mName = 0;
+        int mWidth = 0, mHeight = 0;
+    };
+    // Names given back without a current context; kept or deleted at the frame end.
+    std::vector<ReleasedName> mDeletionQueue;
+    // Oldest first.
+    std::vector<ReleasedName> mKept;
+    size_t mKeptBytes = 0;
+    size_t mKeptBound = kDefaultKeptTextureBound;
     CriticalSection mLock;
     UploadQueue<std::shared_ptr<GlTexture>> mUploadQueue{mLock};
 };

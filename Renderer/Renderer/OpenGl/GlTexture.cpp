@@ -35,6 +35,16 @@ GlTexture::~GlTexture()
     Reset();
 }
 
+size_t GlTexture::GetStorageBytesToMake() const
+{
+    if (mId != 0 || mSliceId != 0)
+        return 0;
+    if (mFormat == kFormatPixels && !mIsRenderTarget && mRenderer != nullptr &&
+        mRenderer->HasKeptTexture(mWidth, mHeight))
+        return 0;
+    return size_t(mByteSize);
+}
+
 bool GlTexture::IsSizeAllowed(int w, int h, bool allowNonPowerOfTwo) const
 {
     if (w <= 0 || h <= 0)
@@ -52,8 +62,8 @@ void GlTexture::ReleaseDeviceTexture()
     ScopedRendererLock lock(mRenderer);
     mRenderer->CancelTextureUpload(this);
     DropSliceUpload();
-    if (mId != 0)
-        mRenderer->DeleteTextureId(this);
+    mRenderer->ReleaseTextureName(std::exchange(mId, 0u), mStorageWidth, mStorageHeight);
+    mStorageWidth = mStorageHeight = 0;
     if (mFramebuffer)
         mFramebuffer->Release();
 }
@@ -321,18 +331,26 @@ bool GlTexture::Upload()
         return false;
     Platform::GlApi& gl = mRenderer->GetGl();
     gl.GetError();
-    gl.GenTextures(1, &mId);
+    const bool pixels = mFormat == kFormatPixels;
+    // Storage kept from a released texture of this size takes the pixels without being made anew.
+    const unsigned kept = pixels ? mRenderer->TakeKeptTexture(mWidth, mHeight) : 0u;
+    mId = kept;
+    if (mId == 0)
+        gl.GenTextures(1, &mId);
     std::shared_ptr<GlTexture> self = mSelf.lock();
     if (!self || !mRenderer->BindTexture(self)) {
-        gl.DeleteTextures(1, &mId);
-        mId = 0;
+        mRenderer->ReleaseTextureName(std::exchange(mId, 0u), kept != 0 ? mWidth : 0, kept != 0 ? mHeight : 0);
         return false;
     }
     mRenderer->SetTextureFilters(this, 0, 0);
     mRenderer->SetTextureWrap(this, 1, 1);
     mRenderer->CheckGlError();
-    if (mFormat == kFormatPixels) {
-        gl.TexImage2D(E::TEXTURE_2D, 0, int(E::RGBA), mWidth, mHeight, 0, E::RGBA, E::UNSIGNED_BYTE, mPixels.get());
+    if (pixels) {
+        if (kept != 0)
+            gl.TexSubImage2D(E::TEXTURE_2D, 0, 0, 0, mWidth, mHeight, E::RGBA, E::UNSIGNED_BYTE, mPixels.get());
+        else
+            gl.TexImage2D(E::TEXTURE_2D, 0, int(E::RGBA), mWidth, mHeight, 0, E::RGBA, E::UNSIGNED_BYTE,
+                          mPixels.get());
         mByteSize = mWidth * mHeight * 4;
     } else if (mFormat == kFormatCompressed) {
         mRenderer->CompressedTexImage2D(E::TEXTURE_2D, 0, E::COMPRESSED_RGBA_S3TC_DXT5, mWidth, mHeight, 0,
@@ -342,6 +360,10 @@ bool GlTexture::Upload()
     const bool ok = mRenderer->CheckGlError();
     mRenderer->BindTexture(nullptr);
     if (ok) {
+        if (pixels) {
+            mStorageWidth = mWidth;
+            mStorageHeight = mHeight;
+        }
         mPixels.reset();
         mCompressedSize = 0;
         return true;
@@ -369,11 +391,8 @@ void GlTexture::DropSliceUpload()
 {
     if (mSliceId == 0)
         return;
-    const unsigned kept = mId;
-    mId = mSliceId;
-    mRenderer->DeleteTextureId(this);
-    mId = kept;
-    mSliceId = 0;
+    mRenderer->ReleaseTextureName(std::exchange(mSliceId, 0u), mSliceWidth, mSliceHeight);
+    mSliceWidth = mSliceHeight = 0;
     mRowsSent = 0;
 }
 
@@ -401,13 +420,31 @@ bool GlTexture::UploadSlice(size_t budget, size_t& sent)
     const bool changed =
         mSliceVersion != mLoadedVersion || mSliceWrites != mPixelWrites || mSlicePixels != mPixels.get();
     if (mSliceId == 0 || changed) {
-        if (mSliceId == 0)
-            gl.GenTextures(1, &mSliceId);
+        // Storage already made (kept from a released texture, or this upload's before its pixels changed)
+        // takes the rows as it is.
+        if (mSliceId == 0) {
+            mSliceId = mRenderer->TakeKeptTexture(mWidth, mHeight);
+            if (mSliceId != 0) {
+                mSliceWidth = mWidth;
+                mSliceHeight = mHeight;
+            } else {
+                gl.GenTextures(1, &mSliceId);
+            }
+        }
         if (!BindForUpload(mSliceId)) {
             DropSliceUpload();
             return false;
         }
-        gl.TexImage2D(E::TEXTURE_2D, 0, int(E::RGBA), mWidth, mHeight, 0, E::RGBA, E::UNSIGNED_BYTE, nullptr);
+        if (mSliceWidth != mWidth || mSliceHeight != mHeight) {
+            gl.TexImage2D(E::TEXTURE_2D, 0, int(E::RGBA), mWidth, mHeight, 0, E::RGBA, E::UNSIGNED_BYTE, nullptr);
+            if (!mRenderer->CheckGlError()) {
+                mRenderer->BindTexture(nullptr);
+                DropSliceUpload();
+                return false;
+            }
+            mSliceWidth = mWidth;
+            mSliceHeight = mHeight;
+        }
         mRowsSent = 0;
         mSliceVersion = mLoadedVersion;
         mSliceWrites = mPixelWrites;
@@ -432,6 +469,8 @@ bool GlTexture::UploadSlice(size_t budget, size_t& sent)
     if (mRowsSent < mHeight)
         return false;
     mId = std::exchange(mSliceId, 0u);
+    mStorageWidth = std::exchange(mSliceWidth, 0);
+    mStorageHeight = std::exchange(mSliceHeight, 0);
     mRowsSent = 0;
     mByteSize = mWidth * mHeight * 4;
     mPixels.reset();

@@ -25,8 +25,9 @@ public:
     bool UploadSlice(size_t budget, size_t& sent);
     // Rows sent so far of an upload in slices (0 when none is under way).
     int GetRowsSent() const { return mRowsSent; }
-    // The bytes of device storage its next upload makes (0 once made, or while a slice upload is under way).
-    size_t GetStorageBytesToMake() const { return mId == 0 && mSliceId == 0 ? size_t(mByteSize) : 0; }
+    // The bytes of device storage its next upload makes (0 once made, while a slice upload is under way, or
+    // when the renderer keeps storage of its size).
+    size_t GetStorageBytesToMake() const;
     bool CreateEmpty(int w, int h) override;
     bool LoadDds(const char* path, int w, int h) override;
     bool LoadImage(const char* path, int w, int h) override;
@@ -73,18 +74,23 @@ private:
     bool ReadCompressed(int x, int y, int w, int h, uint32_t* out);
     // Binds the texture under the name given, with its filters and wrap set; false when binding fails.
     bool BindForUpload(unsigned name);
-    // Forgets a slice upload under way; its GL name is deleted on the GL thread.
+    // Forgets a slice upload under way; its GL name goes back to the renderer.
     void DropSliceUpload();
     bool ReadFromPixelData(int x, int y, int w, int h, uint32_t* out) const;
 
     GlRenderer* mRenderer;
     std::unique_ptr<uint8_t[]> mPixels;
     int mCompressedSize = 0;
+    // The size of mId's storage when it holds pixels the renderer may keep for another texture (0 x 0 for
+    // compressed pictures and render targets).
+    int mStorageWidth = 0, mStorageHeight = 0;
     std::shared_ptr<GlFramebuffer> mFramebuffer;
     std::weak_ptr<GlTexture> mSelf;
     // An upload in slices: the GL name it fills (not mId until every row is there), the rows sent, and what
     // the pixels were when it began, so that pixels changed meanwhile are sent again.
     unsigned mSliceId = 0;
+    // The size of mSliceId's storage once made (0 x 0 before).
+    int mSliceWidth = 0, mSliceHeight = 0;
     int mRowsSent = 0;
     int mSliceVersion = 0;
     unsigned mSliceWrites = 0;
