@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Mivo {
 
@@ -236,8 +237,14 @@ void SimpleFont::DrawFast(Graphics* g, float x, float y, std::wstring& text, int
 
     const float iw = 1.0f / mImage->GetWidth();
     const float ih = 1.0f / mImage->GetHeight();
-    // Wide pen arithmetic: a broken font's extreme advances must not wrap.
-    long long pen = static_cast<int>((tx + x) * screenScale.x + 0.5f);
+    // The pen walks the text as it was measured, in screen units, scaled to the window: at a window larger than
+    // the screen, glyphs of their own pixel size advanced by their own advance drew each line narrower than its
+    // measured width, and centred words stood left of their centre by a pixel or so per letter. Each glyph stays
+    // at its own size on a whole pixel, in the middle of its scaled cell. Wide arithmetic: a broken font's
+    // extreme advances must not wrap.
+    const long long origin = static_cast<int>((tx + x) * screenScale.x + 0.5f);
+    const double scale = static_cast<double>(screenScale.x);
+    long long pen = 0;
     const long long base = static_cast<int>((ty + y) * screenScale.y + 0.5f);
     std::vector<SpriteRecord> records;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -246,8 +253,10 @@ void SimpleFont::DrawFast(Graphics* g, float x, float y, std::wstring& text, int
         const CharData* glyph = GlyphForDrawing(text, i);
         if (glyph == nullptr)
             continue;
+        const double cell = static_cast<double>(glyph->mAdvance) * scale;
+        const double left = static_cast<double>(pen) * scale + (cell - glyph->mAdvance) / 2.0;
         SpriteRecord record;
-        record.mX = static_cast<float>(pen + glyph->mOffsetX);
+        record.mX = static_cast<float>(origin + static_cast<long long>(std::floor(left + 0.5)) + glyph->mOffsetX);
         record.mY = static_cast<float>(base + glyph->mOffsetY - mAscent);
         record.mWidth = static_cast<float>(glyph->mRectWidth);
         record.mHeight = static_cast<float>(glyph->mRectHeight);

@@ -400,6 +400,29 @@ bool BaseObject::CoversPoint(float x, float y) const
     return mask->Test(u, v, kContainsThreshold);
 }
 
+bool BaseObject::EnclosesPoint(float x, float y) const
+{
+    const MivoVector2 c = GetPosition();
+    const int hw = mWidth / 2;
+    const int hh = mHeight / 2;
+    if (x < c.x - hw || x > c.x + hw || y < c.y - hh || y > c.y + hh)
+        return false;
+    const HitMask* mask = mButton ? mButton->mHitMask.get() : nullptr;
+    if (mask == nullptr || mask->IsEmpty() || mWidth <= 0 || mHeight <= 0)
+        return false;
+    const int u = std::clamp(static_cast<int>(x - c.x + static_cast<float>(mWidth) / 2.0f), 0, mWidth - 1);
+    const int v = std::clamp(static_cast<int>(y - c.y + static_cast<float>(mHeight) / 2.0f), 0, mHeight - 1);
+    if (mask->Test(u, v, kContainsThreshold))
+        return false;
+    const auto hitAlong = [&](int du, int dv) {
+        for (int a = u + du, b = v + dv; a >= 0 && a < mWidth && b >= 0 && b < mHeight; a += du, b += dv)
+            if (mask->Test(a, b, kContainsThreshold))
+                return true;
+        return false;
+    };
+    return hitAlong(-1, 0) && hitAlong(1, 0) && hitAlong(0, -1) && hitAlong(0, 1);
+}
+
 std::shared_ptr<PYX::pyxParticleSystem> BaseObject::SpawnParticle(const char* resourceId, bool dontKeep)
 {
     if (resourceId == nullptr || mOwner == nullptr)

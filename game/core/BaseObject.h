@@ -113,6 +113,9 @@ public:
     bool ContainsPoint(float x, float y) const;
     // The same test on an object that is not active yet (or any more): its place where a player may see it.
     bool CoversPoint(float x, float y) const;
+    // Whether the point lies inside the object's outline: in its rectangle, off its hit mask, but with the mask on
+    // all four sides of it in its row and column (the open middle of a frame drawn round what it names).
+    bool EnclosesPoint(float x, float y) const;
     // Particles at the object through the owner; dontKeep: the manager draws them, else the caller does.
     std::shared_ptr<PYX::pyxParticleSystem> SpawnParticle(const char* resourceId, bool dontKeep);
 

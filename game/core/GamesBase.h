@@ -418,6 +418,8 @@ public:
     // none of the first COUNT areas: OWN itself, or just below or above one of the areas; none where no top does.
     static std::optional<float> ClearTop(const std::function<TRect<float>(float)>& box, float own, float height,
                                          const std::vector<TRect<float>>& areas, size_t count);
+    // How far down a text moved out of the way may reach: the top of the HUD's bar, else the screen's HEIGHT.
+    float PlayAreaBottom(float height) const;
     // What every text of the scene leaves in sight: a board's title, its question and its pieces; none by default.
     virtual std::vector<TRect<float>> GetAreasKeptClear() const { return {}; }
     // The box around the widgets given (none are skipped); empty without any.

@@ -266,10 +266,11 @@ void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
         shown.emplace_back(a.x, a.y, b.x - a.x, b.y - a.y);
     }
     const float own = std::fabs(placement.mY);
+    const float bottom = PlayAreaBottom(static_cast<float>(height));
     // The areas come first to last by what matters most: where no place leaves them all in sight, the last ones
     // may be covered.
     for (size_t count = shown.size(); count > 0; --count) {
-        const std::optional<float> y = ClearTop(box, own, static_cast<float>(height), shown, count);
+        const std::optional<float> y = ClearTop(box, own, bottom, shown, count);
         if (!y)
             continue;
         if (*y == own)
@@ -286,6 +287,12 @@ void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
                                        static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
         return;
     }
+}
+
+float GamesBase::PlayAreaBottom(float height) const
+{
+    // A text moved out of the way stays over the scene: the HUD's bar is not the scene.
+    return mMenu ? std::min(height, mMenu->GetBarTop()) : height;
 }
 
 std::optional<float> GamesBase::ClearTop(const std::function<TRect<float>(float)>& box, float own, float height,

@@ -152,7 +152,7 @@ void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& areas)
         return r;
     };
     if (const std::optional<float> y =
-            ClearTop(box, static_cast<float>(mPanelY), static_cast<float>(height), areas, areas.size()))
+            ClearTop(box, static_cast<float>(mPanelY), PlayAreaBottom(static_cast<float>(height)), areas, areas.size()))
         mPanelY = static_cast<int>(std::lround(*y));
 }
 

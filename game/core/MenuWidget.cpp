@@ -134,6 +134,11 @@ bool TMenuIntereface::IsTrophyButtonLocked() const
     return true;
 }
 
+float TMenuIntereface::GetBarTop() const
+{
+    return FLT_MAX;
+}
+
 void TMenuIntereface::Init() {}
 void TMenuIntereface::DrawOverlay(Graphics* /*g*/) {}
 void TMenuIntereface::UpdateF(float /*dt*/) {}

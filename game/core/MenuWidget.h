@@ -75,6 +75,9 @@ public:
     void LockAllButtons() { SetAllButtonsLocked(true); }
     // True while the trophies button is missing or takes no clicks: no trophy is announced then.
     virtual bool IsTrophyButtonLocked() const;
+    // The top edge (screen units) of what the HUD draws across the bottom of the screen now (its bar and the
+    // timer above it); FLT_MAX when it draws none. Texts placed over a scene stay above it.
+    virtual float GetBarTop() const;
     // Builds the HUD.
     virtual void Init();
     virtual void DrawOverlay(Graphics* g);
@@ -162,6 +165,7 @@ public:
     void BlockClicksFor(float seconds) override;
     void SetAllButtonsLocked(bool locked) override;
     bool IsTrophyButtonLocked() const override;
+    float GetBarTop() const override;
     void Init() override;
     void DrawOverlay(Graphics* g) override;
     void UpdateF(float dt) override;

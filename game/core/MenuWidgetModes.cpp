@@ -13,12 +13,14 @@
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
 #include "scene/TransModifiers.h"
+#include "scene/Transform.h"
 #include "scene/pyxParticleSystem.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace Mivo {
 
@@ -101,6 +103,29 @@ void TMenuWidget::PlayClipImageLater(const std::string& name, float delay)
         image->Pause();
     }
     InTransition(delay, [name](TMenuWidget& widget) { widget.PlayClipImage(name); });
+}
+
+float TMenuWidget::GetBarTop() const
+{
+    float top = FLT_MAX;
+    if (!mHudScene)
+        return top;
+    const auto topOf = [&](const std::string& layout, const std::string& path) {
+        const std::shared_ptr<ClipBase> parent = layout.empty() ? nullptr : mHudScene->GetClip(layout);
+        const std::shared_ptr<ClipBase> clip = mHudScene->GetClip(path);
+        const auto image = mHudScene->GetContentAs<TImageExRenderable>(path);
+        if ((parent && !parent->IsVisible()) || !clip || !clip->IsVisible() || !image || !image->IsVisible())
+            return;
+        // The image is drawn centred on its clip's point.
+        const MivoTransform2D world =
+            clip->GetTransform() ? clip->GetTransform()->GetWorldTransform() : MivoTransform2D();
+        const float height = static_cast<float>(image->GetHeight()) * std::fabs(world.GetScale().y);
+        top = std::min(top, world.GetTranslation().y - height / 2.0f);
+    };
+    for (const char letter : {'E', 'S'})
+        topOf(std::string("_root.") + letter, std::string("_root.") + letter + ".Bar");
+    topOf(std::string(), "_root.Progress");
+    return top;
 }
 
 void TMenuWidget::ShowLayoutClip(char letter, bool show)

@@ -426,6 +426,9 @@ bool TakeUseGamesBase::UseCarriedItem()
             continue;
         if (!o->ContainsPoint(p.x, p.y)) {
             hitWaiting = hitWaiting || (o->IsShown() && !o->IsActive() && o->CoversPoint(p.x, p.y));
+            // Inside the outline that names a thing (the water framed round its picture) the player aimed at it
+            // as much as on its words: not a press on nothing.
+            hitWaiting = hitWaiting || (o->IsShown() && o->EnclosesPoint(p.x, p.y));
             continue;
         }
         hitAny = true;

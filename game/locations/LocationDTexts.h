@@ -61,8 +61,9 @@ inline constexpr sTextRow kD2ReliefsObjectHint = {"D2_RELIEFS_OBJECT_HINT", "Rel
 inline constexpr sTextRow kD2StonyPlateHint = {"D2_STONY_PLATE_HINT", "A stony plate."};
 inline constexpr sTextRow kD2CubbyHint = {"D2_CUBBY_HINT", "A small cubby with a lock."};
 inline constexpr sTextRow kD2GotoD1Hint = {"D2_GOTO_D1_HINT", "Back to the fires."};
-inline constexpr sTextRow kATutorialHint8 = {"A_TUTORIAL_HINT_8",
-                                             "Some things are worth a closer look. Click them to note what you see."};
+// The lesson waits for a click on the skeleton: it names it as its picture does.
+inline constexpr sTextRow kATutorialHint8 = {
+    "A_TUTORIAL_HINT_8", "Some things are worth a closer look. Click the old bones to note what you see."};
 inline constexpr sTextRow kD3HoActivate = {"D3_HO_ACTIVATE", "Ten buttons are hidden in this room."};
 inline constexpr sTextRow kD3CubbyHint = {"D3_CUBBY_HINT", "A cubby with closed doors."};
 inline constexpr sTextRow kD3PaintingsHint = {"D3_PAINTINGS_HINT", "Old paintings."};

@@ -16,7 +16,17 @@ inline constexpr sTextRow kHeadsNote = {"K2_NOTE_OBS_1", "The heads and the targ
 inline constexpr sTextRow kKidnappersNote = {"K2_NOTE_TRACE", "The kidnappers are on the bridge over the lava."};
 
 // K1.xml; its scene's variables name the rest ("L#K1_GATE_HINT2", "L#K_MachetePaintingsWarning").
+// What each pedestal says at a click with nothing in hand, until the four figures stand. Each its own words: the
+// same text asked for again while it shows is taken away, and a click on the next pedestal would look lost.
+inline constexpr sTextRow kPostumentHints[] = {
+    {"K1_POSTUMENT_HINT1", "Pedestal 1: a figure could stand on it."},
+    {"K1_POSTUMENT_HINT2", "Pedestal 2: a figure could stand on it."},
+    {"K1_POSTUMENT_HINT3", "Pedestal 3: a figure could stand on it."},
+    {"K1_POSTUMENT_HINT4", "Pedestal 4: a figure could stand on it."},
+};
+
 inline constexpr sTextRow kK1[] = {
+    kPostumentHints[0], kPostumentHints[1], kPostumentHints[2], kPostumentHints[3],
     {"K1_GATE_HINT2", "The gate hums no more. Something stirs behind it."},
     {"K1_GATE_HINT3", "Marks on the gate point to two hidden doors in the walls."},
     {"K1_ESSENCE_DENY", "One essence at a time."},

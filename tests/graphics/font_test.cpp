@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
@@ -417,17 +419,58 @@ TEST_F(FontTest, FastPathPlacesGlyphsOnWholePixels)
 
     std::wstring text = L"AB A";
     auto calls = Draw(*font, text, 10.0f, 20.0f, MivoTransform2D::MakeTranslation(1.0f, 2.0f));
-    // pen = int((5.25 + 10 + 1) * 2 + 0.5) = 33, base = int((7 + 20 + 2) * 1.5 + 0.5) = 44, top = 44 - 8.
+    // origin = int((5.25 + 10 + 1) * 2 + 0.5) = 33, base = int((7 + 20 + 2) * 1.5 + 0.5) = 44, top = 44 - 8. The
+    // pen walks the advances 6, 7, 4 scaled by 2; each glyph sits in the middle of its scaled cell: A at 33 + 3,
+    // B at 33 + 12 + 3.5 (rounded) + its offset 1, the space at 33 + 26 + 2, A at 33 + 34 + 3.
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], "DrawImageBatch(" + ImageName() + ",4," + Sprite(33, 37, 5, 10, Src(0, 0, 5, 10)) + "," +
-                            Sprite(40, 37, 6, 10, Src(8, 0, 6, 10)) + "," + Sprite(46, 36, 0, 0, Src(24, 0, 0, 0)) +
-                            "," + Sprite(50, 37, 5, 10, Src(0, 0, 5, 10)) + ")");
+    EXPECT_EQ(calls[0], "DrawImageBatch(" + ImageName() + ",4," + Sprite(36, 37, 5, 10, Src(0, 0, 5, 10)) + "," +
+                            Sprite(50, 37, 6, 10, Src(8, 0, 6, 10)) + "," + Sprite(61, 36, 0, 0, Src(24, 0, 0, 0)) +
+                            "," + Sprite(70, 37, 5, 10, Src(0, 0, 5, 10)) + ")");
 
     // The screen scale and clip are taken out for the batch and put back afterwards.
     EXPECT_EQ(mRenderer.GetCalls({"SetScreenScale", "SetClipRect", "DrawImageBatch"}),
               (std::vector<std::string>{"SetScreenScale(1,1)", "SetClipRect(20,30,200,300)", calls[0],
                                         "SetScreenScale(2,1.5)", "SetClipRect(10,20,100,200)"}));
     EXPECT_EQ(text, L"AB A");
+}
+
+// Words centred by their measured width stand centred as drawn, at a window of the screen's size and at larger
+// ones: drawn at their own pixel size with their own advances, they came out narrower than measured and stood
+// left of the centre by about a pixel for each letter.
+TEST_F(FontTest, CentredWordsStandOnTheirCentreAtEveryWindowScale)
+{
+    auto font = MakeBase();
+    ASSERT_TRUE(mLoaded);
+    const float centreX = 200.0f;
+    for (const float scale : {1.0f, 1.25f, 1.5f, 2.0f})
+        for (const wchar_t* words : {L"AAA", L"AAAAAAAAAA", L"ABABABABABABABABABAB", L"AB A BA"}) {
+            SCOPED_TRACE("scale " + F(scale) + ", " + std::to_string(std::wcslen(words)) + " letters");
+            mRenderer.mScreenScale = MivoVector2(scale, scale);
+            mRenderer.ClearCalls();
+            Graphics g;
+            g.SetFont(font.get());
+            std::wstring text = words;
+            g.DrawString(text, centreX, 50.0f, 0, nullptr);
+            const std::vector<std::string> calls = mRenderer.GetCalls({"DrawImageBatch"});
+            ASSERT_EQ(calls.size(), 1u);
+            // The ink's left and right edges in window pixels, from the drawn glyphs (empty ones left out).
+            float left = 1e9f;
+            float right = -1e9f;
+            const std::regex sprite("\\{(-?[0-9.]+),(-?[0-9.]+),([0-9.]+),([0-9.]+),");
+            for (std::sregex_iterator it(calls[0].begin(), calls[0].end(), sprite), end; it != end; ++it) {
+                const float x = std::stof((*it)[1].str());
+                const float w = std::stof((*it)[3].str());
+                if (w <= 0.0f)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x + w);
+            }
+            ASSERT_LT(left, right);
+            // Whole pixels and the glyphs' own trailing gap (one pixel after an 'A') allow a pixel and a half.
+            EXPECT_NEAR((left + right) / 2.0f, centreX * scale, 1.5f)
+                << "drawn from " << left << " to " << right << ", measured " << font->StringWidth(words) * scale
+                << " wide";
+        }
 }
 
 TEST_F(FontTest, DrawingSetsTheGraphicsState)

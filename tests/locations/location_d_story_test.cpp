@@ -7,10 +7,13 @@
 
 #include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
+#include "game/locations/LocationDTexts.h"
 #include "game/minigames/RiddleGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
 #include "game/minigames/Wheels2D.h"
 #include "game/profile/GameStatsCollector.h"
+
+#include <cwctype>
 
 namespace Mivo {
 namespace {
@@ -446,6 +449,18 @@ TEST_F(LocationDStoryTest, TheObservationsPayOnceAndTheirTutorialComesOncePerLoc
     EXPECT_TRUE(d->WasObservationTutorialTried());
     RunFor(0.5f);
     EXPECT_EQ(d->GetPanelHint()->GetText(), "A_TUTORIAL_HINT_8");
+    // Its words name what it waits for as the skeleton's own words do ("Old bones."), not "things" in general.
+    const auto folded = [](std::wstring words) {
+        for (wchar_t& c : words)
+            c = static_cast<wchar_t>(std::towlower(c));
+        while (!words.empty() && (words.back() == L'.' || words.back() == L' '))
+            words.pop_back();
+        return words;
+    };
+    const std::wstring bones = folded(App().GetString(DTexts::kD2SkeletonObjectHint.mId));
+    ASSERT_FALSE(bones.empty());
+    EXPECT_NE(folded(App().GetString("A_TUTORIAL_HINT_8")).find(bones), std::wstring::npos)
+        << "the lesson does not name the bones it points at";
     EXPECT_TRUE(d->GetPanelHint()->IsActive());
     EXPECT_FALSE(ProfileIsGameCompleted("ObservationTutorial"));
     // The zoomed skeleton takes the click that ends the zoom, and with it the tutorial.

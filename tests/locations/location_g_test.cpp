@@ -161,6 +161,60 @@ TEST_F(LocationGTest, AnItemPressedOnAThingWaitingForItsStepIsRefusedInWords)
               {2, "Rope", "RaftWaterButton", "DefaultCantUse"}});
 }
 
+// The water is framed round its picture, its word on a plate in the middle and the water itself showing between
+// them. The rope pressed there (not on the plate) flew back to the inventory without a word, as if pressed on
+// nothing: the player aimed at the water, and is told that it does not help, the rope still in hand.
+TEST_F(LocationGTest, TheRopePressedOnTheWaterInsideItsFrameIsRefusedInWords)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    FinishSearch(*g);
+    const std::shared_ptr<Item> rope = Give(*g, TLocationG::kRope);
+    ASSERT_NE(rope, nullptr);
+    ASSERT_EQ(g->GetCurrentSubGame(), &g->SubGameG2());
+    std::shared_ptr<BaseObject> water;
+    for (const std::shared_ptr<BaseObject>& object : g->SubGameG2().mObjects)
+        if (object && object->GetName() == "Water")
+            water = object;
+    ASSERT_NE(water, nullptr);
+    // Half way down, in the middle of the water that shows between the frame's left side and the plate.
+    const MivoVector2 centre = water->GetPosition();
+    const float y = centre.y;
+    const float left = centre.x - static_cast<float>(water->GetWidth()) / 2.0f;
+    float openFrom = -1.0f;
+    float openTo = -1.0f;
+    for (float at = left; at < centre.x; at += 1.0f) {
+        const bool open = !water->ContainsPoint(at, y);
+        if (open && openFrom < 0.0f)
+            openFrom = at;
+        if (!open && openFrom >= 0.0f) {
+            openTo = at;
+            break;
+        }
+    }
+    ASSERT_GE(openFrom, 0.0f) << "the frame is open between its side and its plate";
+    ASSERT_GT(openTo, openFrom + 4.0f);
+    const float x = (openFrom + openTo) / 2.0f;
+    ASSERT_FALSE(water->ContainsPoint(x, y)) << "the frame is open there";
+    ClickAway();
+    ASSERT_TRUE(ClickButton(rope->GetButton()));
+    RunFor(0.3f);
+    ASSERT_EQ(g->GetCarried(), rope) << "taken from the inventory";
+    Click(x, y);
+    RunFor(0.5f);
+    EXPECT_EQ(Message(*g), Text(*g, "DefaultCantUse"));
+    EXPECT_EQ(g->GetCarried(), rope) << "kept in hand, as on any thing that does not take it";
+    DropCarried(*g);
+    EXPECT_TRUE(InInventory(*g, "Rope"));
+    // Pressed on nothing at all (above the water) it still goes back to its cell.
+    RunFor(6.0f);
+    ASSERT_TRUE(ClickButton(rope->GetButton()));
+    RunFor(0.3f);
+    ASSERT_EQ(g->GetCarried(), rope);
+    ClickAway();
+    EXPECT_EQ(g->GetCarried(), nullptr);
+}
+
 // The whole of G as a player plays it, by its own script (walkthroughs/G.script), with a quit and continue between
 // the search and the figures: for a player who has seen the riddle's lesson before G and for one who meets it here.
 class LocationGWalkthroughTest : public LocationGPlayer<ChapterLocationFixture>,

@@ -4,6 +4,8 @@
 #include "LocationKFixture.h"
 #include "WalkthroughRunner.h"
 
+#include "game/locations/LocationKTexts.h"
+
 namespace Mivo {
 namespace {
 
@@ -36,6 +38,26 @@ TEST_F(LocationKTest, AFreshStartHasTheFiguresLooseAndOnlyTheCutscenePending)
     for (const std::shared_ptr<BaseObject>& object : k->SubGameK1().mObjects)
         ASSERT_TRUE(object && object->GetName().rfind("K2", 0) != 0) << object->GetName();
     EXPECT_EQ(Played("SND_MK_CRYSTALS"), 1) << "the crystals hum";
+}
+
+// A pedestal is drawn and named, and a player clicks it before having a figure in hand: it says what it is for
+// (it said nothing, and the click seemed lost), and the figures still go onto it as before.
+TEST_F(LocationKTest, APedestalClickedWithNothingInHandSaysWhatItIsFor)
+{
+    const std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    // One after the other, as a player tries them.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("pedestal " + std::to_string(i + 1));
+        ASSERT_FALSE(App().GetString(KTexts::kPostumentHints[i].mId).empty());
+        ASSERT_EQ(k->GetCarried(), nullptr);
+        ClickObject(*k, "K1Postument" + std::to_string(i + 1));
+        RunFor(0.5f);
+        EXPECT_EQ(Message(*k), KTexts::kPostumentHints[i].mId);
+    }
+    ClickAway();
+    UseOn(*k, "HO_Fire", "K1Postument1");
+    EXPECT_EQ(k->GetFiguresPlaced(), 1);
 }
 
 TEST_F(LocationKTest, FiguresCountOnlyOnTheirOwnPostumentAndTheFourthEndsTheLightning)

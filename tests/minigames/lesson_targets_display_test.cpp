@@ -7,6 +7,7 @@
 #include "locations/SightChecks.h"
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Labyrinth.h"
 
 #include "game/core/ActiveObject.h"
@@ -406,6 +407,13 @@ protected:
         return r;
     }
 
+    // A lesson's text stays over the board, above the HUD's bar that the HUD draws along the bottom.
+    static void ExpectAboveTheHud(GamesBase& game, const TRect<float>& box)
+    {
+        EXPECT_LE(box.mY + box.mHeight, static_cast<float>(DataGen::kHudBarTop) + 0.5f)
+            << "the text " << game.GetHintHint()->GetText() << " in " << Text(box) << " reaches into the HUD's bar";
+    }
+
     static std::string Text(const TRect<float>& r)
     {
         std::ostringstream out;
@@ -426,6 +434,8 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
             // A text of the lesson: a click on it sends it away.
             const std::optional<TRect<float>> box = TextBox(*game);
             const std::vector<sPiece> pieces = lesson.mPieces(*game);
+            if (box)
+                ExpectAboveTheHud(*game, *box);
             if (box && lesson.mKeptInSight) {
                 for (const TRect<float>& area : lesson.mKeptInSight(*game)) {
                     EXPECT_FALSE(box->Intersects(area))
@@ -482,6 +492,7 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
 
         // The text leaves the piece and the question in sight.
         if (const std::optional<TRect<float>> box = TextBox(*game)) {
+            ExpectAboveTheHud(*game, *box);
             const TPoint<int> corner = awaited->GetAbsPos();
             std::vector<TRect<float>> kept = {TRect<float>(static_cast<float>(corner.mX), static_cast<float>(corner.mY),
                                                            static_cast<float>(awaited->mWidth),

@@ -370,6 +370,10 @@ void Common(SceneWriter& scene, int which)
                           {"Height", std::to_string(object.mHeight)}};
         if (!object.mPicture.empty())
             def.emplace_back("HitImage", object.mPicture);
+        // A pedestal is clicked with nothing in hand too: it says what it is for.
+        for (int n = KRows::kPostuments.mFirst; which == 0 && n <= KRows::kPostuments.mLast; ++n)
+            if (object.mDef == FamilyDef(KRows::kPostuments, n))
+                def.emplace_back("Hint", KTexts::kPostumentHints[n - KRows::kPostuments.mFirst].mId);
         scene.Empty("struct", def);
     }
     for (const sItem& item : kItems)
