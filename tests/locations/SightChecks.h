@@ -851,21 +851,12 @@ private:
     static bool NotMendedYet(GamesBase& top, const std::string& fault)
     {
         static const sNotMended kKnown[] = {
-            // F: the chest, closed and opened, over the chest's outline.
-            {"TLocationF", "IMAGE_MF_CHEST", "IMAGE_MF_FIND_F1CHEST"},
-            // G2: the floating raft over the built raft, both banded "Raft" in the same place, their bands' edges
-            // apart.
-            {"TLocationG", "IMAGE_G2_RAFT_FLOATING", "IMAGE_G2_RAFT"},
             // The hidden matching board: a lid as it opens shows its hole and face under it, taken for covered words.
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_BACKGROUND_HOLE", "GOLDEN_PLATE"},
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_FACE", "GOLDEN_PLATE"},
-            // L1: the fence and the inner door in one place; the closed doors over the fence's outline and the inner
-            // door.
+            // L1: the doors, unlocked, stand closed for a moment before they open, and a click on them then goes to
+            // the fence, which takes its whole place.
             {"TLocationL", "\"L1Doors\"", "\"L1Fence\""},
-            {"TLocationL", "\"L1Fence\"", "\"L1Doors\""},
-            {"TLocationL", "\"L1Doors2\"", "\"L1Fence\""},
-            {"TLocationL", "IMAGE_L_DOORS_CLOSED", "IMAGE_L_FIND_L1FENCE"},
-            {"TLocationL", "IMAGE_L_DOORS_CLOSED", "IMAGE_L_DOOR2"},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {

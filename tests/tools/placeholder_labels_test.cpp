@@ -118,7 +118,7 @@ TEST(PlaceholderLabels, AWordOnePixelTooWideIsReportedWhereverItIsWritten)
     } cases[] = {
         {"placeholder", "MACHETE", 40, 40, true},
         {"placeholder", "MACHETE", 41, 40, false},
-        {"placeholder", "Blade", 40, 40, false},
+        {"placeholder", "Machete", 44, 40, false},
         {"band", "Machete", 40, 24, true},
         {"band", "Machete", 41, 24, false},
         // A line taller than its picture loses its letters' feet.
@@ -455,10 +455,10 @@ TEST(PlaceholderLabels, APictureWithItsIdsWordsIsToldByThePlacesTexts)
     const size_t cutBefore = CutLabels().size();
     std::string error;
     ASSERT_TRUE(AddLocationGroup(manifest, out, group, &error)) << error;
-    // The machete reads whole on its 40 pixels.
-    EXPECT_EQ(LocationPictureWords()["IMAGE_E_MACHETE"], "Blade");
+    // The machete reads whole by the name its texts give it, on a picture widened for it.
+    EXPECT_EQ(LocationPictureWords()["IMAGE_E_MACHETE"], "Machete");
     EXPECT_EQ(CutLabels().size(), cutBefore);
-    WorkbookXml("E1", {{"E1_TEXT", "A testgate."}});
+    WorkbookXml("E1", {{"E1_TEXT", "A testgate."}, {"E1_MACHETE", "The machete."}});
     WorkbookXml("Elsewhere", {{"OTHER", "Nothing here."}});
     EXPECT_EQ(IdMadeLabels(), (std::vector<std::string>{"IMAGE_E_TESTGATE \"TESTGATE\"", "IMAGE_G_TESTGATE \"TESTGATE\"",
                                                         "IMAGE_TESTDOOR \"Testdoor\""}));

@@ -2,6 +2,7 @@
 // scenes write each entry's words on them.
 #include "tools/qm-data/Captions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -220,6 +221,52 @@ PixelBuffer TrophyFramePicture(int width, int height, Shape shape, const std::st
     return picture;
 }
 
+// The heroine's portrait: her head and shoulders inside the plain frame, so the panel reads as someone speaking.
+// The frame's border and its orientation mark stay as every picture has them.
+PixelBuffer PortraitPicture(int width, int height, Shape shape, const std::string& id)
+{
+    PixelBuffer picture = PaintButton(width, height, shape, id, "");
+    const uint32_t skin = 0xFFE8C090u;
+    const uint32_t hair = 0xFF402818u;
+    const uint32_t shirt = 0xFF3C6E8Cu;
+    const uint32_t line = 0xFF201810u;
+    const float cx = (width - 1) / 2.0f;
+    // The head in the upper half, the shoulders widening from the neck down to the frame's bottom.
+    const float headY = height * 0.33f;
+    const float rx = width * 0.22f;
+    const float ry = height * 0.14f;
+    const int neckTop = int(headY + ry) - 2;
+    const int shouldersTop = int(headY + ry) + 8;
+    for (int y = 3; y < height - 3; ++y)
+        for (int x = 3; x < width - 3; ++x) {
+            const float dx = x - cx;
+            const float dy = y - headY;
+            const float head = dx * dx / (rx * rx) + dy * dy / (ry * ry);
+            // Hair over the crown and down the sides of the face.
+            const float hairDy = y - (headY - ry * 0.25f);
+            const float hairShape = dx * dx / ((rx + 3) * (rx + 3)) + hairDy * hairDy / ((ry + 4) * (ry + 4));
+            const float spread = std::min(1.0f, float(y - shouldersTop) / (height * 0.18f));
+            const float halfShoulders = width * 0.14f + spread * (cx - 5);
+            if (y >= shouldersTop && std::abs(dx) <= halfShoulders) {
+                const bool edge = std::abs(dx) > halfShoulders - 1.5f || y == shouldersTop;
+                picture.Set(x, y, edge ? line : shirt);
+            } else if (y >= neckTop && y < shouldersTop && std::abs(dx) <= width * 0.08f) {
+                picture.Set(x, y, skin);
+            } else if (head <= 1.0f) {
+                const bool fringe = dy < -ry * 0.45f;
+                picture.Set(x, y, head > 0.85f ? line : fringe ? hair : skin);
+            } else if (hairShape <= 1.0f && y < headY + ry * 0.6f) {
+                picture.Set(x, y, hair);
+            }
+        }
+    // Eyes and a mouth, so it reads as a face at a glance.
+    const int eyeY = int(headY - ry * 0.1f);
+    for (int side : {-1, 1})
+        picture.FillRect(int(cx + side * rx * 0.4f) - 1, eyeY, 3, 3, line);
+    picture.FillRect(int(cx) - 5, int(headY + ry * 0.5f), 10, 2, 0xFFA04040u);
+    return picture;
+}
+
 // The pointing frame's mouse: a drawn mouse with the button to press lit, no words (the frame says nothing a
 // player should read as a name). Icon 0 (MOUSE2) is a click, icon 1 (MOUSE3) the other button, icon 2 (MOUSE1) no
 // button.
@@ -328,6 +375,8 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     if (shape == Shape::SoftHole)
         return PaintPlaceholder(width, height, shape, ids);
     if (IsPlain(id) || id == "IMAGE_TROP_OK_SIGN" || id == "IMAGE_TROP_FAIL_SIGN") {
+        if (id == "IMAGE_GUI_KESA_FULL")
+            return PortraitPicture(width, height, shape, id);
         PixelBuffer picture = PaintButton(width, height, shape, id, "");
         if (id == "IMAGE_MM_CHECKBOX_ON" || id == "IMAGE_TROP_OK_SIGN")
             DrawTick(picture);

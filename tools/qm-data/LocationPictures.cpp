@@ -158,9 +158,14 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     bool atlasUsed = false;
     for (LocationPicture picture : group.mPictures) {
         const size_t cutBefore = CutLabels().size();
-        // The machete's name is a pixel wider than its 40-px pictures: every place's machete reads as its blade.
-        if (picture.mLabel.empty() && !picture.mOutline && ShortName(picture.mId) == Upper(ItemRows::kMachete.mName))
-            picture.mLabel = "Blade";
+        // The machete's name is a pixel wider than the 40-px item pictures: every place's machete is a little wider,
+        // round rather than pointed, so it reads by the name the texts give it.
+        if (picture.mLabel.empty() && !picture.mOutline && ShortName(picture.mId) == Upper(ItemRows::kMachete.mName)) {
+            picture.mLabel = ItemRows::kMachete.mName;
+            picture.mWidth = std::max(picture.mWidth, 44);
+            if (picture.mShape == Shape::Diamond)
+                picture.mShape = Shape::Ellipse;
+        }
         const std::string path = folder + "/" + Label(picture.mId);
         // A picture of its own file declares its size: an object sized by it before it has loaded (its hit
         // image) takes its size at once.
@@ -358,6 +363,9 @@ std::vector<std::string> IdMadeBoardLabels()
             const auto rows = WrittenSheetTexts().find(sheet);
             if (rows != WrittenSheetTexts().end())
                 texts += rows->second;
+            // The names its place's rows give its items, as for a location's pictures.
+            if (!sheet.empty() && RowNameWords().count(sheet[0]) != 0)
+                texts += RowNameWords()[sheet[0]];
         }
         // A dialog's "OK" is the game's word whatever its texts say.
         if (WordsFromTheId(id, noted.mWords, texts + "OK\n"))

@@ -141,7 +141,7 @@ std::vector<sPicture> Pictures()
         {"IMAGE_C_ARROW_L_OVER", 64, 64, Shape::Diamond},  {"IMAGE_C_GLOW", 64, 64, Shape::SoftHole},
     };
     // The wall's things in the words their descriptions and lessons use (the board's button, its RESET button,
-    // the machete read as its blade like everywhere); the slot an outline, so the crystal set into it shows inside,
+    // the machete by its name as everywhere); the slot an outline, so the crystal set into it shows inside,
     // with its name on a plate along its top, where the crystal leaves it in sight, and its middle filled with the
     // wall's colour, so it takes the press over all its place. The chink's name on a band along its top, so the
     // crystal hidden in it shows below the name. The rest is scenery no click uses or a pointer that reads by its
@@ -151,7 +151,7 @@ std::vector<sPicture> Pictures()
         {"IMAGE_C_HIDDEN_CRYSTAL", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_LAY", "Crystal"},
         {"IMAGE_C_HIDDEN_CRYSTAL_ICON", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_TEX", "Crystal"},
         {"IMAGE_C_SLOT", "Slot"}, {"IMAGE_ACCEPT_BUTTON", "Button"}, {"IMAGE_RESET_BUTTON", "RESET"},
-        {"IMAGE_C_MACHETE", "Blade"}, {"IMAGE_C_MACHETE_ICON", "Blade"}, {"IMAGE_C_MACHETE_TEX", "Blade"},
+        {"IMAGE_C_MACHETE", "Machete"}, {"IMAGE_C_MACHETE_ICON", "Machete"}, {"IMAGE_C_MACHETE_TEX", "Machete"},
     };
     for (const auto& shape : shapes) {
         std::string label;
@@ -312,6 +312,8 @@ PropertyRows Texts()
 
 bool AddMemoBoardData(ManifestWriter& manifest, DataFolder& out, std::string* error)
 {
+    // The board's items are named by their rows, the machete as everywhere.
+    NoteRowNames('C', {ItemRows::kHiddenCrystal.mName, ItemRows::kMachete.mName});
     manifest.BeginSection(kGroup, "");
     AtlasBuilder atlas(kAtlas, kTextureFolder, 1024, 1024);
     for (sPicture& picture : Pictures()) {

@@ -182,6 +182,8 @@ std::string RowPicture(int row)
         return "IMAGE_MF_FIGURE";
     case FRows::F1Gate:
         return "IMAGE_MF_GATE";
+    case FRows::F1Chest:
+        return kFChestOutline;
     default:
         return FoundPictureId("MF", FRows::kF1[row].mDef);
     }
@@ -189,7 +191,13 @@ std::string RowPicture(int row)
 
 bool HasOwnPicture(int row)
 {
-    return RowPicture(row).find("_FIND_") != std::string::npos;
+    return row == FRows::F1Chest || RowPicture(row).find("_FIND_") != std::string::npos;
+}
+
+// What takes the row's clicks: the chest's outline is open, its hit picture filled.
+std::string HitPicture(int row)
+{
+    return row == FRows::F1Chest ? std::string(kFChestOutline) + "_HIT" : RowPicture(row);
 }
 
 // The masks' hooks are drawn over the masks, which the wall darkens while they flash.
@@ -249,6 +257,10 @@ LocationGroup Pictures()
     for (const sRowPlace& place : kF1Places)
         if (HasOwnPicture(place.mRow))
             AddFoundPicture(p, "MF", FRows::kF1[place.mRow].mDef, place.mWidth, place.mHeight);
+    // The chest, slid out, closed or open, stands inside its outline, which is drawn over it: its words on a plate
+    // along the top, clear of the chest's middle where the key lies. (The filled picture above is drawn by saves of
+    // earlier builds only.)
+    AddTopOutline(p, kFChestOutline, HitPicture(FRows::F1Chest), 120, 90, "Chest", false);
     for (int k = 0; k < 3; ++k)
         NameFound(p, "MF", FRows::kF1[FRows::F1MaskHook1 + k].mDef, "Mask " + N(k + 1));
     NameFound(p, "MF", FRows::kF1[FRows::F1Web].mDef, "Cobweb");
@@ -319,7 +331,7 @@ SceneWriter Wall()
         Var(scene, text.first, std::string("F1_") + text.first);
     for (const sRowPlace& place : kF1Places) {
         const sSceneRow& row = FRows::kF1[place.mRow];
-        FoundObjectDef(scene, row.mDef, place.mWidth, place.mHeight, HintOf(row), RowPicture(place.mRow));
+        FoundObjectDef(scene, row.mDef, place.mWidth, place.mHeight, HintOf(row), HitPicture(place.mRow));
     }
     for (const sItem& item : Items()) {
         ItemDef(scene, item);
@@ -339,7 +351,7 @@ SceneWriter Wall()
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_MF_BACKGROUND", 512, 384);
     for (const sRowPlace& place : kF1Places)
-        if (HasOwnPicture(place.mRow) && !DrawnOnTop(place.mRow))
+        if (HasOwnPicture(place.mRow) && !DrawnOnTop(place.mRow) && place.mRow != FRows::F1Chest)
             FoundObjectClip(scene, FRows::kF1[place.mRow].mName, place.mX, place.mY, RowPicture(place.mRow));
     for (int k = 1; k <= 3; ++k) {
         LocationImage(scene, "Mask" + N(k), "IMAGE_MF_MASK", FMaskX(k), kFMaskY);
@@ -364,6 +376,7 @@ SceneWriter Wall()
     LocationFader(scene, "Chest1", "IMAGE_MF_CHEST", kFChestWallX, kFChestWallY, false);
     LocationFader(scene, "Chest2", "IMAGE_MF_CHEST_CLOSED", kFChestX, kFChestY, true);
     LocationFader(scene, "Chest3", "IMAGE_MF_CHEST_OPEN", kFChestX, kFChestY, true);
+    FoundObjectClip(scene, FRows::kF1[FRows::F1Chest].mName, kFChestX, kFChestY, RowPicture(FRows::F1Chest));
     Clip(scene, "GoldKeyA", kFChestX, kFChestY);
     Particles(scene, "ChestPar1", "PARTICLE_MF_CHEST", kFChestX - 40, kFChestY);
     Particles(scene, "ChestPar2", "PARTICLE_MF_CHEST", kFChestX + 40, kFChestY);

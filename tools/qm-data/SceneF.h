@@ -48,6 +48,8 @@ constexpr int kFChestWallX = 900;
 constexpr int kFChestWallY = 560;
 constexpr int kFChestX = kFChestWallX - 80;
 constexpr int kFChestY = kFChestWallY - 10;
+// The chest's outline, named, drawn over the chest once it stands out of the wall.
+constexpr const char* kFChestOutline = "IMAGE_MF_CHEST_OUTLINE";
 constexpr int kFFigureX = 900;
 constexpr int kFFigureY = 250;
 constexpr int kFBowlX = 450;

@@ -269,8 +269,9 @@ std::string FoundOf(const std::string& scene, const sPlace& place)
 void ObjectClip(SceneWriter& scene, const std::string& sceneName, const sPlace& place, int x, int y)
 {
     const std::string picture = FoundOf(sceneName, place);
-    // The riddle doors' own picture draws their outline and words.
-    if (picture.empty() || DrawnByThePlanks(place) || place.mDef == GRows::kG1[GRows::Riddle].mDef)
+    // The riddle doors' own picture draws their outline and words; the stone's clip draws the big stone's.
+    if (picture.empty() || DrawnByThePlanks(place) || place.mDef == GRows::kG1[GRows::Riddle].mDef ||
+        place.mDef == GRows::kG2[GRows::StoneTrigg].mDef)
         Clip(scene, place.mName, x, y);
     else
         FoundObjectClip(scene, place.mName, x, y, picture);
@@ -485,14 +486,20 @@ SceneWriter G2()
                           {"transy", "384"}});
     Flat(scene, "WaterPicture", "IMAGE_G2_WATER", 420, 120);
     LocationFader(scene, "StalShadow", "IMAGE_G2_SHADOW", 300, 220, true);
-    Flat(scene, "Stone", "IMAGE_G2_STONE", 300, 280);
+    // The big stone's outline and words are part of the stone: the lever moves and turns them with it.
+    scene.Open("clip", At("Stone", 300, 280));
+    LocationImage(scene, "Picture", "IMAGE_G2_STONE", 0, 0);
+    LocationImage(scene, "Named", FoundPictureId("G2", GRows::kG2[GRows::StoneTrigg].mDef), 0, 0);
+    scene.Close();
     scene.Open("clip", At("LeverImg", 390, 300));
     Hidden(scene, "Img", "IMAGE_G2_LEVER_SET", 0, 0);
     scene.Close();
     scene.Empty("Image", {{"name", "Planks"}, {"Path", "IMAGE_G2_PLANKS"}, {"transx", "520"}, {"transy", "570"}});
     scene.Open("clip", At("Raft", 520, 570));
-    Hidden(scene, "A", "IMAGE_G2_RAFT", 0, 0);
+    // The floating raft under the built one: the built raft fades out over it as it floats, and once gone (its
+    // picture faded, not hidden) covers nothing of the floating raft's words.
     LocationFader(scene, "B", "IMAGE_G2_RAFT_FLOATING", 0, 0, true);
+    Hidden(scene, "A", "IMAGE_G2_RAFT", 0, 0);
     LocationFader(scene, "RaftWater", "IMAGE_G2_RAFT_WATER", 0, 20, true);
     Particles(scene, "dust", kSparks, 0, 0);
     scene.Close();

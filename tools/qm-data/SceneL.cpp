@@ -1,6 +1,8 @@
 // Location L's scene, texts, pictures and sounds.
-#include <algorithm>
 #include "tools/qm-data/SceneL.h"
+
+#include <algorithm>
+#include <array>
 
 #include "game/locations/LocationLRows.h"
 #include "game/locations/LocationLTexts.h"
@@ -26,6 +28,38 @@ std::string N(int n)
     return std::to_string(n);
 }
 
+// What takes the fence's clicks and items: its whole place.
+std::string FenceHitPicture()
+{
+    return std::string(kLFenceRing) + "_HIT";
+}
+
+// The box (left, top, width, height) round the ink of the inner door's words on its picture, a pixel to spare.
+std::array<int, 4> InnerDoorWordsWindow()
+{
+    const PixelBuffer door =
+        PaintBanded(kLInnerDoorWidth, kLInnerDoorHeight, ColourFor("IMAGE_L_DOOR2"), "IMAGE_L_DOOR2", "Inner door");
+    int left = door.mWidth, top = door.mHeight, right = -1, bottom = -1;
+    for (int y = 0; y < door.mHeight; ++y)
+        for (int x = 0; x < door.mWidth; ++x) {
+            const uint32_t rgb = door.Get(x, y) & 0xFFFFFFu;
+            // The orientation mark in the corner is no word.
+            if ((x < 2 && y < 2) || (rgb != 0x000000u && rgb != 0xFFFFFFu && rgb != 0xFFF0B4u))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (right < 0)
+        return {0, 0, 0, 0};
+    left = std::max(0, left - 1);
+    top = std::max(0, top - 1);
+    right = std::min(door.mWidth - 1, right + 1);
+    bottom = std::min(door.mHeight - 1, bottom + 1);
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 LocationGroup Pictures()
 {
     LocationGroup group{kGroup,
@@ -44,7 +78,8 @@ LocationGroup Pictures()
         {"IMAGE_L_LOCK_B", 40, 40, Shape::Diamond},       {"IMAGE_L_DOORS_CLOSED", 140, 260, Shape::Rectangle},
         {"IMAGE_L_DOORS_OPEN", 140, 260, Shape::Frame},   {"IMAGE_L_GRILL", 140, 260, Shape::Frame},
         {"IMAGE_L_CHEST", 120, 90, Shape::Rectangle},     {"IMAGE_L_FIGURES", 100, 100, Shape::Diamond},
-        {"IMAGE_L_DOOR2", 100, 200, Shape::Rectangle},    {kLDoorOpenPicture, 100, 200, Shape::Frame},
+        {"IMAGE_L_DOOR2", kLInnerDoorWidth, kLInnerDoorHeight, Shape::Rectangle},
+        {kLDoorOpenPicture, kLInnerDoorWidth, kLInnerDoorHeight, Shape::Frame},
         {"IMAGE_L_HANDLE", 40, 30, Shape::Ellipse},       {"IMAGE_L_HANDLE2", 60, 30, Shape::Diamond},
         {"IMAGE_L_RAT", 60, 30, Shape::Ellipse},          {"IMAGE_L_PTR", 64, 104, Shape::Arrow},
         {"IMAGE_L_PTR_OVER", 64, 104, Shape::Arrow},      {"IMAGE_L_GLOW", 64, 64, Shape::Ellipse},
@@ -52,6 +87,14 @@ LocationGroup Pictures()
     for (const LocationPicture& picture : atlasPictures)
         p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
     AddFoundOutline(p, "L", LRows::kL1[LRows::L1Fence].mDef, 140, 260);
+    // The fence: a broad ring round the doorway, its words on a plate below the doors, clear of them. Its middle
+    // shows the doors and the inner door; the pincers take to the whole fence, middle and all, as before.
+    AddTopOutline(p, kLFenceRing, FenceHitPicture(), kLFenceWidth, kLFenceHeight, "Fence", true);
+    for (LocationPicture& ring : p)
+        if (ring.mId == kLFenceRing) {
+            ring.mFilled = true;
+            ring.mClearAreas.push_back({(kLFenceWidth - 140) / 2, (kLFenceHeight - 260) / 2, 140, 260});
+        }
     AddFoundOutline(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, 160, 60);
     NameFound(p, "L", LRows::kL1[LRows::L1Doormat2].mDef, "Doormat");
     for (const char* item : {"IMAGE_L_MACHETE", "IMAGE_L_KEY", "IMAGE_L_PINCERS", "IMAGE_L_DOOR_HANDLE"})
@@ -63,10 +106,10 @@ LocationGroup Pictures()
                 picture.mShape = Shape::Ellipse;
             p.push_back(picture);
         }
-    // The doors, the inner door and the fence share one place, whose middle the fence's outline names, and the
-    // two sides of the doormat another: the doors and the mat carry their words on a band along their top, the
-    // open doors none. The locks and the handles are parts of the doors, the rat and the glow scenery. The bare
-    // grille is drawn by saves of earlier builds only: the scene now draws the fence's outline in its place.
+    // The doors and the inner door share one place, which the fence's ring goes round, and the two sides of the
+    // doormat another: the doors and the mat carry their words on a band along their top, the open doors none.
+    // The locks and the handles are parts of the doors, the rat and the glow scenery. The bare grille and the
+    // fence's outline of the doors' size are drawn by saves of earlier builds only: the scene now draws the ring.
     SayPictures(group, {{"IMAGE_L_BACKGROUND", ""}, {"IMAGE_L_GRILL", ""}, {kLDoorOpenPicture, ""},
                         {"IMAGE_L_LOCK_A", ""}, {"IMAGE_L_LOCK_B", ""}, {"IMAGE_L_HANDLE", ""},
                         {"IMAGE_L_HANDLE2", ""}, {"IMAGE_L_RAT", ""}, {"IMAGE_L_GLOW", ""},
@@ -77,6 +120,13 @@ LocationGroup Pictures()
     for (LocationPicture& picture : p)
         picture.mBand = picture.mBand || picture.mId == "IMAGE_L_DOORS_CLOSED" || picture.mId == "IMAGE_L_DOOR2" ||
                          picture.mId == "IMAGE_L_MAT1";
+    // The closed doors have a window where the inner door behind them carries its words, so its name is never
+    // hidden under them.
+    const std::array<int, 4> window = InnerDoorWordsWindow();
+    for (LocationPicture& picture : p)
+        if (picture.mId == "IMAGE_L_DOORS_CLOSED")
+            picture.mClearAreas.push_back({(picture.mWidth - kLInnerDoorWidth) / 2 + window[0],
+                                           (picture.mHeight - kLInnerDoorHeight) / 2 + window[1], window[2], window[3]});
     return group;
 }
 
@@ -87,16 +137,17 @@ constexpr sRowPlace kL1Places[] = {
     {LRows::L1Doormat2, kLDoormatX, kLDoormatY, 160, 60, LTexts::kDoormat2Hint.mId},
     {LRows::L1Chest, kLChestX, kLChestY, 120, 90, LTexts::kChestHint.mId},
     {LRows::L1Figures, kLFiguresX, kLFiguresY, 100, 100, LTexts::kFiguresHint.mId},
-    {LRows::L1Doors2, kLDoorsX, kLDoorsY, 100, 200, LTexts::kDoors2Hint.mId},
-    {LRows::L1Fence, kLDoorsX, kLDoorsY, 140, 260, LTexts::kFenceHint.mId},
+    {LRows::L1Doors2, kLDoorsX, kLDoorsY, kLInnerDoorWidth, kLInnerDoorHeight, LTexts::kDoors2Hint.mId},
+    {LRows::L1Fence, kLDoorsX, kLDoorsY, kLFenceWidth, kLFenceHeight, LTexts::kFenceHint.mId},
     {LRows::L1Doors, kLDoorsX, kLDoorsY, 140, 260, LTexts::kDoorsHint.mId},
 };
 static_assert(PlacesEachRow(kL1Places, LRows::kL1Count), "an L1 row without a place");
 
 // The picture L draws in the row's place, which a player finds it by and which it takes the click over; the
-// fence's grille and the turned mat are open pictures, so they are outlined and named with a plate in the middle
-// instead, where the pincers and the hand meet them. The grille's fader draws the fence's outline, the turned
-// mat's fader the mat's, which shows only once the mat is turned.
+// fence's grille is a ring round the doorway, named on a plate below the doors, where the pincers meet it; the
+// turned mat is an open picture, outlined and named with a plate in the middle, where the hand meets it. The
+// grille's fader draws the fence's ring, the turned mat's fader the mat's outline, which shows only once the mat
+// is turned.
 std::string RowPicture(int row)
 {
     switch (row) {
@@ -113,7 +164,7 @@ std::string RowPicture(int row)
     case LRows::L1Doors2:
         return "IMAGE_L_DOOR2";
     case LRows::L1Fence:
-        return FoundPictureId("L", LRows::kL1[row].mDef);
+        return kLFenceRing;
     default:
         return "IMAGE_L_DOORS_CLOSED";
     }
@@ -144,7 +195,7 @@ SceneWriter Place()
         Var(scene, text.first, text.second);
     for (const sRowPlace& place : kL1Places)
         FoundObjectDef(scene, LRows::kL1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
-                       RowPicture(place.mRow));
+                       place.mRow == LRows::L1Fence ? FenceHitPicture() : RowPicture(place.mRow));
     LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_L_MACHETE", kPick, kDrop, LTexts::kMacheteHint.mId);
     LocationItemDef(scene, LRows::kKey.mDef, "IMAGE_L_KEY", kPick, kDrop, LTexts::kKeyHint.mId);
     LocationItemDef(scene, LRows::kPincers.mDef, "IMAGE_L_PINCERS", kPick, kDrop, LTexts::kPincersHint.mId);
@@ -168,7 +219,7 @@ SceneWriter Place()
                              {"transx", N(kLDoorsX + 30)},
                              {"transy", N(kLDoorsY + 20)}});
     LocationImage(scene, "FiguresPicture", "IMAGE_L_FIGURES", kLFiguresX, kLFiguresY);
-    // The grille is the fence's named outline: hidden by the closed doors, gone with the fence once it is cut.
+    // The grille is the fence's named ring round the doors, gone with the fence once it is cut.
     LocationFader(scene, "Grill", RowPicture(LRows::L1Fence), kLDoorsX, kLDoorsY, false);
     LocationFader(scene, "DoorsO", "IMAGE_L_DOORS_OPEN", kLDoorsX, kLDoorsY, true);
     LocationFader(scene, "DoorsC", "IMAGE_L_DOORS_CLOSED", kLDoorsX, kLDoorsY, false);

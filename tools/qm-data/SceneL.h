@@ -22,6 +22,13 @@ constexpr int kLFiguresX = 450, kLFiguresY = 200;
 constexpr int kLRatX = 950, kLRatY = 120;
 // The inner door's handle once it is fitted.
 constexpr const char* kLDoorOpenPicture = "IMAGE_L_DOOR2_OPEN";
+// The inner door, behind the doors (140 x 260).
+constexpr int kLInnerDoorWidth = 100;
+constexpr int kLInnerDoorHeight = 200;
+// The fence: a broad ring round the doors (140 x 260), its plate below them.
+constexpr const char* kLFenceRing = "IMAGE_L_FENCE_RING";
+constexpr int kLFenceWidth = 180;
+constexpr int kLFenceHeight = 308;
 
 bool AddLocationL(ManifestWriter& manifest, DataFolder& out, std::string* error);
 

@@ -91,7 +91,7 @@ const sItemData kItemData[] = {
     {BRows::kLooseItems[1], "IMAGE_B_STONEL", 0xFF808890u, "Scale", "Scale"},
     {BRows::kLooseItems[2], "IMAGE_B_ROCK", 0xFF605040u, "Rock", "Rock"},
     {BRows::kLooseItems[3], "IMAGE_B_STICK", 0xFF9A6A30u, "Stick", "Stick"},
-    {ItemRows::kMachete, "IMAGE_B_MACHETE", 0xFFB0B0C0u, "Blade", "Machete"},
+    {ItemRows::kMachete, "IMAGE_B_MACHETE", 0xFFB0B0C0u, "Machete", "Machete"},
     {BRows::kWhiteCrystal, "IMAGE_B_WHCRYS", kWhiteCrystal, "White", "White crystal"},
     {BRows::kOrangeCrystal, "IMAGE_B_ORCRYS", kOrangeCrystal, "Orange", "Orange crystal"},
     {BRows::kGreenCrystal, "IMAGE_B_GREENCRYS", kGreenCrystal, "Green", "Green crystal"},
@@ -280,9 +280,11 @@ std::vector<LabelledPicture> Pictures()
     for (const sItemData& item : kItemData) {
         const std::string id = item.mPicture;
         const std::string file = id.substr(std::string("IMAGE_B_").size());
-        pictures.push_back({id, 40, 40, item.mColour, false, file, item.mWords});
+        // "Machete" is a pixel wider than the 40-px pictures.
+        const int width = std::string(item.mItem.mName) == ItemRows::kMachete.mName ? 48 : 40;
+        pictures.push_back({id, width, 40, item.mColour, false, file, item.mWords});
         pictures.push_back({id + "_ICON", 48, 48, item.mColour, false, file + "Icon", item.mIconWords});
-        pictures.push_back({id + "_TEX", 40, 40, item.mColour, false, file + "Tex", item.mWords});
+        pictures.push_back({id + "_TEX", width, 40, item.mColour, false, file + "Tex", item.mWords});
     }
     for (const auto& find : kFinds) {
         const std::string id = find.second;
