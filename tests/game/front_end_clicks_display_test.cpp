@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 namespace Mivo {
 namespace {
@@ -113,6 +115,61 @@ TEST_F(ReturningToJDisplayTest, PlayClickedWhileTheMenuSettlesContinuesTheLastLo
     EXPECT_EQ(App().GetScreenCount(), 2);
 }
 
+
+// A returning player's files as an earlier walk through the game left them (tests/data/saves/walks), before the boot.
+void CopyWalkSave(const std::string& walk)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / "walks" / walk / "player";
+    const fs::path to(WStringToUTF8(UserFolder()));
+    std::error_code error;
+    fs::create_directories(to, error);
+    ASSERT_FALSE(error) << to;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, error))
+        fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << from;
+}
+
+struct sWalkStart {
+    const char* mWalk;
+    const char* mLocation;
+};
+
+void PrintTo(const sWalkStart& start, std::ostream* out) { *out << start.mWalk; }
+
+class ReturningFromWalkDisplayTest : public FrontEndClicksDisplayTest,
+                                     public ::testing::WithParamInterface<sWalkStart> {
+protected:
+    void BeforeBoot() override { CopyWalkSave(GetParam().mWalk); }
+};
+
+// Players with a game in F to H reported clicking Play twice on every start. The first click comes as soon as
+// the column stands whole in the window, while it still wobbles and the intro screen is still held under the menu:
+// that click alone continues the game.
+TEST_P(ReturningFromWalkDisplayTest, PlayClickedAsSoonAsItIsWholeContinuesTheGame)
+{
+    const std::shared_ptr<TMenuScreen> menu = WaitForBuiltMenu();
+    ASSERT_NE(menu, nullptr);
+    const std::shared_ptr<ButtonEx> play = menu->GetPlayButton();
+    ASSERT_NE(play, nullptr);
+    const int width = App().GetWidth();
+    for (int frame = 0; frame < 600 && play->GetAbsPos().mX + play->mWidth > width; ++frame)
+        Step();
+    ASSERT_LE(play->GetAbsPos().mX + play->mWidth, width) << "Play never came whole into the window";
+    ASSERT_NE(App().GetIntroScreen(), nullptr) << "the click must come before the menu settles";
+    ASSERT_TRUE(ClickButton(play));
+    EXPECT_TRUE(WaitForScene(GetParam().mLocation)) << "the first click on Play continues the game";
+    EXPECT_EQ(App().GetIntroScreen(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnd, ReturningFromWalkDisplayTest,
+                         ::testing::Values(sWalkStart{"D.23", "TLocationD"}, sWalkStart{"F.20", "TLocationF"},
+                                           sWalkStart{"G.18", "TLocationG"}, sWalkStart{"H.45", "TLocationH"}),
+                         [](const ::testing::TestParamInfo<sWalkStart>& info) {
+                             std::string name = info.param.mWalk;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 // A screen fades in as its cover lifts (0.4 s): what shows through is what the player clicks. Each click is made
 // at the middle of the button's picture while the cover is half lifted, where the hit test finds the cover; once the
