@@ -268,9 +268,6 @@ void TMinigameBase::CloseScene()
     mCloseQueued = true;
     const CommandPtr close = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
     AddCloseSteps(*close);
-    // Last: what the location was handed (a win, a skip, an exit) and the reports go to disk together, before
-    // the game leaves the screen; a kill from here on does not bring it back.
-    close->AddFinishFunction(nsFunctionInfo::Transient([this] { SaveScreensBeneath(); }));
     OnCloseQueued();
 }
 

@@ -51,8 +51,7 @@ public:
     // rather than a new scene runs that instead.
     void StartSceneInit() override { QueueBuild(); }
     // Once per launch: the close command after the leave delay, its finish functions (AddCloseSteps) holding the
-    // flags of now, then OnCloseQueued. The close saves the location beneath last: what it was handed and the
-    // reports go to disk together, before the game leaves the screen.
+    // flags of now, then OnCloseQueued.
     void CloseScene() final;
     // The minigame's own groups, then those its launching location handed it.
     void GetResourceGroups(NameList& groups, NameList& atlases) final;

@@ -376,9 +376,6 @@ void TwoMatchingMinigame::CloseScene()
     const CommandPtr close = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
     close->AddFinishFunction(nsFunctionInfo::Transient([this, last] { ReportEnd(last); }));
     close->AddFinishFunction(nsFunctionInfo::Transient([this] { CloseSelf(); }));
-    // What the location was handed and the reports go to disk together, before the board leaves the screen: a
-    // kill from here on does not bring it back.
-    close->AddFinishFunction(nsFunctionInfo::Transient([this] { SaveScreensBeneath(); }));
 }
 
 void TwoMatchingMinigame::ButtonPress(int id)

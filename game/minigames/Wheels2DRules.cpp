@@ -274,9 +274,6 @@ void TMinigameWheels2D::CloseScene()
     command->AddFinishFunction(nsFunctionInfo::Transient([this] {
         CloseSelf();
         SendCloseReports();
-        // What the location was handed (the win, the exit) and the reports go to disk together, before the table
-        // leaves the screen: a kill from here on does not bring it back.
-        SaveScreensBeneath();
     }));
 }
 

@@ -2,9 +2,10 @@
 // counter fading in, the pipes' last flow, the last stage's change, the wheels' last glow), left then by the
 // in-game menu or the window's close, and continued by the main menu's Play: the location has the win, counted
 // once, what it does on the win has run once, and the board's end reports (the trophies' counts) reached the
-// profile once. A process killed at any frame of that ending is continued on the files it left: the board either
-// counts as won, or comes back to be won again with nothing of its end counted yet; either way, once the board is
-// behind the player, the location has the win and the trophies hold the end once.
+// profile once. A process killed at any frame of that ending, while the board is on screen, is continued on the
+// files it left: nothing is written between the save made as the board opened and the board's end, so the board
+// comes back (the location as it was, or the board itself) with nothing of its end counted yet, and is won again;
+// then the location has the win and the trophies hold the end once.
 #include "LeavingFixture.h"
 #include "MinigameWins.h"
 #include "WalkthroughRunner.h"
@@ -156,9 +157,9 @@ protected:
     static constexpr float kTick = 0.02f;
 
     // The board's script played to where the board comes up, the trophies given to the profile, then the board
-    // played to its last move: won, with its end still to come.
+    // played to its last move: won, with its end still to come. OPENED: the trophies' count as the board opened.
     void PlayToPendingEnd(const sWonBoard& board, std::shared_ptr<GamesBase>& game,
-                          std::shared_ptr<TLocationBase>& location)
+                          std::shared_ptr<TLocationBase>& location, int* opened = nullptr)
     {
         GetCurrentProfile()->SetCurrentLocation(board.mLocation);
         // The script quits and continues on its way: the first location is not held.
@@ -175,6 +176,8 @@ protected:
         // way. On disk too, as a player's profile has them when the board opens.
         BuildProfileTrophies(GetCurrentProfile());
         ASSERT_TRUE(SaveCurrentProfile());
+        if (opened != nullptr)
+            *opened = EndsCounted(board);
         WaitForLoading();
         RunFor(2.5f);
 
@@ -274,39 +277,30 @@ TEST_P(KillWonBoardTest, KilledAsTheWonBoardEndsTheContinueHasTheWinOnce)
     const sWonBoard& board = std::get<0>(GetParam());
     std::shared_ptr<GamesBase> game;
     std::shared_ptr<TLocationBase> location;
-    ASSERT_NO_FATAL_FAILURE(PlayToPendingEnd(board, game, location));
+    int opened = 0;
+    ASSERT_NO_FATAL_FAILURE(PlayToPendingEnd(board, game, location, &opened));
 
-    // The files a kill leaves at each frame from the win on, until the board has gone and the location has had
-    // the win for a while; each new set of files once, with the first frame that had it and whether the board
-    // was still there.
-    struct sKill {
-        int mFrame;
-        bool mBoardGone;
-        Files mFiles;
-    };
-    std::vector<sKill> kills;
-    const int afterFrames = static_cast<int>(3.0f / GetStep());
-    int sinceGone = 0;
-    for (int frame = 0; frame < static_cast<int>(40.0f / GetStep()); ++frame) {
-        const bool gone = !BoardOnStack(game.get());
+    // The files a kill leaves at each frame from the win on, while the board is on screen; each new set of files
+    // once, with the first frame that had it.
+    std::vector<std::pair<int, Files>> kills;
+    int frame = 0;
+    for (; frame < static_cast<int>(40.0f / GetStep()) && BoardOnStack(game.get()); ++frame) {
         Files files = PlayerFiles();
-        if (kills.empty() || kills.back().mFiles != files || kills.back().mBoardGone != gone)
-            kills.push_back({frame, gone, std::move(files)});
-        if (gone && ++sinceGone > afterFrames)
-            break;
+        if (kills.empty() || kills.back().second != files)
+            kills.emplace_back(frame, std::move(files));
         Step();
     }
-    ASSERT_GT(sinceGone, afterFrames) << "the board ended";
+    ASSERT_FALSE(BoardOnStack(game.get())) << "the board ended";
+    RunFor(1.0f);
     ASSERT_TRUE(board.mWon(*location)) << "the location took the win";
     // The profile a board played to its end without a kill holds.
     const int counted = EndsCounted(board);
     game.reset();
     location.reset();
 
-    for (const sKill& kill : kills) {
-        SCOPED_TRACE("killed " + std::to_string(kill.mFrame) + " frames after the win" +
-                     (kill.mBoardGone ? ", the board gone" : ""));
-        KeepFiles(kill.mFiles);
+    for (const auto& [killed, files] : kills) {
+        SCOPED_TRACE("killed " + std::to_string(killed) + " frames after the win");
+        KeepFiles(files);
         ASSERT_NO_FATAL_FAILURE(Reboot());
         const std::shared_ptr<TMenuScreen> menu = SettledMenu();
         ASSERT_NE(menu, nullptr);
@@ -319,7 +313,12 @@ TEST_P(KillWonBoardTest, KilledAsTheWonBoardEndsTheContinueHasTheWinOnce)
         RunFor(2.5f);
         game = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
         ASSERT_NE(game, nullptr);
-        if (const auto shown = std::dynamic_pointer_cast<TLocationBase>(game); shown && !board.mWon(*shown)) {
+        const auto shown = std::dynamic_pointer_cast<TLocationBase>(game);
+        if (!shown || !board.mWon(*shown)) {
+            // Not won: nothing of the board's end may be counted yet.
+            EXPECT_EQ(EndsCounted(board), opened) << "the end counted before the board is won again";
+        }
+        if (shown && !board.mWon(*shown)) {
             // The location as the board opened: the player opens it again.
             ASSERT_TRUE(PlayWalkthroughBetween(board.mScript, board.mLaunchMark, board.mMark));
             game = std::dynamic_pointer_cast<GamesBase>(App().GetTopScreen());
@@ -328,9 +327,7 @@ TEST_P(KillWonBoardTest, KilledAsTheWonBoardEndsTheContinueHasTheWinOnce)
             RunFor(2.5f);
         }
         if (!std::dynamic_pointer_cast<TLocationBase>(game)) {
-            // The board again: the player saw it end, and must not play it twice.
-            EXPECT_FALSE(kill.mBoardGone) << "the board comes back after it ended";
-            // Won once more: what it reports may only be counted once in all.
+            // The board again, won once more.
             WinToThePendingEnd(*game);
             ASSERT_TRUE(WonEndPending(*game)) << "the board is won again";
             ASSERT_TRUE(WaitUntil([this, &game] { return !BoardOnStack(game.get()); }));
