@@ -328,6 +328,18 @@ void TwoMatchingMinigame::SettleBeforeLeave()
 {
     if (!mFinishCalled && mGame && mGame->IsLastStage() && mGame->IsNextStageComing())
         FinishGame();
+    // Reported while this game is still the statistics' current level, before the profile is written.
+    if (mFinishCalled)
+        ReportEnd(mGame && mGame->IsLastStage());
+}
+
+void TwoMatchingMinigame::ReportEnd(bool lastStage)
+{
+    if (mEndReported)
+        return;
+    mEndReported = true;
+    StatsReportStageEnd(lastStage);
+    StatsReportMinigameEnd(lastStage);
 }
 
 void TwoMatchingMinigame::FinishGame()
@@ -362,8 +374,7 @@ void TwoMatchingMinigame::CloseScene()
     }
     const bool last = mGame && mGame->IsLastStage();
     const CommandPtr close = AddCommand(TCommand::Action(), 0.0f, GetLeaveDelay(), false);
-    close->AddFinishFunction(nsFunctionInfo::Transient([last] { StatsReportStageEnd(last); }));
-    close->AddFinishFunction(nsFunctionInfo::Transient([last] { StatsReportMinigameEnd(last); }));
+    close->AddFinishFunction(nsFunctionInfo::Transient([this, last] { ReportEnd(last); }));
     close->AddFinishFunction(nsFunctionInfo::Transient([this] { CloseSelf(); }));
 }
 

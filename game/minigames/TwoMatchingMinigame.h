@@ -53,7 +53,8 @@ public:
     // The HUD's exit: the close only, so leaving never wins (a door stays shut); once the last stage is won the
     // win is kept and the game closes at once.
     void Finish() override;
-    // A leave during the last stage's change keeps the win, as the exit does.
+    // A leave during the last stage's change keeps the win, as the exit does; once the game is finished the
+    // close's end reports are sent now, as the close never runs when the game goes.
     void SettleBeforeLeave() override;
     // The win, also after a skip: the finish callback with 1, the finish sound, and the close 2.0 s later.
     void FinishGame();
@@ -102,6 +103,10 @@ private:
     bool mFinishCalled;
     // A win's close and the HUD's exit both ask for the close: it runs once.
     bool mCloseQueued = false;
+    // The stage's and the game's end reports were sent: by the close, or by a leave before it.
+    bool mEndReported = false;
+
+    void ReportEnd(bool lastStage);
 };
 
 } // namespace Mivo

@@ -85,7 +85,8 @@ public:
     // The HUD's exit: a plain close, or once the last stage is won (or the game skipped) the rest of the
     // closing sequence at once, so the win is kept.
     void Finish() override;
-    // A leave once the last stage is won runs the rest of the closing sequence, so the location saves the win.
+    // A leave once the last stage is won runs the rest of the closing sequence, so the location saves the win,
+    // and sends the close's end reports now: the close itself never runs when the game goes.
     void SettleBeforeLeave() override;
     std::string GetClassName() const override { return "TMinigameWheels2D"; }
     void Skip() override;
@@ -177,6 +178,7 @@ private:
     CommandPtr Later(float delay, const Action& action);
     std::shared_ptr<TTransform> WheelTransform(int index) const;
     void StartFaderNamed(const std::string& name);
+    void SendCloseReports();
     void PlaySceneSound(const std::string& id, bool looping = false, float playTime = 0.0f);
 
     std::string mLetter;
@@ -200,6 +202,8 @@ private:
     Action mPendingEnd;
     // The close is on its way: an exit pressed during it calls back no second time.
     bool mCloseQueued = false;
+    // The end reports of a finished game's close, sent once: by the close, or by a leave before it ran.
+    Action mCloseReports;
 
     // The game's one sub-scene; its scene is the table the wheels stand on.
     sSubGame mWheels;

@@ -199,6 +199,17 @@ void TMinigameWheels2D::SettleBeforeLeave()
     // Each step of the sequence may leave the next one pending.
     while (mPendingEnd)
         RunPendingEnd();
+    // Reported while this game is still the statistics' current level, before the profile is written.
+    SendCloseReports();
+}
+
+void TMinigameWheels2D::SendCloseReports()
+{
+    if (!mCloseReports)
+        return;
+    const Action reports = std::move(mCloseReports);
+    mCloseReports = nullptr;
+    reports();
 }
 
 void TMinigameWheels2D::NextStage(bool fast, bool completed)
@@ -254,13 +265,15 @@ void TMinigameWheels2D::CloseScene()
         mOnExit(mWheelCount - kFirstWheels);
     }
     const bool won = mWheelCount > mMaxWheels;
-    const CommandPtr command = AddCommand(nsFunctionInfo::Transient([] {}), 0.0f, GetLeaveDelay(), false);
-    command->AddFinishFunction(nsFunctionInfo::Transient([this, finished, won] {
-        CloseSelf();
-        if (finished) {
+    if (finished)
+        mCloseReports = [won] {
             StatsReportStageEnd(won);
             StatsReportMinigameEnd(won);
-        }
+        };
+    const CommandPtr command = AddCommand(nsFunctionInfo::Transient([] {}), 0.0f, GetLeaveDelay(), false);
+    command->AddFinishFunction(nsFunctionInfo::Transient([this] {
+        CloseSelf();
+        SendCloseReports();
     }));
 }
 

@@ -171,6 +171,7 @@ void TMinigameWheels2D::StartSceneInit()
     mCommands.RemoveAll();
     mPendingEnd = nullptr;
     mCloseQueued = false;
+    mCloseReports = nullptr;
     AddCommand(nsFunctionInfo::Transient([this] { InitScene(); }), GetLeaveDelay());
 }
 

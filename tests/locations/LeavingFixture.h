@@ -54,6 +54,28 @@ protected:
         return std::filesystem::path(WStringToUTF8(QueryAppDataFolder())) / "Brennick" / "Quillmere";
     }
 
+    using Files = std::map<std::string, std::string>;
+
+    // The player's files as a process killed now leaves them.
+    static Files PlayerFiles()
+    {
+        namespace fs = std::filesystem;
+        Files files;
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(PlayerFolder(), error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            if (!it->is_regular_file())
+                continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            files[fs::relative(it->path(), PlayerFolder()).string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return files;
+    }
+
+    // The next Reboot starts on these files, as after a kill when they were on disk.
+    void KeepFiles(const Files& files) { mKeptFiles = files; }
+
     // The game left the way given while the location is on screen (or covered by its cutscene). The menu's way
     // ends on the main menu; the two others end the game, and a new one is booted on the files they left.
     // Whatever the test holds of the old game must be let go first.
@@ -120,21 +142,11 @@ protected:
 private:
     void KeepPlayerFolder()
     {
-        namespace fs = std::filesystem;
-        mKeptFiles.clear();
-        std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(PlayerFolder(), error);
-             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            if (!it->is_regular_file())
-                continue;
-            std::ifstream in(it->path(), std::ios::binary);
-            mKeptFiles[fs::relative(it->path(), PlayerFolder()).string()] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+        mKeptFiles = PlayerFiles();
         EXPECT_FALSE(mKeptFiles.empty()) << "the game left no files";
     }
 
-    std::map<std::string, std::string> mKeptFiles;
+    Files mKeptFiles;
 };
 
 } // namespace Mivo

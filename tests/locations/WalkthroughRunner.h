@@ -245,6 +245,22 @@ protected:
         return RunMarkedSteps(script, first, ends[0], {});
     }
 
+    // Plays NAME.script from the mark FROM up to the mark TO: for a game that stands where FROM does by other means
+    // (a save continued) and is to be brought where TO does. No log is compared. False (a failure added) as
+    // PlayWalkthroughTo.
+    bool PlayWalkthroughBetween(const std::string& name, const std::string& from, const std::string& to)
+    {
+        sWalkthroughScript script;
+        std::vector<size_t> at;
+        if (!ReadMarkedScript(name, {from, to}, script, at))
+            return false;
+        if (at[1] < at[0]) {
+            ADD_FAILURE() << name << ": " << to << " stands above " << from;
+            return false;
+        }
+        return RunMarkedSteps(script, at[0], at[1], {});
+    }
+
     // Plays NAME.script from the mark to its end: for a game that stands where the mark does by other means (a save
     // kept from an earlier build, continued). No log is compared. False (a failure added) as PlayWalkthroughTo.
     // The checks are made where their marks stand below it.
