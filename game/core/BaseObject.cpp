@@ -384,35 +384,36 @@ bool BaseObject::ContainsPoint(float x, float y) const
     return mActive && CoversPoint(x, y);
 }
 
-bool BaseObject::CoversPoint(float x, float y) const
+bool BaseObject::PlaceAt(float x, float y, int& u, int& v) const
 {
     const MivoVector2 c = GetPosition();
     const int hw = mWidth / 2;
     const int hh = mHeight / 2;
     if (x < c.x - hw || x > c.x + hw || y < c.y - hh || y > c.y + hh)
         return false;
+    u = std::clamp(static_cast<int>(x - c.x + static_cast<float>(mWidth) / 2.0f), 0, std::max(mWidth - 1, 0));
+    v = std::clamp(static_cast<int>(y - c.y + static_cast<float>(mHeight) / 2.0f), 0, std::max(mHeight - 1, 0));
+    return true;
+}
+
+bool BaseObject::CoversPoint(float x, float y) const
+{
+    int u = 0;
+    int v = 0;
+    if (!PlaceAt(x, y, u, v))
+        return false;
     const HitMask* mask = mButton ? mButton->mHitMask.get() : nullptr;
-    if (mask == nullptr || mask->IsEmpty())
-        return true;
-    const int u = std::clamp(static_cast<int>(x - c.x + static_cast<float>(mWidth) / 2.0f), 0, std::max(mWidth - 1, 0));
-    const int v =
-        std::clamp(static_cast<int>(y - c.y + static_cast<float>(mHeight) / 2.0f), 0, std::max(mHeight - 1, 0));
-    return mask->Test(u, v, kContainsThreshold);
+    return mask == nullptr || mask->IsEmpty() || mask->Test(u, v, kContainsThreshold);
 }
 
 bool BaseObject::EnclosesPoint(float x, float y) const
 {
-    const MivoVector2 c = GetPosition();
-    const int hw = mWidth / 2;
-    const int hh = mHeight / 2;
-    if (x < c.x - hw || x > c.x + hw || y < c.y - hh || y > c.y + hh)
+    int u = 0;
+    int v = 0;
+    if (!PlaceAt(x, y, u, v))
         return false;
     const HitMask* mask = mButton ? mButton->mHitMask.get() : nullptr;
-    if (mask == nullptr || mask->IsEmpty() || mWidth <= 0 || mHeight <= 0)
-        return false;
-    const int u = std::clamp(static_cast<int>(x - c.x + static_cast<float>(mWidth) / 2.0f), 0, mWidth - 1);
-    const int v = std::clamp(static_cast<int>(y - c.y + static_cast<float>(mHeight) / 2.0f), 0, mHeight - 1);
-    if (mask->Test(u, v, kContainsThreshold))
+    if (mask == nullptr || mask->IsEmpty() || mWidth <= 0 || mHeight <= 0 || mask->Test(u, v, kContainsThreshold))
         return false;
     const auto hitAlong = [&](int du, int dv) {
         for (int a = u + du, b = v + dv; a >= 0 && a < mWidth && b >= 0 && b < mHeight; a += du, b += dv)

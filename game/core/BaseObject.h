@@ -226,6 +226,9 @@ protected:
     std::weak_ptr<Scene> mScene;
 
 private:
+    // Whether the point lies in the object's rectangle (edges inside), and where in its pixels (u, v).
+    bool PlaceAt(float x, float y, int& u, int& v) const;
+
     // False in copies: they own no slot, clip content or button.
     bool mOwnsResources;
 

@@ -52,6 +52,15 @@ extern const char* const PARTICLE_COMMON_TRACE;
 class GamesBase : public TGameBaseWidget, public SceneControlHelper, public IStatsScene, public IHintScene {
 public:
     using Action = std::function<void()>;
+    // Runs a kept action and forgets it first: what it runs may keep a new one, and a second call finds nothing.
+    static void RunOnce(Action& action)
+    {
+        if (!action)
+            return;
+        const Action run = std::move(action);
+        action = nullptr;
+        run();
+    }
     using UpdateFunction = std::function<void(float)>;
     // The widget's visibility and the scene widget's fader starter beside the operations by name.
     using SceneControlHelper::SetVisible;

@@ -16,20 +16,6 @@
 
 namespace Mivo {
 
-namespace {
-
-// Cleared before it runs: what it runs may set it again, and a second call finds nothing.
-void RunOnce(GamesBase::Action& action)
-{
-    if (!action)
-        return;
-    const GamesBase::Action run = std::move(action);
-    action = nullptr;
-    run();
-}
-
-} // namespace
-
 TMinigameBase::TMinigameBase()
     : mProgress(0), mStageCompleted(false), mMinigameCompleted(false), mEnded(false), mCloseQueued(false)
 {
@@ -251,7 +237,7 @@ void TMinigameBase::Finish()
 
 void TMinigameBase::RunPendingEnd()
 {
-    RunOnce(mPendingEnd);
+    GamesBase::RunOnce(mPendingEnd);
 }
 
 void TMinigameBase::SettleBeforeLeave()
@@ -288,7 +274,7 @@ void TMinigameBase::AddReportSteps(TCommand& close, bool stageCompleted, bool mi
 
 void TMinigameBase::SendCloseReports()
 {
-    RunOnce(mCloseReports);
+    GamesBase::RunOnce(mCloseReports);
 }
 
 void TMinigameBase::AddLeaveStep(TCommand& close)

@@ -178,11 +178,7 @@ void TMinigameWheels2D::StageCompleted(bool fast, bool completed)
 
 void TMinigameWheels2D::RunPendingEnd()
 {
-    if (!mPendingEnd)
-        return;
-    const Action end = std::move(mPendingEnd);
-    mPendingEnd = nullptr;
-    end();
+    RunOnce(mPendingEnd);
 }
 
 void TMinigameWheels2D::Finish()
@@ -205,11 +201,7 @@ void TMinigameWheels2D::SettleBeforeLeave()
 
 void TMinigameWheels2D::SendCloseReports()
 {
-    if (!mCloseReports)
-        return;
-    const Action reports = std::move(mCloseReports);
-    mCloseReports = nullptr;
-    reports();
+    RunOnce(mCloseReports);
 }
 
 void TMinigameWheels2D::NextStage(bool fast, bool completed)
