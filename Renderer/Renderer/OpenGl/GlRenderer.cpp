@@ -794,6 +794,15 @@ size_t StorageBytes(int w, int h)
 
 } // namespace
 
+void GlRenderer::DeleteTextureId(GlTexture* texture)
+{
+    if (texture == nullptr)
+        return;
+    CriticalSectionLock guard(mLock);
+    ReleaseTextureName(std::exchange(texture->mId, 0u), texture->mStorageWidth, texture->mStorageHeight);
+    texture->mStorageWidth = texture->mStorageHeight = 0;
+}
+
 void GlRenderer::ReleaseTextureName(unsigned name, int w, int h)
 {
     CriticalSectionLock guard(mLock);

@@ -100,6 +100,8 @@ public:
     // ---- GL-only operations (slot order) ----
     virtual void QueueTextureUpload(const std::shared_ptr<GlTexture>& texture);
     bool HasWaitingUploads() override;
+    // Gives the texture's name back (ReleaseTextureName) and leaves it without one.
+    virtual void DeleteTextureId(GlTexture* texture);
     // Gives a texture name back. Storage of w x h pixels (bytes red, green, blue, alpha; 0 x 0 for any other)
     // is kept for the next picture of that size while the bound allows, else the name is deleted; without a
     // current context it waits for the frame end.

@@ -62,8 +62,7 @@ void GlTexture::ReleaseDeviceTexture()
     ScopedRendererLock lock(mRenderer);
     mRenderer->CancelTextureUpload(this);
     DropSliceUpload();
-    mRenderer->ReleaseTextureName(std::exchange(mId, 0u), mStorageWidth, mStorageHeight);
-    mStorageWidth = mStorageHeight = 0;
+    mRenderer->DeleteTextureId(this);
     if (mFramebuffer)
         mFramebuffer->Release();
 }

@@ -61,6 +61,9 @@ public:
     bool ResetForPixels(int w, int h);
 
     unsigned mId = 0;
+    // The size of mId's storage when it holds pixels the renderer may keep for another texture (0 x 0 for
+    // compressed pictures and render targets).
+    int mStorageWidth = 0, mStorageHeight = 0;
     int mLastFrameCounted = -1;
     // Sampler state the texture was last used with (engine values).
     int mMinFilter = 0;
@@ -81,9 +84,6 @@ private:
     GlRenderer* mRenderer;
     std::unique_ptr<uint8_t[]> mPixels;
     int mCompressedSize = 0;
-    // The size of mId's storage when it holds pixels the renderer may keep for another texture (0 x 0 for
-    // compressed pictures and render targets).
-    int mStorageWidth = 0, mStorageHeight = 0;
     std::shared_ptr<GlFramebuffer> mFramebuffer;
     std::weak_ptr<GlTexture> mSelf;
     // An upload in slices: the GL name it fills (not mId until every row is there), the rows sent, and what
