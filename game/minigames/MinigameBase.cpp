@@ -51,7 +51,7 @@ void TMinigameBase::AddedToManager(WidgetManager* manager)
     mEnded = false;
     mCloseQueued = false;
     mPendingEnd = nullptr;
-    mCloseReports = nullptr;
+    mCloseReports.Drop();
     OnAttached();
     QueueBuild();
 }
@@ -102,7 +102,7 @@ void TMinigameBase::mReset()
     mEnded = false;
     mCloseQueued = false;
     mPendingEnd = nullptr;
-    mCloseReports = nullptr;
+    mCloseReports.Drop();
 }
 
 // ---------------------------------------------------------------- build
@@ -243,7 +243,7 @@ void TMinigameBase::RunPendingEnd()
 void TMinigameBase::SettleBeforeLeave()
 {
     RunPendingEnd();
-    SendCloseReports();
+    mCloseReports.Send();
 }
 
 void TMinigameBase::CloseScene()
@@ -265,16 +265,8 @@ void TMinigameBase::AddCloseSteps(TCommand& close)
 
 void TMinigameBase::AddReportSteps(TCommand& close, bool stageCompleted, bool minigameCompleted)
 {
-    mCloseReports = [stageCompleted, minigameCompleted] {
-        StatsReportStageEnd(stageCompleted);
-        StatsReportMinigameEnd(minigameCompleted);
-    };
-    close.AddFinishFunction(nsFunctionInfo::Transient([this] { SendCloseReports(); }));
-}
-
-void TMinigameBase::SendCloseReports()
-{
-    GamesBase::RunOnce(mCloseReports);
+    mCloseReports.Hold(stageCompleted, minigameCompleted);
+    close.AddFinishFunction(nsFunctionInfo::Transient([this] { mCloseReports.Send(); }));
 }
 
 void TMinigameBase::AddLeaveStep(TCommand& close)

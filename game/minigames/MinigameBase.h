@@ -7,6 +7,7 @@
 #include "game/core/TakeUseGamesBase.h"
 #include "game/minigames/LaunchGroups.h"
 #include "game/core/SoundIds.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <cstdint>
 #include <functional>
@@ -173,14 +174,12 @@ private:
     void QueueBuild();
     // The queued build: InitScene, then the cover lifted.
     void RunInitScene();
-    // The close's reports, if not sent yet.
-    void SendCloseReports();
 
     sLaunchGroups mLaunchGroups;
 
     FinishCallback mOnFinished;
     Action mPendingEnd;
-    Action mCloseReports;
+    BoardEndReports mCloseReports;
     // Set by the end step and the close of this launch; a reset or a new push clears them.
     bool mEnded;
     bool mCloseQueued;

@@ -335,11 +335,8 @@ void TwoMatchingMinigame::SettleBeforeLeave()
 
 void TwoMatchingMinigame::ReportEnd(bool lastStage)
 {
-    if (mEndReported)
-        return;
-    mEndReported = true;
-    StatsReportStageEnd(lastStage);
-    StatsReportMinigameEnd(lastStage);
+    mEndReports.Hold(lastStage, lastStage);
+    mEndReports.Send();
 }
 
 void TwoMatchingMinigame::FinishGame()

@@ -5,6 +5,7 @@
 
 #include "game/core/TakeUseGamesBase.h"
 #include "game/minigames/TwoMatchingGame.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <functional>
 #include <memory>
@@ -103,8 +104,8 @@ private:
     bool mFinishCalled;
     // A win's close and the HUD's exit both ask for the close: it runs once.
     bool mCloseQueued = false;
-    // The stage's and the game's end reports were sent: by the close, or by a leave before it.
-    bool mEndReported = false;
+    // Sent by the close, or by a leave before it; one instance serves one launch.
+    BoardEndReports mEndReports;
 
     void ReportEnd(bool lastStage);
 };

@@ -6,6 +6,7 @@
 
 #include "game/core/TakeUseGamesBase.h"
 #include "game/minigames/LaunchGroups.h"
+#include "game/profile/ProfileAccess.h"
 
 #include <cstdint>
 #include <functional>
@@ -178,7 +179,6 @@ private:
     CommandPtr Later(float delay, const Action& action);
     std::shared_ptr<TTransform> WheelTransform(int index) const;
     void StartFaderNamed(const std::string& name);
-    void SendCloseReports();
     void PlaySceneSound(const std::string& id, bool looping = false, float playTime = 0.0f);
 
     std::string mLetter;
@@ -203,7 +203,7 @@ private:
     // The close is on its way: an exit pressed during it calls back no second time.
     bool mCloseQueued = false;
     // The end reports of a finished game's close, sent once: by the close, or by a leave before it ran.
-    Action mCloseReports;
+    BoardEndReports mCloseReports;
 
     // The game's one sub-scene; its scene is the table the wheels stand on.
     sSubGame mWheels;

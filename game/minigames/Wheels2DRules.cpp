@@ -196,12 +196,7 @@ void TMinigameWheels2D::SettleBeforeLeave()
     while (mPendingEnd)
         RunPendingEnd();
     // Reported while this game is still the statistics' current level, before the profile is written.
-    SendCloseReports();
-}
-
-void TMinigameWheels2D::SendCloseReports()
-{
-    RunOnce(mCloseReports);
+    mCloseReports.Send();
 }
 
 void TMinigameWheels2D::NextStage(bool fast, bool completed)
@@ -258,14 +253,11 @@ void TMinigameWheels2D::CloseScene()
     }
     const bool won = mWheelCount > mMaxWheels;
     if (finished)
-        mCloseReports = [won] {
-            StatsReportStageEnd(won);
-            StatsReportMinigameEnd(won);
-        };
+        mCloseReports.Hold(won, won);
     const CommandPtr command = AddCommand(nsFunctionInfo::Transient([] {}), 0.0f, GetLeaveDelay(), false);
     command->AddFinishFunction(nsFunctionInfo::Transient([this] {
         CloseSelf();
-        SendCloseReports();
+        mCloseReports.Send();
     }));
 }
 

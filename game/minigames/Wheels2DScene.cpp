@@ -171,7 +171,7 @@ void TMinigameWheels2D::StartSceneInit()
     mCommands.RemoveAll();
     mPendingEnd = nullptr;
     mCloseQueued = false;
-    mCloseReports = nullptr;
+    mCloseReports.Drop();
     AddCommand(nsFunctionInfo::Transient([this] { InitScene(); }), GetLeaveDelay());
 }
 

@@ -159,6 +159,26 @@ void StatsReportMinigameEnd(bool completed) {
         stats->ReportMinigameEnd(completed);
 }
 
+void BoardEndReports::Hold(bool stageCompleted, bool minigameCompleted) {
+    if (mState == State::kSent)
+        return;
+    mState = State::kHeld;
+    mStageCompleted = stageCompleted;
+    mMinigameCompleted = minigameCompleted;
+}
+
+void BoardEndReports::Send() {
+    if (mState != State::kHeld)
+        return;
+    mState = State::kSent;
+    StatsReportStageEnd(mStageCompleted);
+    StatsReportMinigameEnd(mMinigameCompleted);
+}
+
+void BoardEndReports::Drop() {
+    mState = State::kNone;
+}
+
 void StatsReportHiddenObjectsDone(bool done, float seconds) {
     if (std::shared_ptr<GameStatsCollector> stats = CurrentStatsCollector())
         stats->ReportHiddenObjectsDone(done, seconds);

@@ -56,6 +56,22 @@ void StatsReportHiddenObjectsDone(bool done, float seconds);
 void StatsReportLocationFinished(IStatsScene* scene, bool success);
 void StatsReportMenuEvent();
 
+// A board's last stage and minigame reports: held from its close until sent, once, by the close's last step or by a
+// leave that comes first (the window's close, the menu). Dropped when the board is pushed or reset.
+class BoardEndReports {
+public:
+    // Ignored once sent, until dropped: a board ends once per launch.
+    void Hold(bool stageCompleted, bool minigameCompleted);
+    void Send();
+    void Drop();
+
+private:
+    enum class State { kNone, kHeld, kSent };
+    State mState = State::kNone;
+    bool mStageCompleted = false;
+    bool mMinigameCompleted = false;
+};
+
 // Where trophy announcements go; none until the scene base installs its queue. Not owned.
 void SetTrophyNotices(ITrophyNotices* notices);
 ITrophyNotices* GetTrophyNotices();
