@@ -61,6 +61,19 @@ struct sPicture {
     PixelBuffer mPicture;
 };
 
+// An arrow on a square plate of the block's colour: the whole square is the button's picture and takes its click,
+// corners too, where a lesson's pointer coming in on the diagonal ends at the far end of its bob.
+PixelBuffer ArrowOnPlate(const char* id)
+{
+    const PixelBuffer arrow = PaintButton(24, 24, Shape::ArrowUp, id, "");
+    PixelBuffer picture(24, 24, kPlateColour);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if ((arrow.Get(x, y) >> 24) != 0)
+                picture.Set(x, y, arrow.Get(x, y));
+    return picture;
+}
+
 std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
@@ -68,8 +81,8 @@ std::vector<sPicture> Pictures()
         {"IMAGE_MINIGAME_SLIDERS_BLOCK_3", Flat(kCellSize - 4, 3 * kCellSize - 4, kBlockColour, "IMAGE_MINIGAME_SLIDERS_BLOCK_3", "Block")},
         {"IMAGE_MINIGAME_SLIDERS_KEY", PixelBuffer(40, 40, kKeyColour)},
         // Pointing up: the board turns it to the block's other end and to the sideways blocks.
-        {"IMAGE_MINIGAME_SLIDERS_ARROW", PaintButton(24, 24, Shape::ArrowUp, "IMAGE_MINIGAME_SLIDERS_ARROW", "")},
-        {"IMAGE_MINIGAME_SLIDERS_ARROW2", PaintButton(24, 24, Shape::ArrowUp, "IMAGE_MINIGAME_SLIDERS_ARROW2", "")},
+        {"IMAGE_MINIGAME_SLIDERS_ARROW", ArrowOnPlate("IMAGE_MINIGAME_SLIDERS_ARROW")},
+        {"IMAGE_MINIGAME_SLIDERS_ARROW2", ArrowOnPlate("IMAGE_MINIGAME_SLIDERS_ARROW2")},
         {"IMAGE_MINIGAME_SLIDERS_RESET",
          PaintBoardPicture({kSheet}, "IMAGE_MINIGAME_SLIDERS_RESET", 72, 72, Shape::Ellipse, "RESET")},
         // The stage counter and the hint's arrow are scenery no click uses.
