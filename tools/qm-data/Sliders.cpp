@@ -62,13 +62,14 @@ struct sPicture {
 };
 
 // An arrow on a square plate of the block's colour: the whole square is the button's picture and takes its click,
-// corners too, where a lesson's pointer coming in on the diagonal ends at the far end of its bob.
+// corners too. A lesson's pointer comes in on the diagonal and its arrow's point bobs 11 units either way of the
+// arrow's middle along it; the plate reaches past that.
 PixelBuffer ArrowOnPlate(const char* id)
 {
-    const PixelBuffer arrow = PaintButton(24, 24, Shape::ArrowUp, id, "");
-    PixelBuffer picture(24, 24, kPlateColour);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
+    const PixelBuffer arrow = PaintButton(kArrowSize, kArrowSize, Shape::ArrowUp, id, "");
+    PixelBuffer picture(kArrowSize, kArrowSize, kPlateColour);
+    for (int y = 0; y < kArrowSize; ++y)
+        for (int x = 0; x < kArrowSize; ++x)
             if ((arrow.Get(x, y) >> 24) != 0)
                 picture.Set(x, y, arrow.Get(x, y));
     return picture;

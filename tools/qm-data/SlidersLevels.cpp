@@ -102,7 +102,7 @@ sLevel Generate(int instance, int stage, unsigned attempt)
 
 // The first lesson waits for the arrow of the first block (in index order) that can move, -1 before +1; its mouse
 // picture (120 x 64 about its middle) stands 120 units from that arrow towards the screen's middle, which the board
-// straddles. A first stage is only taken when that picture falls between the arrows (24 x 24 at the ends of the
+// straddles. A first stage is only taken when that picture falls between the arrows (squares at the ends of the
 // blocks), so that the player sees every arrow while the lesson waits.
 bool LessonMouseClear(const sLevel& level)
 {
@@ -127,15 +127,16 @@ bool LessonMouseClear(const sLevel& level)
             arrowAt(block, direction, x, y);
             const float mouseX = x < 512.0f ? x + 120.0f : x - 120.0f;
             const float mouseY = y < 384.0f ? y + 120.0f : y - 120.0f;
-            constexpr float kHalfWidth = 60.0f + 12.0f + 2.0f;
-            constexpr float kHalfHeight = 32.0f + 12.0f + 2.0f;
+            const float arrowHalf = kArrowSize * 0.5f * cell / static_cast<float>(kCellSize);
+            const float halfWidth = 60.0f + arrowHalf + 2.0f;
+            const float halfHeight = 32.0f + arrowHalf + 2.0f;
             for (const sBlock& other : level.mBlocks)
                 for (int end = -1; end <= 1; end += 2) {
                     if (&other == &block && end == direction)
                         continue;
                     float ax = 0.0f, ay = 0.0f;
                     arrowAt(other, end, ax, ay);
-                    if (std::fabs(ax - mouseX) < kHalfWidth && std::fabs(ay - mouseY) < kHalfHeight)
+                    if (std::fabs(ax - mouseX) < halfWidth && std::fabs(ay - mouseY) < halfHeight)
                         return false;
                 }
             return true;
