@@ -42,17 +42,20 @@ std::string Num(double value)
 
 const char* const kSheet = "Sliders";
 
-// A flat picture with its words in a band along the top, so the middle keeps the colour; none, a plain flat.
+// A flat picture with its words in a band across its middle, clear of the arrows at its ends; the rest keeps the
+// colour. Without words, a plain flat.
 PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
     if (NoteBoardWords({kSheet}, id, words).empty())
         return PixelBuffer(width, height, colour);
-    const int band = std::max(1, height / 5);
+    // Across the middle, between the arrows that stand on the block's end cells.
+    const int band = std::max(1, std::min(height / 5, 24));
+    const int top = (height - band) / 2;
     PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {words});
     PixelBuffer picture(width, height, colour);
     for (int y = 0; y < band; ++y)
         for (int x = 0; x < width; ++x)
-            picture.Set(x, y, label.Get(x, y));
+            picture.Set(x, top + y, label.Get(x, y));
     return picture;
 }
 
