@@ -2,8 +2,8 @@
 // that draws with OpenGL: a carried item drawn outside the HUD's inventory strip, a part of the HUD drawn over the
 // object about to be clicked, a lesson's pointer left standing over a board that takes input, a lesson that waits for
 // one click pointing elsewhere than the click's target (its arrow as drawn, too) or covering it, or the board's
-// question and pieces, with its text; a lesson's mouse picture drawn over another thing a player can click (on a
-// location, and on the boards laid out to leave room for it); a place drawn as it stood before: the picture of a
+// question and pieces, with its text; a lesson's mouse picture drawn over another thing a player can click (in a
+// location or on a board); a place drawn as it stood before: the picture of a
 // thing taken out of play still named, one still in play no longer drawn, or an outline without words across a
 // thing to click; and words a player reads a thing by covered by another picture, or two things' pictures drawn
 // over each other where a click goes to the other.
@@ -567,10 +567,6 @@ private:
                 std::cout << "; its text box over:"
                           << Listed(PicturedUnder(top, *manager, {TRect<float>(bx, by, bw, bh)}), &target, waited.get());
             std::cout << "\n";
-            // A board's pieces lie packed around the piece its lesson teaches, where the pointer's place must fall:
-            // a location's lessons are held to it, and the boards laid out to keep it clear.
-            if (dynamic_cast<TLocationBase*>(&top) == nullptr && !KeepsMouseClear(top))
-                continue;
             for (const auto& [widget, points] : under)
                 if (widget != &target && widget != waited.get() && points > kMouseOverPoints)
                     faults.push_back("the lesson's mouse picture at " + at + " lies over " + std::to_string(points) +
@@ -936,24 +932,6 @@ private:
                 ++wrong;
             }
         return wrong;
-    }
-
-    // The boards whose lesson's mouse picture lies beside their pieces. Not the hidden matching board: its lattice
-    // of lids and the lid its lesson waits for are fixed, and the picture falls on the next lid. Of the pipes only
-    // A's, where a new player meets their lesson: a field is 420 units high and its lesson waits for cell (0, 0), so
-    // the picture falls on the field unless the field stands right of the screen's middle, and only A's field is
-    // narrow enough for that. Of the sliders only B's: every board straddles the screen's middle, where the picture
-    // heads, and only B's first lesson finds a gap between the arrows there.
-    static bool KeepsMouseClear(GamesBase& board)
-    {
-        static const char* const kBoards[] = {TLabirynth::kClassName, TH1OrderGame::kClassName,
-                                              TRiddleGame::kClassName, TwoMatchingMinigame::kClassName};
-        if (const auto* pipes = dynamic_cast<const TRotateGame*>(&board))
-            return pipes->GetSceneFile() == DataGen::kRotateSceneA;
-        if (const auto* sliders = dynamic_cast<const SlidersMinigame*>(&board))
-            return sliders->GetInstanceName() == TLocationB::kSlidersInstance;
-        const std::string name = board.GetClassName();
-        return std::any_of(std::begin(kBoards), std::end(kBoards), [&name](const char* kept) { return name == kept; });
     }
 
     // The points looked at that a mouse picture may cover of another thing's picture: its outline's corner.

@@ -1,9 +1,8 @@
 // A new player's lesson of each board in the game's OpenGL frame under X, clicked through as a player would:
 // whenever the lesson waits for one piece, its pointer (its drawn arrow too) stands where that piece is drawn and a
 // click there reaches it, its text leaves the piece (and the board's question) in sight and stays (neither timed
-// out nor clicked away) until that click, its mouse picture covers no other piece where the board's layout leaves it
-// room, and a click on another piece is either played as without the lesson or visibly refused (the pointer pulses,
-// a sound plays), never lost.
+// out nor clicked away) until that click, its mouse picture covers no other piece, and a click on another piece is
+// either played as without the lesson or visibly refused (the pointer pulses, a sound plays), never lost.
 #include "locations/SightChecks.h"
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
@@ -339,12 +338,30 @@ std::vector<TRect<float>> DrawnLids(GamesBase& base)
     return Around(rects);
 }
 
+bool SlidersDone(GamesBase& game)
+{
+    return dynamic_cast<SlidersMinigame&>(game).IsTutorialDone();
+}
+
+bool RotateDone(GamesBase&)
+{
+    return ProfileIsGameCompleted(TRotateGame::kClassName);
+}
+
 const sLessonCase kLessons[] = {
     {"labyrinth", [](MivoAppBase* app) { return std::make_shared<TLabirynth>(app); }, LabyrinthPieces,
      LabyrinthState, [](GamesBase& g) { return dynamic_cast<TLabirynth&>(g).GetTutorialStep() >= 5; }, nullptr},
-    {"sliders", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Zero"); }, SlidersPieces,
-     SlidersState, [](GamesBase& g) { return dynamic_cast<SlidersMinigame&>(g).IsTutorialDone(); },
-     Board(SlidersPieces)},
+    // The sliders of every location: a new player meets the lesson on the first board they open.
+    {"sliders_b", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Zero"); }, SlidersPieces,
+     SlidersState, SlidersDone, Board(SlidersPieces)},
+    {"sliders_e", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "First"); }, SlidersPieces,
+     SlidersState, SlidersDone, Board(SlidersPieces)},
+    {"sliders_h", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Second"); }, SlidersPieces,
+     SlidersState, SlidersDone, Board(SlidersPieces)},
+    {"sliders_i", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Third"); }, SlidersPieces,
+     SlidersState, SlidersDone, Board(SlidersPieces)},
+    {"sliders_k", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Fourth"); }, SlidersPieces,
+     SlidersState, SlidersDone, Board(SlidersPieces)},
     {"pipes_a",
      [](MivoAppBase* app) {
          // A plays its one stage, as its casket launches it.
@@ -352,12 +369,13 @@ const sLessonCase kLessons[] = {
          game->SetSingleStage();
          return game;
      },
-     RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
-     RotateFieldAndFurniture},
-    {"pipes",
-     [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
-     RotatePieces, RotateState, [](GamesBase&) { return ProfileIsGameCompleted(TRotateGame::kClassName); },
-     RotateFieldAndFurniture},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
+    {"pipes_h", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneH_Rotate1.xml"); },
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
+    {"pipes_i", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneI_Rotate.xml"); },
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
+    {"pipes_l", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
      [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
@@ -486,7 +504,7 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
                               << "), the piece it waits for is drawn at (" << own->mAt.x << ", " << own->mAt.y << ")";
         EXPECT_EQ(TopWidgetAt(own->mAt), awaited) << "the piece takes the click where it is drawn";
 
-        // The mouse picture beside the pointer leaves the other pieces in sight, on the boards laid out for it.
+        // The mouse picture beside the pointer leaves the other pieces in sight.
         for (const std::string& fault : LessonMouseFaults(*game, DrawFrameNow(), *awaited))
             ADD_FAILURE() << fault;
 

@@ -1,7 +1,7 @@
-// The rotate minigame in the game's OpenGL frame under X: location H's first stage, 5 x 3 cells of 84 units
+// The rotate minigame in the game's OpenGL frame under X: location H's first stage, 5 x 6 cells of 84 units
 // scaled to a field 420 high with the cover gone; the first piece of the way in the oil colour once a turn joins
-// it to the entry while a piece off the way stays white; a click anywhere on a piece of any level, scaled up or
-// down, turns that piece alone; and the tutorial's first message over the board.
+// it to the entry while a piece off the way stays white; a click anywhere on a piece of any level, scaled down
+// or not, turns that piece alone; and the tutorial's first message over the board.
 #include "support/GameFixture.h"
 
 #include "base/Utils.h"
@@ -90,17 +90,17 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     ASSERT_NE(game->GetCover(), nullptr);
     EXPECT_FALSE(game->GetCover()->mVisible) << "the cover is gone";
 
-    // 5 x 3 cells of 84: origin (-168, -84), scaled by 420 / 252.
+    // 5 x 6 cells of 84: origin (-168, -210), scaled by 420 / 504.
     ASSERT_EQ(game->GetWidth(), 5);
-    ASSERT_EQ(game->GetHeight(), 3);
+    ASSERT_EQ(game->GetHeight(), 6);
     EXPECT_EQ(game->GetCellWidth(), Rotate::kCellSize);
     EXPECT_EQ(game->GetOriginX(), -168);
-    EXPECT_EQ(game->GetOriginY(), -84);
-    EXPECT_FLOAT_EQ(game->GetFieldScale(), 420.0f / 252.0f);
+    EXPECT_EQ(game->GetOriginY(), -210);
+    EXPECT_FLOAT_EQ(game->GetFieldScale(), 420.0f / 504.0f);
 
     // A spot of every cell that neither pipe, wheel nor label covers in any turn shows the cell's picture, from
     // the top row to the bottom one: the field is 420 high.
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 5; ++c) {
             int x = 0;
             int y = 0;
@@ -109,7 +109,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
         }
     int x = 0;
     int y = 0;
-    CellPoint(*game, 0, 2, 16.0f, 80.0f, x, y);
+    CellPoint(*game, 0, 5, 16.0f, 80.0f, x, y);
     EXPECT_TRUE(ShowsGround(x, y)) << "the bottom row's lower edge";
     EXPECT_NEAR(y, Rotate::kCentreY + 210, 8);
     EXPECT_FALSE(ShowsGround(x, Rotate::kCentreY + 216)) << "below the field";
@@ -117,7 +117,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     // Every piece is drawn open where the puzzle has it open: the middle of each side of the cell shows the pipe
     // (white or oil) exactly there, and the ground where it is closed.
     auto expectDrawnAsOpen = [&](const char* when) {
-        for (int r = 0; r < 3; ++r)
+        for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 5; ++c) {
                 const PipeTile& piece = game->GetGrid().TileAt(c, r);
                 const float u[4] = {42.0f, 78.0f, 42.0f, 6.0f};
@@ -154,7 +154,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
 
     // A piece that the oil does not reach stays white.
     bool checked = false;
-    for (int r = 0; r < 3 && !checked; ++r)
+    for (int r = 0; r < 6 && !checked; ++r)
         for (int c = 0; c < 5 && !checked; ++c) {
             const auto tube = game->GetOwnScene()->GetContentAs<TImageExRenderable>(
                 StrFormat("_root.Rotate.Pipes.Pipe[%d][%d].tubeIm", r, c));
@@ -167,7 +167,7 @@ TEST_F(RotateDisplayTest, TheFieldIs420HighAndTheJoinedPieceTakesTheOilColour)
     EXPECT_TRUE(checked) << "some piece is off the oil's way";
 }
 
-// Every piece of every generated level, scaled up (H's first stage) or down (the levels of 70-unit cells), turns
+// Every piece of every generated level, at its cells' size or scaled down (H's first stage), turns
 // when it is clicked anywhere its cell is drawn, near its corners and edges as in its middle, and no other turns.
 TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
 {
@@ -181,7 +181,6 @@ TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
     // In the cell picture's own units: its corners and the middles of its sides, 4 units inside.
     const float u[] = {4.0f, 80.0f, 4.0f, 80.0f, 42.0f, 80.0f, 42.0f, 4.0f};
     const float v[] = {4.0f, 4.0f, 80.0f, 80.0f, 4.0f, 42.0f, 80.0f, 42.0f};
-    bool sawScaledUp = false;
     bool sawScaledDown = false;
     for (const Level& level : levels)
         for (int stage = 0; stage < level.mStages; ++stage) {
@@ -195,7 +194,6 @@ TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
             ASSERT_TRUE(WaitUntil([&] { return game->GetBuildCount() > 0 && game->GetWidth() > 0; }));
             RunFor(1.0f);
             ASSERT_EQ(game->GetStage(), stage);
-            sawScaledUp = sawScaledUp || game->GetFieldScale() > 1.01f;
             sawScaledDown = sawScaledDown || game->GetFieldScale() < 0.99f;
             const int width = game->GetWidth();
             const int height = game->GetHeight();
@@ -234,7 +232,6 @@ TEST_F(RotateDisplayTest, AClickAnywhereOnAPieceTurnsThatPieceAndNoOther)
             ASSERT_TRUE(ClickButton(game->GetMenu()->GetExitMinigameButton()));
             ASSERT_TRUE(WaitUntil([&] { return App().GetTopScreen() != game; }));
         }
-    EXPECT_TRUE(sawScaledUp) << "some level draws its pieces larger than their cells";
     EXPECT_TRUE(sawScaledDown) << "some level draws its pieces smaller than their cells";
 }
 

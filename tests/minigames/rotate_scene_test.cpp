@@ -319,10 +319,10 @@ TEST_F(RotateSceneTest, TheBuildPlacesButtonsAndScalesTheFieldAndQuickClicksTurn
 {
     // Pictures have no size on the null renderer: the display test sees the real numbers.
     auto game = Open(DataGen::kRotateSceneH);
-    ASSERT_EQ(game->GetHeight(), 3);
+    ASSERT_EQ(game->GetHeight(), 6);
     const std::shared_ptr<ClipBase> pipes = game->GetOwnScene()->GetClip("_root.Rotate.Pipes");
     ASSERT_TRUE(pipes);
-    EXPECT_FLOAT_EQ(pipes->GetScale().y, 420.0f / static_cast<float>(game->GetCellHeight() * 3));
+    EXPECT_FLOAT_EQ(pipes->GetScale().y, 420.0f / static_cast<float>(game->GetCellHeight() * 6));
     EXPECT_FLOAT_EQ(game->GetOwnScene()->GetClip("_root.Rotate.FinalTubes")->GetScale().y, 1.0f);
     EXPECT_FLOAT_EQ(game->GetOwnScene()->GetClip("_root.Rotate.FinalTubes")->GetScale().x, pipes->GetScale().x);
 

@@ -144,10 +144,13 @@ SceneWriter HiddenMatchingScene()
     return scene;
 }
 
+// The first stage, where a new player meets the lesson, is one row of four lids: the lesson waits for the first
+// lid, and its mouse picture, 120 units below and right of it towards the screen's middle, falls under the row.
+// On a board of more rows the next row's first lid lies there.
 std::string LevelsXml()
 {
     return "<HiddenMatchingElements>\n"
-           "  <Level nr=\"1\" row=\"3\" col=\"3\"/>\n"
+           "  <Level nr=\"1\" row=\"1\" col=\"4\"/>\n"
            "  <Level nr=\"2\" row=\"4\" col=\"4\"/>\n"
            "</HiddenMatchingElements>\n";
 }

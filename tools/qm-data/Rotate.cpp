@@ -51,35 +51,54 @@ struct sPath {
 
 // Every way enters from the spout above the middle column (odd widths have one) and leaves downwards into the
 // outlet under a column beside it, so the spout's place is one for every stage of a scene and the outlet's offset
-// is a whole number of cells.
+// is a whole number of cells. Every field is five columns wide and at least as high, so that it fits right of the
+// screen's middle (see FitsRightOfMiddle): none is drawn larger than its cells.
 constexpr sPath kPaths[] = {
     {5, 5, 3, 0, "LDDRRRDD", 'D'},
-    {7, 5, 4, 0, "DRRDLDD", 'D'},
-    {7, 6, 4, 0, "DLLDDRRRRDDL", 'D'},
-    {5, 3, 3, 0, "LDRRRD", 'D'},
-    {5, 4, 3, 0, "RDDLLD", 'D'},
-    {7, 6, 4, 0, "LLDDRDDRRD", 'D'},
+    {5, 6, 3, 0, "RDDLLDDD", 'D'},
+    {5, 6, 3, 0, "LLDDRRRRDDD", 'D'},
+    {5, 5, 3, 0, "RRDLLLDDD", 'D'},
+    {5, 6, 3, 0, "LDDDRRRDD", 'D'},
+    {5, 5, 3, 0, "RRDDLLLLDD", 'D'},
 };
 
 // The game scales a field to 420 units high, so a level of few rows is drawn wider than its cells.
+constexpr int FieldWidth(const sPath& p)
+{
+    return p.mWidth * 420 / p.mHeight;
+}
+
 constexpr int WidestField()
 {
     int widest = 0;
     for (const sPath& p : kPaths)
-        widest = std::max(widest, p.mWidth * 420 / p.mHeight);
+        widest = std::max(widest, FieldWidth(p));
     return widest;
 }
 static_assert(L::kResetX + L::kResetWidth / 2 < L::kCentreX - WidestField() / 2, "the reset area under a field");
 
-// A's field (its one level, kPaths[0]), its first cell and the lesson's mouse picture (its frame 120 wide) beside it.
-constexpr int kLessonFieldWidth = kPaths[0].mWidth * 420 / kPaths[0].mHeight;
-constexpr int kLessonFirstCellX = L::kLessonCentreX - kLessonFieldWidth / 2 + 420 / kPaths[0].mHeight / 2;
-static_assert(kLessonFirstCellX > 512, "the lesson's pointer comes from the left of A's first cell");
-static_assert(kLessonFirstCellX - 120 + 60 < L::kLessonCentreX - kLessonFieldWidth / 2,
-              "the lesson's mouse picture left of A's field");
-static_assert(ClearOfHud(L::kLessonCentreX, L::kCentreY, kLessonFieldWidth, 420), "A's field under the HUD");
-// The HUD's exit stands at x 950, as wide as the end tab.
-static_assert(L::kLessonCentreX + kLessonFieldWidth / 2 < 950 - kHudEndTabWidth / 2, "A's field clear of the exit");
+// Every lesson waits for cell (0, 0) first; its mouse picture (a frame 120 wide) stands 120 units from that cell
+// towards the screen's middle. With the field right of the middle it falls left of the field, beside its pipes,
+// where the field's cells are less than 120 units wide; and the field stays clear of the HUD and its exit, which
+// stands at x 950 as wide as the end tab.
+constexpr bool FitsRightOfMiddle(const sPath& p)
+{
+    const int width = FieldWidth(p);
+    const int cell = 420 / p.mHeight;
+    const int left = L::kCentreX - width / 2;
+    const int firstCellX = left + cell / 2;
+    return firstCellX > 512 && firstCellX - 120 + 60 < left && ClearOfHud(L::kCentreX, L::kCentreY, width, 420) &&
+           L::kCentreX + width / 2 < 950 - kHudEndTabWidth / 2;
+}
+
+constexpr bool AllFitRightOfMiddle()
+{
+    for (const sPath& p : kPaths)
+        if (!FitsRightOfMiddle(p))
+            return false;
+    return true;
+}
+static_assert(AllFitRightOfMiddle(), "a field where the lesson's mouse picture falls on its pipes");
 
 int DirectionOf(char move)
 {
@@ -222,7 +241,7 @@ void Image(SceneWriter& scene, const std::string& name, const char* image, int x
 }
 
 // stages: the levels by stage number from firstStage on.
-SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels, int centreX = L::kCentreX)
+SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels)
 {
     SceneWriter scene;
     scene.Open("scene");
@@ -256,7 +275,7 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     scene.Open("root");
     scene.Empty("Image", {{"name", "Background"}, {"Path", "IMAGE_ROTATE_BACKGROUND"}, {"align", "left"},
                           {"valign", "top"}});
-    scene.Open("clip", {{"name", "Rotate"}, {"transx", Num(centreX)}, {"transy", Num(L::kCentreY)}});
+    scene.Open("clip", {{"name", "Rotate"}, {"transx", Num(L::kCentreX)}, {"transy", Num(L::kCentreY)}});
     scene.Empty("clip", {{"name", "Pipes"}});
     // High enough that the glow of a hinge scaled up with a field of three rows keeps off its top edge.
     scene.Open("clip", {{"name", "Hinges"}, {"transy", "-272"}});
@@ -453,9 +472,9 @@ bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error
     for (size_t i = 0; i < sizeof(kPaths) / sizeof(kPaths[0]); ++i)
         levels.push_back(MakeLevel(kPaths[i], static_cast<int>(i)));
     // A plays one stage, numbered 1; H and L three, I two.
-    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1, L::kLessonCentreX), error) &&
-           AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[3], levels[0], levels[2]}, 0, 3), error) &&
-           AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[1], levels[4]}, 0, 2), error) &&
+    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1), error) &&
+           AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[1], levels[0], levels[2]}, 0, 3), error) &&
+           AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[3], levels[4]}, 0, 2), error) &&
            AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3), error) &&
            AddScene(out, Archive::Test, kRotateTestSceneNoGrid, NoGridScene(), error);
 }

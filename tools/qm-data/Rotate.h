@@ -15,12 +15,10 @@ namespace DataGen {
 struct RotateLayout {
     // The cell picture's size: five rows fill the 420 units of the field without scaling.
     static constexpr int kCellSize = 84;
-    // Where the grid's centre stands ("_root.Rotate").
-    static constexpr int kCentreX = 512;
+    // Where the grid's centre stands ("_root.Rotate"): right of the screen's middle, so that the lesson's mouse
+    // picture, 120 units from cell (0, 0) towards the middle, falls left of the field, not on its pipes.
+    static constexpr int kCentreX = 690;
     static constexpr int kCentreY = 330;
-    // A's field, where a new player meets the lesson, stands right of the screen's middle: the lesson's mouse
-    // picture, 120 units from cell (0, 0) towards the middle, then falls left of the field, not on its pipes.
-    static constexpr int kLessonCentreX = 690;
     // The spout's centre above the grid's centre: over the field's top edge (210 above), beside the hinges.
     static constexpr int kSpoutY = -252;
     // The pipes are white, so a tint shows its own colour.

@@ -42,17 +42,20 @@ std::string Num(double value)
 
 const char* const kSheet = "Sliders";
 
-// A flat picture with its words in a band along the top, so the middle keeps the colour; none, a plain flat.
+// A flat picture with its words in a band across its middle, clear of the arrows at its ends; the rest keeps the
+// colour. Without words, a plain flat.
 PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
     if (NoteBoardWords({kSheet}, id, words).empty())
         return PixelBuffer(width, height, colour);
-    const int band = std::max(1, height / 5);
+    // Across the middle, between the arrows that stand on the block's end cells.
+    const int band = std::max(1, std::min(height / 5, 24));
+    const int top = (height - band) / 2;
     PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {words});
     PixelBuffer picture(width, height, colour);
     for (int y = 0; y < band; ++y)
         for (int x = 0; x < width; ++x)
-            picture.Set(x, y, label.Get(x, y));
+            picture.Set(x, top + y, label.Get(x, y));
     return picture;
 }
 
@@ -61,6 +64,20 @@ struct sPicture {
     PixelBuffer mPicture;
 };
 
+// An arrow on a square plate of the block's colour: the whole square is the button's picture and takes its click,
+// corners too. A lesson's pointer comes in on the diagonal and its arrow's point bobs 11 units either way of the
+// arrow's middle along it; the plate reaches past that.
+PixelBuffer ArrowOnPlate(const char* id)
+{
+    const PixelBuffer arrow = PaintButton(kArrowSize, kArrowSize, Shape::ArrowUp, id, "");
+    PixelBuffer picture(kArrowSize, kArrowSize, kPlateColour);
+    for (int y = 0; y < kArrowSize; ++y)
+        for (int x = 0; x < kArrowSize; ++x)
+            if ((arrow.Get(x, y) >> 24) != 0)
+                picture.Set(x, y, arrow.Get(x, y));
+    return picture;
+}
+
 std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
@@ -68,8 +85,8 @@ std::vector<sPicture> Pictures()
         {"IMAGE_MINIGAME_SLIDERS_BLOCK_3", Flat(kCellSize - 4, 3 * kCellSize - 4, kBlockColour, "IMAGE_MINIGAME_SLIDERS_BLOCK_3", "Block")},
         {"IMAGE_MINIGAME_SLIDERS_KEY", PixelBuffer(40, 40, kKeyColour)},
         // Pointing up: the board turns it to the block's other end and to the sideways blocks.
-        {"IMAGE_MINIGAME_SLIDERS_ARROW", PaintButton(24, 24, Shape::ArrowUp, "IMAGE_MINIGAME_SLIDERS_ARROW", "")},
-        {"IMAGE_MINIGAME_SLIDERS_ARROW2", PaintButton(24, 24, Shape::ArrowUp, "IMAGE_MINIGAME_SLIDERS_ARROW2", "")},
+        {"IMAGE_MINIGAME_SLIDERS_ARROW", ArrowOnPlate("IMAGE_MINIGAME_SLIDERS_ARROW")},
+        {"IMAGE_MINIGAME_SLIDERS_ARROW2", ArrowOnPlate("IMAGE_MINIGAME_SLIDERS_ARROW2")},
         {"IMAGE_MINIGAME_SLIDERS_RESET",
          PaintBoardPicture({kSheet}, "IMAGE_MINIGAME_SLIDERS_RESET", 72, 72, Shape::Ellipse, "RESET")},
         // The stage counter and the hint's arrow are scenery no click uses.

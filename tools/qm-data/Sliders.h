@@ -25,6 +25,10 @@ constexpr float kStageCountersFadingTime = 2.0f;
 // Flat colours the display tests look for.
 constexpr uint32_t kTileColour = 0xFF5A4632u;
 constexpr uint32_t kBlockColour = 0xFFB07A3Au;
+// Under each arrow, darker than the block it stands on.
+constexpr uint32_t kPlateColour = 0xFF6A4420u;
+// The arrows' square pictures, drawn at the board's scale (six sevenths on the largest board).
+constexpr int kArrowSize = 32;
 constexpr uint32_t kKeyColour = 0xFFF0D020u;
 constexpr uint32_t kLockColour = 0xFF3A8AD0u;
 constexpr uint32_t kBackgroundColour = 0xFF20302Au;

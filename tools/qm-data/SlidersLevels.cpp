@@ -5,6 +5,7 @@
 // library, so the benchmarks can build the same levels.
 #include "tools/qm-data/Sliders.h"
 
+#include <cmath>
 #include <deque>
 #include <random>
 #include <string>
@@ -99,6 +100,51 @@ sLevel Generate(int instance, int stage, unsigned attempt)
     return level;
 }
 
+// The first lesson waits for the arrow of the first block (in index order) that can move, -1 before +1; its mouse
+// picture (120 x 64 about its middle) stands 120 units from that arrow towards the screen's middle, which the board
+// straddles. A first stage is only taken when that picture falls between the arrows (squares at the ends of the
+// blocks), so that the player sees every arrow while the lesson waits.
+bool LessonMouseClear(const sLevel& level)
+{
+    const Cells cells = Board(level, StartAlong(level));
+    const float cell = static_cast<float>(kBoardSize) / static_cast<float>(level.mDimension);
+    // The middle of an arrow: the block's first cell for -1, its last for +1.
+    const auto arrowAt = [&](const sBlock& block, int direction, float& x, float& y) {
+        const int reach = direction > 0 ? block.mLength - 1 : 0;
+        const int row = block.mHorizontal ? block.mRow : block.mRow + reach;
+        const int col = block.mHorizontal ? block.mCol + reach : block.mCol;
+        x = kBoardX + (static_cast<float>(col) - 0.5f) * cell;
+        y = kBoardY + (static_cast<float>(row) - 0.5f) * cell;
+    };
+    for (size_t b = 0; b < level.mBlocks.size(); ++b) {
+        const sBlock& block = level.mBlocks[b];
+        for (int direction = -1; direction <= 1; direction += 2) {
+            int r = block.mHorizontal ? block.mRow : (direction > 0 ? block.mRow + block.mLength : block.mRow - 1);
+            int c = block.mHorizontal ? (direction > 0 ? block.mCol + block.mLength : block.mCol - 1) : block.mCol;
+            if (cells[r][c] != kEmpty)
+                continue;
+            float x = 0.0f, y = 0.0f;
+            arrowAt(block, direction, x, y);
+            const float mouseX = x < 512.0f ? x + 120.0f : x - 120.0f;
+            const float mouseY = y < 384.0f ? y + 120.0f : y - 120.0f;
+            const float arrowHalf = kArrowSize * 0.5f * cell / static_cast<float>(kCellSize);
+            const float halfWidth = 60.0f + arrowHalf + 2.0f;
+            const float halfHeight = 32.0f + arrowHalf + 2.0f;
+            for (const sBlock& other : level.mBlocks)
+                for (int end = -1; end <= 1; end += 2) {
+                    if (&other == &block && end == direction)
+                        continue;
+                    float ax = 0.0f, ay = 0.0f;
+                    arrowAt(other, end, ax, ay);
+                    if (std::fabs(ax - mouseX) < halfWidth && std::fabs(ay - mouseY) < halfHeight)
+                        return false;
+                }
+            return true;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int ShortestSolution(const sLevel& level, std::vector<sBlock>* solved)
@@ -176,6 +222,9 @@ sLevel Level(int instance, int stage)
         std::vector<sBlock> solved;
         const int shortest = ShortestSolution(level, &solved);
         if (shortest < 1 || (attempt < 20000 && (shortest < least || shortest > most)))
+            continue;
+        // The lesson meets a new player on a first stage.
+        if (stage == 1 && !LessonMouseClear(level))
             continue;
         level.mShortest = shortest;
         for (size_t b = 0; b < level.mBlocks.size(); ++b) {
