@@ -1147,9 +1147,11 @@ private:
                 continue;
             const uint32_t box = static_cast<uint32_t>(Inventory::GetCountBoxColor().ToInt()) & 0xFFFFFFu;
             const uint32_t digits = static_cast<uint32_t>(Inventory::GetCountTextColor().ToInt()) & 0xFFFFFFu;
+            // The item draws its icon itself, over its button's place.
+            const std::string icon = item->GetImage() ? item->GetImage()->GetResourceId() : std::string();
             int words = 0;
             int hidden = 0;
-            for (const WidgetPictures::WordPoint& point : this->Pictures().OwnWordPoints(*button)) {
+            for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(icon)) {
                 const std::optional<uint32_t> seen = frame.At(corner.mX + point.mX, corner.mY + point.mY);
                 if (!seen)
                     continue;
@@ -1160,8 +1162,7 @@ private:
             if (hidden > kCountBoxPoints)
                 faults.push_back("the count over the stack of " + std::to_string(group.mItems.size()) + " " +
                                  item->GetName() + " at " + Where(*button) + " covers " + std::to_string(hidden) +
-                                 " of the " + std::to_string(words) + " points of its words (" +
-                                 this->Pictures().OwnPicture(*button) + ")");
+                                 " of the " + std::to_string(words) + " points of its words (" + icon + ")");
         }
     }
     // The points of an item's words the count's box may fall on: none, the box is opaque and its edge sharp.
