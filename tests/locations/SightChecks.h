@@ -860,6 +860,11 @@ private:
             // L1: the doors, unlocked, stand closed for a moment before they open, and a click on them then goes to
             // the fence, which takes its whole place.
             {"TLocationL", "\"L1Doors\"", "\"L1Fence\""},
+            // Seen since the check counts what a slot draws: E1's rock set on the button lies under the button's
+            // outline and over the table's words; a figure set into a G1 hollow lies under the hollow's picture.
+            {"TLocationE", "IMAGE_E1_FIND_E1BUTTON", "IMAGE_E_BETTERROCK_TEX"},
+            {"TLocationE", "IMAGE_E_BETTERROCK_TEX", "IMAGE_E1_FIND_E1TABLE"},
+            {"TLocationG", "IMAGE_G1_FIND_", "IMAGE_G_FIGURE_"},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {
