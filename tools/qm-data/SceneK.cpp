@@ -295,7 +295,7 @@ std::vector<sPicture> Pictures()
     for (const sItem& item : kItems)
         for (const char* suffix : {"", "_ICON", "_TEX"})
             pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas,
-                                item.mPicture == kMachetePicture ? kMacheteWidth : 40, 40,
+                                std::string(item.mPicture) == kMachetePicture ? kMacheteWidth : 40, 40,
                                 std::string(item.mPicture).rfind("IMAGE_MK_HO_", 0) == 0 ? Shape::Rectangle
                                                                                         : Shape::Ellipse});
     for (const char* suffix : {"", "_ICON", "_TEX"})
