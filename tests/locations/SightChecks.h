@@ -5,8 +5,9 @@
 // question and pieces, with its text; a lesson's mouse picture drawn over another thing a player can click (in a
 // location or on a board); a place drawn as it stood before: the picture of a
 // thing taken out of play still named, one still in play no longer drawn, or an outline without words across a
-// thing to click; and words a player reads a thing by covered by another picture, or two things' pictures drawn
-// over each other where a click goes to the other.
+// thing to click; words a player reads a thing by covered or dimmed by another picture (what was set into it, a
+// glow), or by the count written over a stack in the inventory strip; or two things' pictures drawn over each other
+// where a click goes to the other.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -576,8 +577,8 @@ private:
     }
 
     // Every thing of the place on screen that a player clicks or that holds what was set into it keeps the words on
-    // its picture in sight: no picture the scene draws later (what was set into it, a neighbour) covers them in the
-    // frame. And two things' pictures do not overlap where a click on one's picture goes to the other (one's area
+    // its picture in sight: no picture the scene draws later (what was set into it, a neighbour, a glow) covers or
+    // dims them in the frame. And two things' pictures do not overlap where a click on one's picture goes to the other (one's area
     // reaching over the other's picture, or the two drawn over each other). The pointer and what it carries are
     // left out; a lesson's zoom is not judged.
     void CheckCoveredThings(GamesBase& top, const SeenFrame& frame, std::vector<std::string>& faults)
@@ -625,8 +626,10 @@ private:
                 ++words;
                 if (InkSeen(frame, x, y, point.mInk))
                     continue;
+                // Drawn half clear (a glow, a shadow) it dims the words as much as it hides them.
                 for (const sDrawnPicture* over : later)
-                    if (this->Pictures().ImageOpaqueAt(over->mImageId, x - over->mBox.mX, y - over->mBox.mY)) {
+                    if (this->Pictures().ImageAlphaAt(over->mImageId, x - over->mBox.mX, y - over->mBox.mY) >=
+                        kDimmingAlpha) {
                         ++hidden;
                         if (by.find(over->mImageId) == std::string::npos)
                             by += (by.empty() ? "" : ", ") + over->mImageId;
@@ -853,6 +856,11 @@ private:
             // L1: the doors, unlocked, stand closed for a moment before they open, and a click on them then goes to
             // the fence, which takes its whole place.
             {"TLocationL", "\"L1Doors\"", "\"L1Fence\""},
+            // Seen since the check counts what a slot draws: E1's rock set on the button lies under the button's
+            // outline and over the table's words; a figure set into a G1 hollow lies under the hollow's picture.
+            {"TLocationE", "IMAGE_E1_FIND_E1BUTTON", "IMAGE_E_BETTERROCK_TEX"},
+            {"TLocationE", "IMAGE_E_BETTERROCK_TEX", "IMAGE_E1_FIND_E1TABLE"},
+            {"TLocationG", "IMAGE_G1_FIND_", "IMAGE_G_FIGURE_"},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {
@@ -867,6 +875,8 @@ private:
     // What a mouse picture stands out from its point, and the points of a thing's words or picture that may fall
     // to another before it counts (a filtered edge).
     static constexpr int kPointerReach = 40;
+    // From this alpha on a picture drawn over words changes their ink past what the frame's comparison allows.
+    static constexpr uint32_t kDimmingAlpha = 24;
     static constexpr int kCoveredPoints = 6;
 
     // The buttons with a picture of the place on screen, as CountPictured takes them.
@@ -1072,7 +1082,8 @@ private:
                 faults.push_back(std::move(fault));
     }
 
-    // Every item the strip holds (not one flying to it) lies inside the strip and shows there.
+    // Every item the strip holds (not one flying to it) lies inside the strip and shows there, and the count over a
+    // stack leaves its words in sight.
     void CheckInventoryStrip(TakeUseGamesBase& location, const SeenFrame& frame, std::vector<std::string>& faults)
     {
         const std::shared_ptr<Inventory> inventory = location.GetInventory();
@@ -1110,10 +1121,35 @@ private:
             for (int y = 2; y < h - 2 && !shows; y += 2)
                 for (int x = 2; x < w - 2 && !shows; x += 2)
                     shows = this->Pictures().ShowsAt(*button, frame, corner.mX + x, corner.mY + y, x, y);
-            if (!shows)
+            if (!shows) {
                 faults.push_back("the carried " + item->GetName() + " does not show in its cell at " + Where(*button));
+                continue;
+            }
+            // A stack's count is written on a box over its cell: the item's words stay readable beside it.
+            if (group.mItems.size() < 2 || Inventory::GetCountFont() == nullptr)
+                continue;
+            const uint32_t box = static_cast<uint32_t>(Inventory::GetCountBoxColor().ToInt()) & 0xFFFFFFu;
+            const uint32_t digits = static_cast<uint32_t>(Inventory::GetCountTextColor().ToInt()) & 0xFFFFFFu;
+            // The item draws its icon itself, over its button's place.
+            const std::string icon = item->GetImage() ? item->GetImage()->GetResourceId() : std::string();
+            int words = 0;
+            int hidden = 0;
+            for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(icon)) {
+                const std::optional<uint32_t> seen = frame.At(corner.mX + point.mX, corner.mY + point.mY);
+                if (!seen)
+                    continue;
+                ++words;
+                if (Differs(*seen, point.mInk) && (!Differs(*seen, box) || !Differs(*seen, digits)))
+                    ++hidden;
+            }
+            if (hidden > kCountBoxPoints)
+                faults.push_back("the count over the stack of " + std::to_string(group.mItems.size()) + " " +
+                                 item->GetName() + " at " + Where(*button) + " covers " + std::to_string(hidden) +
+                                 " of the " + std::to_string(words) + " points of its words (" + icon + ")");
         }
     }
+    // The points of an item's words the count's box may fall on: none, the box is opaque and its edge sharp.
+    static constexpr int kCountBoxPoints = 0;
 
     // What the HUD draws over a scene object the script clicks: the frame with the HUD against the same frame
     // without it, over the object's own shape.

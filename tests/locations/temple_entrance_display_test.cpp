@@ -78,7 +78,8 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
     EXPECT_TRUE(!location->GetCover() || !location->GetCover()->mVisible) << "the cover is gone";
     EXPECT_TRUE(Near(380, 420, kBackground)) << std::hex << FramePixel(380, 420).value_or(0);
-    EXPECT_TRUE(Near(410, 118, kGreenCrystal)) << std::hex << FramePixel(410, 118).value_or(0);
+    // The green crystal in its eye, between the eye's words along its top and its own along its foot.
+    EXPECT_TRUE(Near(410, 113, kGreenCrystal)) << std::hex << FramePixel(410, 113).value_or(0);
 
     Gather(*location);
     CompleteSnakes(*location);

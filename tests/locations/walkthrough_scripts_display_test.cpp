@@ -3,10 +3,11 @@
 // null renderer. Before each click the frame is checked (carried items inside the inventory strip, no HUD over the
 // object clicked, no lesson pointer left over a board that takes input; a lesson that waits for one click is
 // answered on its object, its pointer stands on it and its text leaves it in sight; a location lesson's mouse picture
-// lies over no other thing to click; no picture covers the words on a thing or on what was set into it, and no
-// thing's picture lies over another's where a click would go to the other). One case per location, so that they run
-// side by side; each ends at its hand-over with the profile standing at the next location (the last on the menu
-// after the credits). Frames are drawn only when a click looks at them.
+// lies over no other thing to click; no picture covers or dims the words on a thing or on what was set into it, nor
+// a stack's count those of an item in the strip, and no thing's picture lies over another's where a click would go
+// to the other). One case per location, so that they run side by side; each ends at its hand-over with the profile
+// standing at the next location (the last on the menu after the credits). Frames are drawn only when a click looks
+// at them.
 #include "SightChecks.h"
 #include "WalkthroughRunner.h"
 #include "minigames/TrapPlayer.h"

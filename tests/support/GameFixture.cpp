@@ -20,6 +20,7 @@
 #include "game/core/Hint.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
+#include "game/core/ItemSlot.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/SceneOverlays.h"
 #include "game/profile/SaveNotices.h"
@@ -47,6 +48,7 @@
 #include "scene/RandomRange.h"
 #include "scene/Scene.h"
 #include "scene/SceneOwner.h"
+#include "scene/TransformTree.h"
 #include "sound/DSoundManager.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SystemRun.h"
@@ -971,6 +973,26 @@ void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, b
         withFaders && fader && !fader->GetImageId().empty() && fader->GetWidth() > 0 && fader->GetValue() > 0.99f &&
         (!steadyOnly || steady()))
         add(fader->GetImageId(), fader->GetWidth(), fader->GetHeight());
+    // A slot draws the item set into it over its own place, where the item's transform stands.
+    if (const auto delegate = std::dynamic_pointer_cast<BaseObject::BaseRenderDelegate>(clip.GetContent()))
+        if (const auto* slot = dynamic_cast<const ItemSlot*>(BaseObject::GetByIndex(delegate->GetObjectIndex()));
+            slot != nullptr && slot->IsVisible() && slot->IsActive() && slot->IsUnblocked())
+            if (const std::shared_ptr<Item> item = slot->GetHeldItem();
+                item && item->IsVisible() && item->IsActive() && item->IsUnblocked() && item->GetImage() &&
+                !item->GetImage()->GetResourceId().empty() && item->GetImage()->GetWidth() > 0 && item->GetTransform() &&
+                std::fabs(item->GetScale() * item->GetScale2() - 1.0f) < 0.01f &&
+                (!steadyOnly || (steady() && item->GetColor().mAlpha >= 250))) {
+                std::shared_ptr<TTransformTree> node = item->GetTransform();
+                while (node->GetChildCount() > 0)
+                    node = node->GetChild(0);
+                const MivoVector2 at = node->GetWorldTransform().GetTranslation();
+                const int width = item->GetImage()->GetWidth();
+                const int height = item->GetImage()->GetHeight();
+                out.push_back({item->GetImage()->GetResourceId(),
+                               TRect<int>(static_cast<int>(std::lround(at.x - static_cast<float>(width) * 0.5f)),
+                                          static_cast<int>(std::lround(at.y - static_cast<float>(height) * 0.5f)),
+                                          width, height)});
+            }
     for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
         if (child)
             CollectDrawnImages(*child, out, steadyOnly, withFaders);

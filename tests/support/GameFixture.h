@@ -47,8 +47,8 @@ struct sDrawnPicture {
     TRect<int> mBox;
 };
 
-// The images a clip and the clips under it draw, shown and unturned, each with its box in game coordinates, in their
-// drawing order; steady only: those drawn opaque and unscaled too; with faders: the pictures faders draw at their
+// The images a clip and the clips under it draw (an item set into a slot with its slot), shown and unturned, each
+// with its box in game coordinates, in their drawing order; steady only: those drawn opaque and unscaled too; with faders: the pictures faders draw at their
 // full value as well.
 void CollectDrawnImages(const ClipBase& clip, std::vector<sDrawnPicture>& out, bool steadyOnly = false,
                         bool withFaders = false);

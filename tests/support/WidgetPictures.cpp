@@ -317,6 +317,15 @@ bool WidgetPictures::ImageOpaqueAt(const std::string& imageId, int x, int y)
     return own && (*own >> 24) >= kOpaque;
 }
 
+uint32_t WidgetPictures::ImageAlphaAt(const std::string& imageId, int x, int y)
+{
+    const Picture* picture = Get(imageId);
+    if (picture == nullptr || x >= static_cast<int>(picture->mWidth) / picture->mCells)
+        return 0;
+    const std::optional<uint32_t> own = picture->At(x, y);
+    return own ? *own >> 24 : 0;
+}
+
 bool WidgetPictures::ShowsDrawnBox(const SeenFrame& frame, int left, int top, int right, int bottom, int x, int y,
                                    const std::string& borderImageId)
 {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +36,7 @@
 #include "tools/qm-data/SceneK.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/locations/LocationFRows.h"
+#include "game/core/ItemRows.h"
 #include "game/locations/LocationKRows.h"
 
 using namespace Mivo::DataGen;
@@ -401,6 +403,44 @@ TEST(PlaceholderLabels, KsBowlsSayTheEssenceEachGives)
         const std::string said = KOutlineWords(def);
         EXPECT_EQ(said, element + " essence") << def;
     }
+}
+
+// K's machete reads by the name its texts give it, as everywhere else, on pictures wide enough for the word; the
+// narrower pictures that saves of earlier builds name stay, at their size.
+TEST(PlaceholderLabels, KsMacheteSaysItsName)
+{
+    const std::map<std::string, std::string> words = LocationPictureWords();
+    const auto sheets = WrittenSheetTexts();
+    const auto texts = WrittenProperties();
+    DataFolder out;
+    ManifestWriter manifest;
+    std::string error;
+    const size_t cutBefore = CutLabels().size();
+    ASSERT_TRUE(AddLocationK(manifest, out, &error)) << error;
+    EXPECT_EQ(CutLabels().size(), cutBefore);
+    const std::regex def("<struct[^>]*name=\"" + std::string(Mivo::ItemRows::kMachete.mDef) + "\"[^>]*>");
+    int defs = 0;
+    for (const char* scene : Mivo::KRows::kSceneFiles) {
+        const DataFolder::File* file = out.Find(scene);
+        ASSERT_NE(file, nullptr) << scene;
+        const std::string text(file->mData.begin(), file->mData.end());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), def); it != std::sregex_iterator(); ++it) {
+            ++defs;
+            const std::string element = it->str();
+            for (const char* look : {"Lay", "Icon", "Tex"}) {
+                std::smatch picture;
+                ASSERT_TRUE(std::regex_search(element, picture, std::regex(std::string(" ") + look + "=\"([^\"]+)\"")))
+                    << scene << ": " << element;
+                EXPECT_EQ(LocationPictureWords()[picture[1]], "Machete") << scene << ": " << look << " " << picture[1];
+            }
+        }
+    }
+    EXPECT_GT(defs, 0);
+    for (const char* old : {"IMAGE_MK_MACHETE", "IMAGE_MK_MACHETE_ICON", "IMAGE_MK_MACHETE_TEX"})
+        EXPECT_EQ(LocationPictureWords().count(old), 1u) << old << " kept for saves of earlier builds";
+    LocationPictureWords() = words;
+    WrittenSheetTexts() = sheets;
+    WrittenProperties() = texts;
 }
 
 // What a picture's words are judged as: made from its id ("GATE" on IMAGE_E1_GATE), or the game's word for the thing

@@ -109,6 +109,12 @@ PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::stri
 
 } // namespace
 
+bool IsItemIcon(const std::string& id)
+{
+    const std::string suffix = "_ICON";
+    return id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 bool DrawnWithoutWords(const std::string& id)
 {
     // What an object's outline names where it stands (a door, a chest, a staircase, a face), or too small for a
@@ -176,7 +182,12 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
         const bool plain =
             picture.mLabel.empty() && !picture.mOutline && (picture.mPlain || DrawnWithoutWords(picture.mId));
-        const bool band = picture.mBand && !picture.mLabel.empty();
+        // An item's icon in the inventory strip: a stack's count is written on a box over its cell's lower left, so
+        // the icon's words go on a band along its top, clear of it.
+        const bool icon = !plain && !picture.mOutline && picture.mShape != Shape::SoftHole && IsItemIcon(picture.mId);
+        if (icon && picture.mLabel.empty())
+            picture.mLabel = IdWords(picture.mId);
+        const bool band = (picture.mBand || icon) && !picture.mLabel.empty();
         // A soft hole is painted as a glow, without the words it is given.
         const bool glow = picture.mShape == Shape::SoftHole && !picture.mOutline && picture.mFlatColour == 0;
         PicturePlaces()[picture.mId] = PlaceOfGroupPicture(group.mGroup, picture.mId);
@@ -188,7 +199,10 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                 ? std::string()
             : !picture.mLabel.empty() || picture.mOutline ? picture.mLabel
                                                           : IdWords(picture.mId);
-        PixelBuffer pixels = band ? PaintBanded(picture.mWidth, picture.mHeight,
+        PixelBuffer pixels = picture.mHaloColour != 0
+                                 ? PaintHalo(picture.mWidth, picture.mHeight, picture.mHaloBox[0], picture.mHaloBox[1],
+                                             picture.mHaloBox[2], picture.mHaloBox[3], picture.mHaloColour)
+                             : band ? PaintBanded(picture.mWidth, picture.mHeight,
                                                 picture.mFlatColour != 0 ? picture.mFlatColour : ColourFor(picture.mId),
                                                 picture.mId, picture.mLabel)
                              : plain ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")

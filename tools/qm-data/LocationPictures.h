@@ -53,6 +53,10 @@ struct LocationPicture {
     std::vector<std::array<int, 4>> mClearAreas{};
     // Not 0: the lit look of the picture of the same shape and words, its fill this colour (see PaintLit).
     uint32_t mLit = 0;
+    // Not 0: a glow of this colour around the box mHaloBox (left, top, width, height in its own pixels), clear
+    // over the box, so the words of what stands there stay as they are (see PaintHalo).
+    uint32_t mHaloColour = 0;
+    std::array<int, 4> mHaloBox{};
 };
 
 struct LocationGroup {
@@ -65,6 +69,8 @@ struct LocationGroup {
     std::vector<std::string> mSounds;
 };
 
+// Whether the picture is an item's icon, its picture in the inventory strip (its id ends in "_ICON").
+bool IsItemIcon(const std::string& id);
 // Whether a scene picture is drawn in its shape and colour only: a part of the scene an object's outline names, a
 // pointer, or a thing too small for a word.
 bool DrawnWithoutWords(const std::string& id);

@@ -160,7 +160,8 @@ std::vector<sPicture> Pictures()
                 label = NoteBoardWords({"C"}, id, said);
         pictures.push_back({shape.mId, std::string(shape.mId) == "IMAGE_C_SLOT"
                                            ? PaintCornerOutline(shape.mWidth, shape.mHeight, label, kWallColour)
-                                       : std::string(shape.mId) == "IMAGE_C_CHINK"
+                                       // An icon's words on a band along its top, clear of a stack's count.
+                                       : std::string(shape.mId) == "IMAGE_C_CHINK" || (IsItemIcon(shape.mId) && !label.empty())
                                            ? PaintBanded(shape.mWidth, shape.mHeight, ColourFor(label), shape.mId, label)
                                        : label.empty() && shape.mShape != Shape::SoftHole
                                            ? PaintButton(shape.mWidth, shape.mHeight, shape.mShape, shape.mId, "")

@@ -72,6 +72,10 @@ std::string LitButtonPicture(int n)
 }
 constexpr uint32_t kD3LitButton = 0xFFFFE070u;
 
+// A wheel set on an axis of D1's board, and the glow around it.
+constexpr int kD1WheelSize = 50;
+constexpr uint32_t kD1WheelGlow = 0xFFFFE890u;
+
 void ButtonPlace(int n, int& x, int& y)
 {
     x = D3ButtonX(n);
@@ -564,14 +568,21 @@ LocationGroup Group(int which)
         p.push_back({"IMAGE_D1_RUBY_BLACK", 40, 40, Shape::Rectangle, true, kDBlackRubyColour});
         for (const LocationPicture& picture :
              {LocationPicture{"IMAGE_D1_TABLE", 300, 200, Shape::Ellipse}, {"IMAGE_D1_FIRE", 70, 70, Shape::Diamond},
-              {"IMAGE_D1_WHEEL_ON_BOARD", 50, 50, Shape::Ellipse, false, 0, "Wheel"},
-              {"IMAGE_D1_WHEEL_GLOW", 60, 60, Shape::SoftHole},
+              {"IMAGE_D1_WHEEL_ON_BOARD", kD1WheelSize, kD1WheelSize, Shape::Ellipse, false, 0, "Wheel"},
+              {"IMAGE_D1_WHEEL_GLOW", kD1WheelSize + 10, kD1WheelSize + 10, Shape::SoftHole},
               {"IMAGE_D1_EYE", 24, 16, Shape::Ellipse}, {"IMAGE_D1_GLOW_WORM", 12, 12, Shape::Ellipse},
               {"IMAGE_D1_SHADOW", 60, 200, Shape::Bar}, {"IMAGE_D_PTR", 64, 104, Shape::Arrow},
               {"IMAGE_D_PTR_OVER", 64, 104, Shape::Diamond}, {"IMAGE_D_ARROW", 48, 48, Shape::Arrow},
               {"IMAGE_D_ARROW_OVER", 48, 48, Shape::Diamond}, {"IMAGE_D_GLOW", 48, 48, Shape::SoftHole},
               {"IMAGE_D_MOMENT", 300, 120, Shape::Frame}})
             p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0, picture.mLabel});
+        // A wheel's glow lights around the wheel on its axis, clear over it: its words stay as they are.
+        for (LocationPicture& picture : p)
+            if (picture.mId == "IMAGE_D1_WHEEL_GLOW") {
+                const int margin = (picture.mWidth - kD1WheelSize) / 2;
+                picture.mHaloColour = kD1WheelGlow;
+                picture.mHaloBox = {margin, margin, kD1WheelSize, kD1WheelSize};
+            }
         // Each item says what its hint calls it; round, so two short lines fit inside.
         for (const auto& [item, words] : {std::pair<const char*, const char*>{"IMAGE_D_BLACK_RUBY", "Black ruby"},
                                           {"IMAGE_D_RUBY", "Ruby"},

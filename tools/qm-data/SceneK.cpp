@@ -95,7 +95,8 @@ std::string PictureWords(const std::string& id)
         {"IMAGE_MK_GATE", "Gate"},              {"IMAGE_MK_ALTAR", "Altar"},
         {"IMAGE_MK_WAY_TO_K1", "Way back"},     {"IMAGE_MK_ESSENCE_FIRE", "Fire"},
         {"IMAGE_MK_ESSENCE_WATER", "Water"},    {"IMAGE_MK_ESSENCE_AIR", "Air"},
-        {"IMAGE_MK_ESSENCE_EARTH", "Earth"},    {"IMAGE_MK_MACHETE", "Blade"},
+        {"IMAGE_MK_ESSENCE_EARTH", "Earth"},    {"IMAGE_MK_MACHETE_WIDE", "Machete"},
+        {"IMAGE_MK_MACHETE", "Blade"},
         {"IMAGE_MK_HO_HUMAN", "Human figure"},  {"IMAGE_MK_HO_FISH", "Fish figure"},
         {"IMAGE_MK_HO_FIRE", "Fire figure"},    {"IMAGE_MK_HO_BIRD", "Bird figure"},
         {"IMAGE_MK_HEAD", "Stone head"},        {"IMAGE_MK_MOMENT", "The gate hums no more"},
@@ -215,6 +216,10 @@ std::vector<sObject> Objects(int scene)
     return objects;
 }
 
+// The machete's pictures, wider than K's other items for its name.
+const char* const kMachetePicture = "IMAGE_MK_MACHETE_WIDE";
+constexpr int kMacheteWidth = 48;
+
 struct sItem {
     const sItemDescriptor& mItem;
     const char* mPicture;
@@ -231,8 +236,12 @@ const sItem kItems[] = {
     {KRows::kEssenceItems[1], "IMAGE_MK_ESSENCE_WATER", 0, 0},
     {KRows::kEssenceItems[2], "IMAGE_MK_ESSENCE_AIR", 0, 0},
     {KRows::kEssenceItems[3], "IMAGE_MK_ESSENCE_EARTH", 0, 0},
-    {ItemRows::kMachete, "IMAGE_MK_MACHETE", 0, 0},
+    {ItemRows::kMachete, kMachetePicture, 0, 0},
 };
+
+// The machete's pictures of earlier builds, on the 40 px of K's items, where "Machete" does not fit: a save made
+// then names them, and holds the size of the one it shows.
+const char* const kOldMachetePicture = "IMAGE_MK_MACHETE";
 
 struct sPicture {
     std::string mId;
@@ -285,9 +294,12 @@ std::vector<sPicture> Pictures()
     // The figures are square, room for "Human figure" on two lines.
     for (const sItem& item : kItems)
         for (const char* suffix : {"", "_ICON", "_TEX"})
-            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas, 40, 40,
+            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas,
+                                std::string(item.mPicture) == kMachetePicture ? kMacheteWidth : 40, 40,
                                 std::string(item.mPicture).rfind("IMAGE_MK_HO_", 0) == 0 ? Shape::Rectangle
                                                                                         : Shape::Ellipse});
+    for (const char* suffix : {"", "_ICON", "_TEX"})
+        pictures.push_back({std::string(kOldMachetePicture) + suffix, kK1Atlas, 40, 40, Shape::Ellipse});
     // Each drawn object's picture once, at its object's size (the altars and ways of K2 and K3 are alike).
     for (int scene = 0; scene < 3; ++scene)
         for (const sObject& object : Objects(scene)) {

@@ -186,6 +186,14 @@ sBox SignPole(int symbol)
 // What is set into a socket lies below the socket's words.
 constexpr int kSetInShorter = kFootBand + 2;
 
+// The crystals the eyes take.
+bool SetInAnEye(const sItemData& item)
+{
+    const std::string name = item.mItem.mName;
+    return name == BRows::kLooseItems[0].mName || name == BRows::kWhiteCrystal.mName ||
+           name == BRows::kOrangeCrystal.mName || name == BRows::kGreenCrystal.mName;
+}
+
 std::string StringId(const std::string& variable)
 {
     return "B_" + Upper(variable);
@@ -216,6 +224,18 @@ std::string ObjectWords(const std::string& object)
         if (object == name)
             return words;
     return object;
+}
+
+// The first row below the words of every eye, on the band along its top (as LabelledFlat lays it out).
+int EyeWordsFoot()
+{
+    int foot = 0;
+    for (const sRowPlace& eye : kEyePlaces) {
+        const int lines = static_cast<int>(
+            BandLines(eye.mWidth, eye.mHeight, ObjectWords(BRows::kEyes[eye.mRow].mName)).size());
+        foot = std::max({foot, 12, eye.mHeight / 4, lines * PixelFont::TextHeight(1) + 1});
+    }
+    return foot;
 }
 
 std::vector<LabelledPicture> Pictures()
@@ -284,7 +304,13 @@ std::vector<LabelledPicture> Pictures()
         const int width = std::string(item.mItem.mName) == ItemRows::kMachete.mName ? 48 : 40;
         pictures.push_back({id, width, 40, item.mColour, false, file, item.mWords});
         pictures.push_back({id + "_ICON", 48, 48, item.mColour, false, file + "Icon", item.mIconWords});
-        pictures.push_back({id + "_TEX", width, 40, item.mColour, false, file + "Tex", item.mWords});
+        LabelledPicture set{id + "_TEX", width, 40, item.mColour, false, file + "Tex", item.mWords};
+        // A crystal set into an eye stands below the eye's words: clear over them, its own words along its foot.
+        if (SetInAnEye(item)) {
+            set.mWordsAtFoot = true;
+            set.mOpening = {0, 0, width, EyeWordsFoot() - (eye.mHeight - set.mHeight) / 2 + 1};
+        }
+        pictures.push_back(set);
     }
     for (const auto& find : kFinds) {
         const std::string id = find.second;
