@@ -7,6 +7,7 @@
 #include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
+#include "game/core/EarlierSavePictures.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 
 namespace Mivo {
 
@@ -449,7 +451,44 @@ void TLocationBase::SaveUnderCover()
 
 void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
 {
+    // The scenes and objects as built, before the save's replace them: a save of an earlier build takes today's
+    // pictures from them. The load clears the built scenes in place, so their clips are copied.
+    struct sBuilt {
+        std::shared_ptr<Clip> mRoot;
+        std::map<std::string, sBuiltPictures> mObjects;
+    };
+    std::vector<sBuilt> built;
+    for (const sSubGame* s : GetSubGames()) {
+        const std::shared_ptr<ClipBase> root = s != nullptr && s->mScene ? s->mScene->GetRoot() : nullptr;
+        built.push_back({root ? root->Clone() : nullptr, {}});
+        if (s != nullptr)
+            for (const std::shared_ptr<BaseObject>& object : s->mObjects)
+                if (object)
+                    built.back().mObjects.emplace(object->GetParentPath() + "." + object->GetName(),
+                                                   BuiltPicturesOf(*object));
+        for (const sSceneRow& row : RowsMadeLater()) {
+            ObjectDef def;
+            if (s == nullptr || !s->mScene || !s->mScene->GetObjectDef(row.mDef, def, ObjectDef()) ||
+                def.mHitImage.empty())
+                continue;
+            sBuiltPictures pictures;
+            pictures.mHit = def.mHitImage;
+            built.back().mObjects.emplace(std::string(row.mParent) + "." + row.mName, pictures);
+        }
+    }
     TakeUseGamesBase::LoadOwnState(ar);
+    mPicturesTakenOnLoad = 0;
+    for (size_t i = 0; i < built.size() && i < GetSubGames().size(); ++i) {
+        sSubGame* s = GetSubGames()[i];
+        if (s == nullptr || !built[i].mRoot)
+            continue;
+        mPicturesTakenOnLoad += AdoptTodaysPictures(s->mScene, *built[i].mRoot);
+        for (const std::shared_ptr<BaseObject>& object : s->mObjects)
+            if (object)
+                if (const auto it = built[i].mObjects.find(object->GetParentPath() + "." + object->GetName());
+                    it != built[i].mObjects.end())
+                    mPicturesTakenOnLoad += AdoptTodaysPictures(*object, it->second) ? 1 : 0;
+    }
     for (HOSubgame* search : mSearches)
         search->ResumeAfterLoad();
 }
