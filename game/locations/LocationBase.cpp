@@ -466,9 +466,12 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
                 if (object)
                     built.back().mObjects.emplace(object->GetParentPath() + "." + object->GetName(),
                                                    BuiltPicturesOf(*object));
+        // Asked of the first sub-scene only: the others' scene files need not define them.
+        if (s == nullptr || mOwnSubGames.empty() || s != mOwnSubGames.front())
+            continue;
         for (const sSceneRow& row : RowsMadeLater()) {
             ObjectDef def;
-            if (s == nullptr || !s->mScene || !s->mScene->GetObjectDef(row.mDef, def, ObjectDef()) ||
+            if (!s->mScene || !s->mScene->GetObjectDef(row.mDef, def, ObjectDef()) ||
                 def.mHitImage.empty())
                 continue;
             sBuiltPictures pictures;

@@ -464,8 +464,8 @@ protected:
     virtual void ReadState(boost::archive::binary_iarchive& /*ar*/) {}
     // After the own fields were read: what the class derives from them.
     virtual void AfterRead() {}
-    // The objects the class makes later in the story rather than in its build: a load gives them their
-    // definitions' hit pictures where a save of an earlier build named none.
+    // The objects of the first sub-scene that the class makes later in the story rather than in its build: a load
+    // gives them their definitions' hit pictures where a save of an earlier build named none.
     virtual std::vector<sSceneRow> RowsMadeLater() const { return {}; }
 
     // "_root.Menu", the inventory's and the items' clips (the description's) and "_root.Picked" of the
