@@ -241,12 +241,16 @@ void TLocationBase::InitScene()
         for (const std::string& file : desc.mLocalizedFiles)
             app->LoadProperties(file, false);
 
+    mSceneFileRoots.clear();
     for (size_t i = 0; i < mOwnSubGames.size() && i < desc.mSceneFiles.size(); ++i) {
         sSubGame* s = mOwnSubGames[i];
         s->mScene->SetOwner(this);
         // Items of a scene file land in the sub-scene being loaded.
         SetCurrentSubGame(s);
         s->mScene->Load(desc.mSceneFiles[i]);
+        // As the file has it, before the build and the story add to it: what a save of an earlier build lacks.
+        const std::shared_ptr<ClipBase> root = s->mScene->GetRoot();
+        mSceneFileRoots.push_back(root ? root->Clone() : nullptr);
     }
     SetCurrentSubGame(first);
     for (sSubGame* s : mOwnSubGames)
@@ -451,16 +455,17 @@ void TLocationBase::SaveUnderCover()
 
 void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
 {
-    // The scenes and objects as built, before the save's replace them: a save of an earlier build takes today's
-    // pictures from them. The load clears the built scenes in place, so their clips are copied.
+    // The objects as built, before the save's replace them, and the scenes as their files have them: a save of an
+    // earlier build takes today's pictures from them.
     struct sBuilt {
         std::shared_ptr<Clip> mRoot;
         std::map<std::string, sBuiltPictures> mObjects;
     };
     std::vector<sBuilt> built;
     for (const sSubGame* s : GetSubGames()) {
-        const std::shared_ptr<ClipBase> root = s != nullptr && s->mScene ? s->mScene->GetRoot() : nullptr;
-        built.push_back({root ? root->Clone() : nullptr, {}});
+        const auto own = std::find(mOwnSubGames.begin(), mOwnSubGames.end(), s);
+        const size_t file = static_cast<size_t>(own - mOwnSubGames.begin());
+        built.push_back({s != nullptr && file < mSceneFileRoots.size() ? mSceneFileRoots[file] : nullptr, {}});
         if (s != nullptr)
             for (const std::shared_ptr<BaseObject>& object : s->mObjects)
                 if (object)

@@ -26,6 +26,7 @@
 
 namespace Mivo {
 
+class Clip;
 class Cutscene;
 class HOSubgame;
 class Item;
@@ -477,6 +478,8 @@ protected:
     std::vector<sSubGame*> mOwnSubGames;
     std::vector<HOSubgame*> mSearches;
     std::shared_ptr<Scene> mCriticalMoments;
+    // A copy of each own sub-scene's scene as its file gave it, for the loads of saves of earlier builds.
+    std::vector<std::shared_ptr<Clip>> mSceneFileRoots;
     int mPicturesTakenOnLoad = 0;
 
 private:

@@ -1,6 +1,7 @@
-// Saves kept from earlier builds (tests/data/saves/walks), continued by Play: every scene and object shows the
-// picture that the same moment of a fresh game shows, the fresh game played by today's build from the location's
-// start to the step the save was left at, left there the same way and continued.
+// Saves kept from earlier builds, continued by Play: every scene and object shows the picture that the same moment
+// of a fresh game shows, left the same way by today's build and continued. The walks (tests/data/saves/walks) are
+// played by today's build from the location's start to the step the save was left at; the visits
+// (tests/data/saves/<location>, old_saves_test.cpp) built fresh over the menu and left a few seconds in.
 #include "locations/LeaveSweep.h"
 #include "locations/ShownPictures.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ std::vector<std::string> KeptWalks()
     return names;
 }
 
-class OldSavePicturesTest : public LeaveSweep, public ::testing::WithParamInterface<std::string> {
+class SavePictures : public LeaveSweep {
 protected:
     // Play clicked on the files; the pictures of the screen that came up.
     bool ContinuedPictures(const Files& files, PictureMap& pictures, std::string& why)
@@ -50,9 +52,9 @@ protected:
             return false;
         }
         pictures = ShownPictures(*game);
-        // What comes and goes by chance: the eyes in the dark and the flying bat.
+        // What comes and goes by chance: the eyes in the dark and the flying bats.
         for (auto it = pictures.begin(); it != pictures.end();)
-            it = it->first.find(".FlyingBat.") != std::string::npos || it->first.find(" _root.Eyes") != std::string::npos
+            it = it->first.find(".BatTree") != std::string::npos || it->first.find(" _root.Eyes") != std::string::npos
                      ? pictures.erase(it)
                      : std::next(it);
         const auto location = std::dynamic_pointer_cast<TLocationBase>(game);
@@ -84,38 +86,81 @@ protected:
         return true;
     }
 
+    // The location of the class built fresh over the menu, run for a few seconds and left by the in-game menu's
+    // Exit and Yes, as the visits were kept.
+    bool FreshVisitFiles(const std::string& className, Files& files, std::string& why)
+    {
+        Reboot(Files());
+        if (HasFatalFailure() || !SettledMenu() || !UseProfile(1)) {
+            why = "no new player on the main menu";
+            return false;
+        }
+        std::shared_ptr<TLocationBase> location = Start<TLocationBase>(className);
+        if (!location) {
+            why = "no " + className + " built";
+            return false;
+        }
+        Profile()->SetCurrentLocation(className);
+        RunFor(3.0f);
+        const std::shared_ptr<TMenuWidget> hud = location->GetMenu();
+        PressKey(kEscape);
+        Step();
+        if (!hud || !hud->IsMenuOpen() || !ClickButton(hud->GetExitButton())) {
+            why = "no in-game menu to leave by";
+            return false;
+        }
+        Step();
+        if (!ClickButton(hud->GetYesButton()) || !WaitForTop<TMenuScreen>()) {
+            why = "the leave did not come to the main menu";
+            return false;
+        }
+        location.reset();
+        RunFor(1.0f);
+        files = ReadFolder(PlayerFolder());
+        return true;
+    }
+
+    // The kept save's and today's save's pictures, continued; failures added for each place they differ.
+    void Compare(const std::string& name, const Files& kept, const std::function<bool(Files&, std::string&)>& today)
+    {
+        std::string why;
+        PictureMap old;
+        ASSERT_TRUE(ContinuedPictures(kept, old, why)) << name << ", the kept save: " << why;
+        Files files;
+        ASSERT_TRUE(today(files, why)) << name << ": " << why;
+        PictureMap fresh;
+        ASSERT_TRUE(ContinuedPictures(files, fresh, why)) << name << ", today's save: " << why;
+        // A save of today's build is continued as it was written.
+        EXPECT_LE(mTaken, 0) << name << ": today's save took pictures on its load";
+        std::string differ;
+        for (const auto& [where, id] : fresh) {
+            EXPECT_FALSE(IsRetiredPicture(id)) << where << " of today's build shows " << id;
+            const auto it = old.find(where);
+            if (it == old.end())
+                differ += "\n  " + where + ": " + id + " / (none)";
+            else if (it->second != id)
+                differ += "\n  " + where + ": " + id + " / " + it->second;
+        }
+        for (const auto& [where, id] : old)
+            if (fresh.count(where) == 0)
+                differ += "\n  " + where + ": (none) / " + id;
+        EXPECT_TRUE(differ.empty()) << name << ", today's / the kept save's:" << differ;
+    }
+
     // How many pictures the continued location took from today's build on its load; -1 for another screen.
     int mTaken = -1;
 };
 
+class OldSavePicturesTest : public SavePictures, public ::testing::WithParamInterface<std::string> {};
+
 TEST_P(OldSavePicturesTest, ContinuedShowsTodaysPictures)
 {
     const std::string name = GetParam();
-    const std::string location = name.substr(0, name.find('.'));
     sKeptWalk kept;
     ASSERT_TRUE(ReadKeptWalk(KeptWalksFolder() / name, kept)) << name;
-    std::string why;
-    PictureMap old;
-    ASSERT_TRUE(ContinuedPictures(kept.mFiles, old, why)) << "the kept save: " << why;
-    Files files;
-    ASSERT_TRUE(FreshFiles(location, kept.mBoundary, files, why)) << why;
-    PictureMap fresh;
-    ASSERT_TRUE(ContinuedPictures(files, fresh, why)) << "today's save: " << why;
-    // A save of today's build is continued as it was written.
-    EXPECT_LE(mTaken, 0) << name << ": today's save took pictures on its load";
-    std::string differ;
-    for (const auto& [where, id] : fresh) {
-        EXPECT_FALSE(IsRetiredPicture(id)) << where << " of today's build shows " << id;
-        const auto it = old.find(where);
-        if (it == old.end())
-            differ += "\n  " + where + ": " + id + " / (none)";
-        else if (it->second != id)
-            differ += "\n  " + where + ": " + id + " / " + it->second;
-    }
-    for (const auto& [where, id] : old)
-        if (fresh.count(where) == 0)
-            differ += "\n  " + where + ": (none) / " + id;
-    EXPECT_TRUE(differ.empty()) << name << ", today's / the kept save's:" << differ;
+    Compare(name, kept.mFiles, [&](Files& files, std::string& why) {
+        return FreshFiles(name.substr(0, name.find('.')), kept.mBoundary, files, why);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, OldSavePicturesTest, ::testing::ValuesIn(KeptWalks()),
@@ -124,6 +169,29 @@ INSTANTIATE_TEST_SUITE_P(Saves, OldSavePicturesTest, ::testing::ValuesIn(KeptWal
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
+
+struct sOldVisit {
+    const char* mFolder;
+    const char* mClassName;
+};
+const sOldVisit kOldVisits[] = {
+    {"camp", "TLocationA"},       {"location_d", "TLocationD"}, {"location_e", "TLocationE"},
+    {"location_g", "TLocationG"}, {"location_k", "TLocationK"},
+};
+
+class OldVisitPicturesTest : public SavePictures, public ::testing::WithParamInterface<sOldVisit> {};
+
+TEST_P(OldVisitPicturesTest, ContinuedShowsTodaysPictures)
+{
+    const Files kept = ReadFolder(fs::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / GetParam().mFolder);
+    ASSERT_EQ(kept.count("Profile_01.locsave"), 1u) << GetParam().mFolder;
+    Compare(GetParam().mFolder, kept, [&](Files& files, std::string& why) {
+        return FreshVisitFiles(GetParam().mClassName, files, why);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, OldVisitPicturesTest, ::testing::ValuesIn(kOldVisits),
+                         [](const ::testing::TestParamInfo<sOldVisit>& info) { return info.param.mFolder; });
 
 } // namespace
 } // namespace Mivo
