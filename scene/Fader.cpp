@@ -42,6 +42,18 @@ TFader::TFader(const std::string& imageId)
     }
 }
 
+void TFader::SetImage(const std::string& imageId)
+{
+    mImageId = imageId;
+    mImage.Reset();
+    mWidth = 0;
+    mHeight = 0;
+    if (const Image* image = mImageId.empty() ? nullptr : mImage.Get(mImageId)) {
+        mWidth = static_cast<int>(image->GetWidth());
+        mHeight = static_cast<int>(image->GetHeight());
+    }
+}
+
 TFader* TFader::Clone() const
 {
     return new TFader(*this);

@@ -45,6 +45,8 @@ public:
     void SetFiltering(bool filtering) { mFiltering = filtering; }
     bool IsAdditive() const { return mAdditive; }
     const std::string& GetImageId() const { return mImageId; }
+    // Another image, whose size it takes as the constructor does; the value and the rest stay.
+    void SetImage(const std::string& imageId);
 
     // Draws only above a value of 0.01; leaves the graphics state as it set it.
     void Draw(Graphics* g, const MivoTransform2D& m) override;

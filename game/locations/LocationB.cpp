@@ -130,6 +130,14 @@ void TLocationB::OnItemPicked()
     TakeUseGamesBase::OnItemPicked();
 }
 
+std::vector<sSceneRow> TLocationB::RowsMadeLater() const
+{
+    // The eyes other than the green one come with the snakes' completion, the symbols with them.
+    std::vector<sSceneRow> rows(std::begin(BRows::kEyes) + 1, std::end(BRows::kEyes));
+    rows.insert(rows.end(), std::begin(BRows::kSymbols), std::end(BRows::kSymbols));
+    return rows;
+}
+
 void TLocationB::ResetOwnState()
 {
     for (const std::shared_ptr<TCommand>& spare : {mF.mSpareCommandA, mF.mSpareCommandB})

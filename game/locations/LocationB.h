@@ -152,6 +152,7 @@ protected:
     // The help balloon's countdown and a redraw.
     void UpdateLocation(float dt) override;
     void ResetOwnState() override;
+    std::vector<sSceneRow> RowsMadeLater() const override;
     void BuildScene() override;
     void AddHints() override;
     // A continue in the middle of the trace lesson starts the lesson again.

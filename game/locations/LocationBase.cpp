@@ -7,6 +7,7 @@
 #include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfo.h"
+#include "game/core/EarlierSavePictures.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 
 namespace Mivo {
 
@@ -239,12 +241,16 @@ void TLocationBase::InitScene()
         for (const std::string& file : desc.mLocalizedFiles)
             app->LoadProperties(file, false);
 
+    mSceneFileRoots.clear();
     for (size_t i = 0; i < mOwnSubGames.size() && i < desc.mSceneFiles.size(); ++i) {
         sSubGame* s = mOwnSubGames[i];
         s->mScene->SetOwner(this);
         // Items of a scene file land in the sub-scene being loaded.
         SetCurrentSubGame(s);
         s->mScene->Load(desc.mSceneFiles[i]);
+        // As the file has it, before the build and the story add to it: what a save of an earlier build lacks.
+        const std::shared_ptr<ClipBase> root = s->mScene->GetRoot();
+        mSceneFileRoots.push_back(root ? root->Clone() : nullptr);
     }
     SetCurrentSubGame(first);
     for (sSubGame* s : mOwnSubGames)
@@ -449,7 +455,48 @@ void TLocationBase::SaveUnderCover()
 
 void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
 {
+    // The objects as built, before the save's replace them, and the scenes as their files have them: a save of an
+    // earlier build takes today's pictures from them.
+    struct sBuilt {
+        std::shared_ptr<Clip> mRoot;
+        std::map<std::string, sBuiltPictures> mObjects;
+    };
+    std::vector<sBuilt> built;
+    for (const sSubGame* s : GetSubGames()) {
+        const auto own = std::find(mOwnSubGames.begin(), mOwnSubGames.end(), s);
+        const size_t file = static_cast<size_t>(own - mOwnSubGames.begin());
+        built.push_back({s != nullptr && file < mSceneFileRoots.size() ? mSceneFileRoots[file] : nullptr, {}});
+        if (s != nullptr)
+            for (const std::shared_ptr<BaseObject>& object : s->mObjects)
+                if (object)
+                    built.back().mObjects.emplace(object->GetParentPath() + "." + object->GetName(),
+                                                   BuiltPicturesOf(*object));
+        // Asked of the first sub-scene only: the others' scene files need not define them.
+        if (s == nullptr || mOwnSubGames.empty() || s != mOwnSubGames.front())
+            continue;
+        for (const sSceneRow& row : RowsMadeLater()) {
+            ObjectDef def;
+            if (!s->mScene || !s->mScene->GetObjectDef(row.mDef, def, ObjectDef()) ||
+                def.mHitImage.empty())
+                continue;
+            sBuiltPictures pictures;
+            pictures.mHit = def.mHitImage;
+            built.back().mObjects.emplace(std::string(row.mParent) + "." + row.mName, pictures);
+        }
+    }
     TakeUseGamesBase::LoadOwnState(ar);
+    mPicturesTakenOnLoad = 0;
+    for (size_t i = 0; i < built.size() && i < GetSubGames().size(); ++i) {
+        sSubGame* s = GetSubGames()[i];
+        if (s == nullptr || !built[i].mRoot)
+            continue;
+        mPicturesTakenOnLoad += AdoptTodaysPictures(s->mScene, *built[i].mRoot);
+        for (const std::shared_ptr<BaseObject>& object : s->mObjects)
+            if (object)
+                if (const auto it = built[i].mObjects.find(object->GetParentPath() + "." + object->GetName());
+                    it != built[i].mObjects.end())
+                    mPicturesTakenOnLoad += AdoptTodaysPictures(*object, it->second) ? 1 : 0;
+    }
     for (HOSubgame* search : mSearches)
         search->ResumeAfterLoad();
 }

@@ -26,6 +26,7 @@
 
 namespace Mivo {
 
+class Clip;
 class Cutscene;
 class HOSubgame;
 class Item;
@@ -260,6 +261,8 @@ public:
     CommandPtr ShowMessageLater(const std::string& textId, float delay);
 
     bool IsLeaving() const { return mLeaving; }
+    // How many clips and objects the last load gave today's pictures (a save of an earlier build's).
+    int GetPicturesTakenOnLoad() const { return mPicturesTakenOnLoad; }
     const std::shared_ptr<GamesBase>& GetNextLocation() const { return mNextLocation; }
     const std::shared_ptr<Scene>& GetCriticalMoments() const { return mCriticalMoments; }
     const std::vector<sSubGame*>& GetOwnSubGames() const { return mOwnSubGames; }
@@ -462,6 +465,9 @@ protected:
     virtual void ReadState(boost::archive::binary_iarchive& /*ar*/) {}
     // After the own fields were read: what the class derives from them.
     virtual void AfterRead() {}
+    // The objects of the first sub-scene that the class makes later in the story rather than in its build: a load
+    // gives them their definitions' hit pictures where a save of an earlier build named none.
+    virtual std::vector<sSceneRow> RowsMadeLater() const { return {}; }
 
     // "_root.Menu", the inventory's and the items' clips (the description's) and "_root.Picked" of the
     // sub-scene's scene hold the HUD, the inventory, its items container and the carried item.
@@ -472,6 +478,9 @@ protected:
     std::vector<sSubGame*> mOwnSubGames;
     std::vector<HOSubgame*> mSearches;
     std::shared_ptr<Scene> mCriticalMoments;
+    // A copy of each own sub-scene's scene as its file gave it, for the loads of saves of earlier builds.
+    std::vector<std::shared_ptr<Clip>> mSceneFileRoots;
+    int mPicturesTakenOnLoad = 0;
 
 private:
     using SlotHandler = std::function<void(ItemSlot&, std::shared_ptr<Item>&, bool)>;

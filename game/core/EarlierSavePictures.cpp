@@ -1,0 +1,178 @@
+// The pictures of a scene read from an earlier build's save brought to today's: the built scene's clips the save
+// lacks, and the built scene's pictures where the save names retired ones.
+#include "game/core/EarlierSavePictures.h"
+
+#include "game/core/BaseObject.h"
+#include "game/core/Item.h"
+#include "scene/Clip.h"
+#include "scene/Fader.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
+
+#include <set>
+#include <unordered_set>
+
+namespace Mivo {
+
+namespace {
+
+// Placeholders redrawn under new ids; the scenes and objects of today's build show the new ones in their places.
+const char* const kRetiredPictures[] = {
+    // D's axes, faces and skeleton: their words now on a plate along the top, over a filled hit picture.
+    "IMAGE_D1_FIND_SMALLAXIS", "IMAGE_D1_FIND_AXIS", "IMAGE_D2_FIND_FACENORMAL", "IMAGE_D2_FIND_FACE1",
+    "IMAGE_D2_FIND_FACE2", "IMAGE_D2_FIND_SKELETON",
+    // D3's buttons each show their own number, lit too.
+    "IMAGE_D3_BUTTON", "IMAGE_D3_BUTTON_ON",
+    // F's chest stands inside an outline.
+    "IMAGE_MF_FIND_F1CHEST",
+    // H's gems each carry their kind's words.
+    "IMAGE_MH_GEM", "IMAGE_MH_GEM_ICON",
+    // I's plank behind the bridge.
+    "IMAGE_I2_FIND_PLANKTRIGG",
+    // L's fence is a ring round the doors, and the doormat's other side carries its words.
+    "IMAGE_L_GRILL", "IMAGE_L_MAT2",
+};
+
+std::string PictureOf(const std::shared_ptr<TClipContent>& content)
+{
+    if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(content))
+        return image->GetResourceId();
+    if (const auto fader = std::dynamic_pointer_cast<TFader>(content))
+        return fader->GetImageId();
+    return std::string();
+}
+
+// Only pictures are grafted: clips that objects, widgets or particles draw in belong to what the save restores.
+bool OnlyPictures(const ClipBase& clip)
+{
+    const std::shared_ptr<TClipContent> content = clip.GetContent();
+    if (content && !std::dynamic_pointer_cast<TImageExRenderable>(content) && !std::dynamic_pointer_cast<TFader>(content))
+        return false;
+    for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
+        if (child && !OnlyPictures(*child))
+            return false;
+    return true;
+}
+
+void CollectPictures(const ClipBase& clip, std::set<std::string>& ids)
+{
+    const std::string id = PictureOf(clip.GetContent());
+    if (!id.empty())
+        ids.insert(id);
+    for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
+        if (child)
+            CollectPictures(*child, ids);
+}
+
+std::shared_ptr<ClipBase> ChildNamed(const ClipBase& clip, const std::string& name)
+{
+    for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
+        if (child && child->GetName() == name)
+            return child;
+    return nullptr;
+}
+
+int AdoptClip(ClipBase& saved, const ClipBase& built, const std::shared_ptr<Scene>& scene)
+{
+    int changed = 0;
+    const std::shared_ptr<TClipContent> builtContent = built.GetContent();
+    const std::string builtId = PictureOf(builtContent);
+    if (IsRetiredPicture(PictureOf(saved.GetContent())) && !builtId.empty()) {
+        if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(saved.GetContent()))
+            image->SetImage(builtId);
+        else if (const auto fader = std::dynamic_pointer_cast<TFader>(saved.GetContent()))
+            fader->SetImage(builtId);
+        ++changed;
+    }
+
+    std::set<std::string> grafted;
+    std::shared_ptr<ClipBase> previous;
+    for (const std::shared_ptr<ClipBase>& child : built.GetChildren()) {
+        // Unnamed clips cannot be told apart, and the scene files name every clip they hold.
+        if (!child || child->GetName().empty())
+            continue;
+        if (const std::shared_ptr<ClipBase> own = ChildNamed(saved, child->GetName())) {
+            changed += AdoptClip(*own, *child, scene);
+            previous = own;
+            continue;
+        }
+        if (!OnlyPictures(*child))
+            continue;
+        // In the built order, after the sibling before it.
+        const std::shared_ptr<Clip> copy = child->Clone();
+        copy->SetSceneOfTree(scene);
+        const bool placed = previous                       ? saved.InsertChildAfter(previous, copy)
+                            : !saved.GetChildren().empty() ? saved.InsertChildBefore(saved.GetChildren().front(), copy)
+                                                           : saved.AddChild(copy);
+        if (!placed)
+            continue;
+        previous = copy;
+        CollectPictures(*copy, grafted);
+        ++changed;
+    }
+    // The picture moved into a child clip that the save lacked: drawn there, not twice.
+    const std::string savedId = PictureOf(saved.GetContent());
+    if (builtId.empty() && !builtContent && !savedId.empty() && grafted.count(savedId) != 0) {
+        saved.SetContent(nullptr);
+        ++changed;
+    }
+    return changed;
+}
+
+} // namespace
+
+bool IsRetiredPicture(const std::string& id)
+{
+    static const std::unordered_set<std::string> retired(std::begin(kRetiredPictures), std::end(kRetiredPictures));
+    return !id.empty() && retired.count(id) != 0;
+}
+
+int AdoptTodaysPictures(const std::shared_ptr<Scene>& saved, const ClipBase& builtRoot)
+{
+    if (!saved || !saved->GetRoot() || saved->GetRoot().get() == &builtRoot)
+        return 0;
+    return AdoptClip(*saved->GetRoot(), builtRoot, saved);
+}
+
+sBuiltPictures BuiltPicturesOf(const BaseObject& object)
+{
+    sBuiltPictures pictures;
+    if (const std::shared_ptr<ButtonEx> button = object.GetButton())
+        pictures.mHit = button->mButtonImageId;
+    if (const auto item = dynamic_cast<const Item*>(&object)) {
+        pictures.mPlaced = item->GetPlacedImage() ? item->GetPlacedImage()->GetResourceId() : std::string();
+        pictures.mIcon = item->GetIconImage() ? item->GetIconImage()->GetResourceId() : std::string();
+        pictures.mScene = item->GetSceneImage() ? item->GetSceneImage()->GetResourceId() : std::string();
+    }
+    return pictures;
+}
+
+bool AdoptTodaysPictures(BaseObject& saved, const sBuiltPictures& built)
+{
+    const std::shared_ptr<ButtonEx> button = saved.GetButton();
+    bool changed = false;
+    if (const auto item = dynamic_cast<Item*>(&saved)) {
+        for (const auto& [image, id] : {std::make_pair(item->GetPlacedImage(), built.mPlaced),
+                                        std::make_pair(item->GetIconImage(), built.mIcon),
+                                        std::make_pair(item->GetSceneImage(), built.mScene)})
+            if (image && IsRetiredPicture(image->GetResourceId()) && !id.empty()) {
+                image->SetImage(id);
+                changed = true;
+            }
+        // An item is pressed where its present picture is drawn.
+        if (button && IsRetiredPicture(button->mButtonImageId) && item->GetImage()) {
+            saved.SetImage(item->GetImage()->GetResourceId(), false);
+            changed = true;
+        }
+        return changed;
+    }
+    if (!button || built.mHit.empty() || button->mButtonImageId == built.mHit)
+        return false;
+    if (!button->mButtonImageId.empty() && !IsRetiredPicture(button->mButtonImageId))
+        return false;
+    saved.SetImage(built.mHit, false);
+    return true;
+}
+
+} // namespace Mivo
