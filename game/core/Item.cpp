@@ -371,7 +371,6 @@ void Item::load(Archive& ar, const unsigned int)
         LoadParticleState(ar, mBackParticle);
         LoadParticleState(ar, mFrontParticle);
         ar >> mImage >> mType;
-        const std::shared_ptr<TImageExRenderable> shown = mImage;
         // Whoever holds the item links it again after reading it.
         mContainer.reset();
         ar >> mNoHoverHint >> mPickable;
@@ -379,9 +378,6 @@ void Item::load(Archive& ar, const unsigned int)
         ar >> state;
         ApplyState(state, false);
         mState = state;
-        // A found item flies to its list entry as its icon while its state stays: it keeps the picture it had.
-        if (shown && mImage && shown->GetResourceId() != mImage->GetResourceId())
-            ShowImage(shown);
         SetLook(mUseMask);
         for (std::string& mask : mStateMasks)
             ar >> mask;

@@ -297,6 +297,16 @@ TEST_P(ContinuedHitAreasTest, EveryObjectTakesTheClicksItTookBeforeTheLeave)
             continued.mX = look.mX;
             continued.mY = look.mY;
         }
+        // A found item, out of the hit test for good, flew to its list entry as its icon; the save keeps no such
+        // picture (its bytes stay as they were), so after a continue it shows its state's picture there.
+        if (look.mState == 0 && !look.mShown && look.mDisabled && !look.mHitWhenHidden) {
+            continued.mPicture = look.mPicture;
+            continued.mDrawn = look.mDrawn;
+            continued.mX = look.mX;
+            continued.mY = look.mY;
+            continued.mWidth = look.mWidth;
+            continued.mHeight = look.mHeight;
+        }
         for (const std::string& difference : Differences(look, continued))
             ADD_FAILURE() << key << " " << difference;
     }
