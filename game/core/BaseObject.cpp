@@ -516,7 +516,8 @@ void BaseObject::load(Archive& ar, const unsigned int)
             if (built && mButton) {
                 mButton->SetDisabled(disabled);
                 mButton->SetOverCursor(overCursor);
-                mButton->SetUseHitMask(mUseMask);
+                // The picture's own hit mask (an active object's) stays on: the saved flag only adds to it.
+                mButton->SetUseHitMask(mUseMask || mButton->mUseHitMask);
                 // A hidden object stays out of the hit test, as it was saved.
                 mButton->SetHitTestWhenHidden(mShown);
             }

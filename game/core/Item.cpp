@@ -128,9 +128,9 @@ void Item::ChangeState(int state)
     SetLook(state == StateInScene || (state == StateInSlot && !mStateMasks[3].empty()));
 }
 
-void Item::ApplyState(int state, bool moveBetweenSpaces)
+void Item::ShowImage(const std::shared_ptr<TImageExRenderable>& image)
 {
-    mImage = ImageOfState(state);
+    mImage = image;
     if (mImage && mImage->GetImage() != nullptr) {
         mWidth = mImage->GetWidth();
         mHeight = mImage->GetHeight();
@@ -138,6 +138,11 @@ void Item::ApplyState(int state, bool moveBetweenSpaces)
     UpdateButtonRect();
     if (mButton)
         mButton->mButtonImageId = mImage ? mImage->GetResourceId() : std::string();
+}
+
+void Item::ApplyState(int state, bool moveBetweenSpaces)
+{
+    ShowImage(ImageOfState(state));
 
     const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
     if (IsScreenState(state) && !IsScreenState(mState)) {
@@ -376,6 +381,11 @@ void Item::load(Archive& ar, const unsigned int)
         SetLook(mUseMask);
         for (std::string& mask : mStateMasks)
             ar >> mask;
+        // The hit shape a built item has: its scene picture's, or the mask of its state once the masks are read.
+        if (mButton && mSceneImage)
+            mButton->SetHitMaskImage(mSceneImage->GetResourceId());
+        if (mState >= 0 && mState < 4)
+            SetMaskImage(mStateMasks[static_cast<size_t>(mState)]);
         ar >> mPickSound >> mDropSound >> mGatherSound >> mScale >> mScale2 >> mColor;
         nsFunctionInfo::LoadFunction(ar, mOnUsed);
         CheckArchiveGuard(ar);

@@ -75,6 +75,8 @@ public:
     // Image, size and button of a state; with moveBetweenSpaces the position is mapped between the zoomed
     // scene and the screen when the item enters or leaves the inventory's space.
     void ApplyState(int state, bool moveBetweenSpaces);
+    // The picture drawn, sizing the item and naming its button's picture; the state stays.
+    void ShowImage(const std::shared_ptr<TImageExRenderable>& image);
     void SetStateMask(int index, const std::string& imageId);
     void UseIconImage();
     void SetFrontParticle(const std::string& id);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,7 +199,8 @@ protected:
         ASSERT_TRUE(InInventory(location, name)) << name << " picked up at " << at.x << ", " << at.y;
     }
 
-    // A click on the item's inventory cell takes it; a click on the clip uses it there.
+    // A click on the item's inventory cell takes it; a click on the clip uses it there, or, when the clip's object
+    // does not cover its own middle (a ring, an outline), where the object's button is hit.
     void UseItemOn(TLocationBase& location, const std::string& name, const std::string& clipPath)
     {
         const std::shared_ptr<Item> item = FindItem(location, name);
@@ -210,7 +212,12 @@ protected:
         }
         const std::shared_ptr<ClipBase> clip = location.GetCurrentSubGame()->mScene->GetClip(clipPath);
         ASSERT_NE(clip, nullptr) << clipPath;
-        const MivoVector2 at = clip->GetTranslationAbsolute();
+        MivoVector2 at = clip->GetTranslationAbsolute();
+        const std::string objectName = clipPath.substr(clipPath.rfind('.') + 1);
+        if (const BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, objectName)))
+            if (object->GetButton() && !object->CoversPoint(at.x, at.y))
+                if (const std::optional<TPoint<int>> hit = this->HitPointOf(*object->GetButton()))
+                    at = MivoVector2(static_cast<float>(hit->mX), static_cast<float>(hit->mY));
         this->Click(at.x, at.y);
         this->RunFor(0.5f);
     }

@@ -345,6 +345,15 @@ private:
     // The frames of the notebook's animation strips.
     static constexpr int kNoteFrames = 4;
 
+    // Two objects of one place seen by one picture (G2's planks, which become the raft's edge): one thing to a
+    // player, whichever of them is live takes its clicks.
+    bool OnePicture(Widget& a, Widget& b)
+    {
+        const std::string picture = this->Pictures().OwnPicture(a);
+        return !picture.empty() && picture == this->Pictures().OwnPicture(b) && a.GetAbsPos() == b.GetAbsPos() &&
+               a.mWidth == b.mWidth && a.mHeight == b.mHeight;
+    }
+
     static std::string Where(Widget& widget)
     {
         const TPoint<int> corner = widget.GetAbsPos();
@@ -659,7 +668,7 @@ private:
             if (ObjectOf(*thing) == nullptr || !ShownInFrame(*thing, frame))
                 continue;
             for (Widget* other : things)
-                if (other != thing && ObjectOf(*other) != nullptr && !other->mDisabled)
+                if (other != thing && ObjectOf(*other) != nullptr && !other->mDisabled && !OnePicture(*thing, *other))
                     if (const int wrong = ClicksGoingElsewhere(*thing, *other, *manager, frame, underPointer);
                         wrong > kCoveredPoints)
                         found.push_back("a click on the picture of " + NameOf(*thing) + " at " + Where(*thing) +
@@ -853,9 +862,6 @@ private:
             // The hidden matching board: a lid as it opens shows its hole and face under it, taken for covered words.
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_BACKGROUND_HOLE", "GOLDEN_PLATE"},
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_FACE", "GOLDEN_PLATE"},
-            // L1: the doors, unlocked, stand closed for a moment before they open, and a click on them then goes to
-            // the fence, which takes its whole place.
-            {"TLocationL", "\"L1Doors\"", "\"L1Fence\""},
             // Seen since the check counts what a slot draws: E1's rock set on the button lies under the button's
             // outline and over the table's words; a figure set into a G1 hollow lies under the hollow's picture.
             {"TLocationE", "IMAGE_E1_FIND_E1BUTTON", "IMAGE_E_BETTERROCK_TEX"},

@@ -245,6 +245,22 @@ protected:
         return RunMarkedSteps(script, first, ends[0], {});
     }
 
+    // Plays NAME.script up to its first step of the verb ("quit-and-continue") and stops before it: the game as the
+    // player leaves it there. No log is compared. False (a failure added) when the script has no such step or a step
+    // before it fails.
+    bool PlayWalkthroughBefore(const std::string& name, const std::string& verb)
+    {
+        sWalkthroughScript script;
+        std::vector<size_t> none;
+        if (!ReadMarkedScript(name, {}, script, none))
+            return false;
+        for (size_t i = 0; i < script.mSteps.size(); ++i)
+            if (script.mSteps[i].mVerb == verb)
+                return RunMarkedSteps(script, 0, i, {});
+        ADD_FAILURE() << name << ": no step " << verb;
+        return false;
+    }
+
     // Plays NAME.script from the mark FROM up to the mark TO: for a game that stands where FROM does by other means
     // (a save continued) and is to be brought where TO does. No log is compared. False (a failure added) as
     // PlayWalkthroughTo.

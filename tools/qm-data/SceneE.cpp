@@ -139,8 +139,8 @@ constexpr sRowPlace kE1TablePlaces[] = {
     {ERows::E1Table, 512, 490, 220, 80},
 };
 static_assert(PlacesEachRow(kE1TablePlaces, ERows::kE1TableCount), "an E1 table row without a place");
-// On the table's edge, above the table's own words.
-constexpr sRowPlace kE1ButtonPlace = {0, 512, 430, 50, 30};
+// Just above the table's edge and below the lianas' words: the edge's line is the table's to click wherever it shows.
+constexpr sRowPlace kE1ButtonPlace = {0, 512, 424, 50, 30};
 // The lianas over the button reach down to the table's top edge, not over it.
 constexpr int kE1LianasHeight = 50;
 constexpr sRowPlace kE1TablePlace = kE1TablePlaces[3];

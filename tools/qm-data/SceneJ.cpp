@@ -28,6 +28,12 @@ std::string N(int n)
     return std::to_string(n);
 }
 
+// What takes the gate's clicks: its whole place.
+std::string GateHitPicture()
+{
+    return std::string(kJGateOutline) + "_HIT";
+}
+
 LocationGroup Pictures()
 {
     LocationGroup group{kGroup, "locations/J", "", {}, {Snd::SND_MJ_PIECE_OK, kPick, kDrop}};
@@ -37,7 +43,10 @@ LocationGroup Pictures()
     p.push_back({"IMAGE_J_STATUE", 80, 120, Shape::Rectangle});
     p.push_back({kJGatePicture, 160, 200, Shape::Frame, false, kJGateColour});
     p.push_back({"IMAGE_J_GATE_CLOSED", 160, 200, Shape::Rectangle});
+    // The gate's outline, named on a plate along its top; its hit picture is the same filled, as the gate's colour
+    // fills its middle, where a player clicks. (The open outline is drawn by saves of earlier builds only.)
     AddFoundOutline(p, "J", JRows::kJ1[JRows::J1Gate].mDef, 160, 200);
+    AddTopOutline(p, kJGateOutline, GateHitPicture(), 160, 200, "Gate");
     for (int n = JRows::kReliefs.mFirst; n <= JRows::kReliefs.mLast; ++n)
         AddFoundOutline(p, "J", FamilyDef(JRows::kReliefs, n), 120, 80);
     p.push_back({"IMAGE_J_TRACE", 60, 60, Shape::Diamond});
@@ -113,8 +122,7 @@ SceneWriter Courtyard()
                        FoundPictureId("J", FamilyDef(reliefs, n)));
     for (const sRowPlace& place : kJ1Places)
         FoundObjectDef(scene, JRows::kJ1[place.mRow].mDef, place.mWidth, place.mHeight, place.mHint,
-                       place.mRow == JRows::J1Gate ? FoundPictureId("J", JRows::kJ1[place.mRow].mDef)
-                                                   : std::string("IMAGE_J_TRACE"));
+                       place.mRow == JRows::J1Gate ? GateHitPicture() : std::string("IMAGE_J_TRACE"));
     for (int n = statues.mFirst; n <= statues.mLast; ++n)
         FoundObjectDef(scene, FamilyDef(statues, n), 80, 120, JTexts::kStatueHint.mId, "IMAGE_J_STATUE");
     LocationItemDef(scene, ItemRows::kMachete.mDef, "IMAGE_J_MACHETE", kPick, kDrop, JTexts::kMacheteHint.mId);
@@ -158,8 +166,7 @@ SceneWriter Courtyard()
     // The gate's outline and name over its pictures, which change under it.
     for (const sRowPlace& place : kJ1Places)
         if (place.mRow == JRows::J1Gate)
-            FoundObjectClip(scene, JRows::kJ1[place.mRow].mName, place.mX, place.mY,
-                            FoundPictureId("J", JRows::kJ1[place.mRow].mDef));
+            FoundObjectClip(scene, JRows::kJ1[place.mRow].mName, place.mX, place.mY, kJGateOutline);
         else
             Clip(scene, JRows::kJ1[place.mRow].mName, place.mX, place.mY);
     Clip(scene, "Mini1", kJGateX, kJGateY - 60);

@@ -33,6 +33,8 @@ constexpr int kJSearchElements = 5;
 
 // The picture of the gate that comes at the tenth piece, flat in its colour.
 constexpr const char* kJGatePicture = "IMAGE_J_GATE";
+// The gate's outline and name, drawn over its pictures.
+constexpr const char* kJGateOutline = "IMAGE_J_GATE_OUTLINE";
 constexpr uint32_t kJGateColour = 0xFF20C0A0u;
 
 bool AddLocationJ(ManifestWriter& manifest, DataFolder& out, std::string* error);

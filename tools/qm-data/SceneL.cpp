@@ -28,7 +28,7 @@ std::string N(int n)
     return std::to_string(n);
 }
 
-// What takes the fence's clicks and items: its whole place.
+// What takes the fence's clicks and items: its ring, as drawn; the doors in its middle take their own.
 std::string FenceHitPicture()
 {
     return std::string(kLFenceRing) + "_HIT";
@@ -88,10 +88,10 @@ LocationGroup Pictures()
         p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true});
     AddFoundOutline(p, "L", LRows::kL1[LRows::L1Fence].mDef, 140, 260);
     // The fence: a broad ring round the doorway, its words on a plate below the doors, clear of them. Its middle
-    // shows the doors and the inner door; the pincers take to the whole fence, middle and all, as before.
+    // shows the doors and the inner door, and a click or an item there goes to them: the hit picture is the ring.
     AddTopOutline(p, kLFenceRing, FenceHitPicture(), kLFenceWidth, kLFenceHeight, "Fence", true);
     for (LocationPicture& ring : p)
-        if (ring.mId == kLFenceRing) {
+        if (ring.mId == kLFenceRing || ring.mId == FenceHitPicture()) {
             ring.mFilled = true;
             ring.mClearAreas.push_back({(kLFenceWidth - 140) / 2, (kLFenceHeight - 260) / 2, 140, 260});
         }
