@@ -30,6 +30,8 @@ const char* const kRetiredPictures[] = {
     "IMAGE_MH_GEM", "IMAGE_MH_GEM_ICON",
     // I's plank behind the bridge.
     "IMAGE_I2_FIND_PLANKTRIGG",
+    // J's gate is an outline over a filled hit picture.
+    "IMAGE_J_FIND_J1GATE",
     // L's fence is a ring round the doors, and the doormat's other side carries its words.
     "IMAGE_L_GRILL", "IMAGE_L_MAT2",
 };
