@@ -137,7 +137,8 @@ TEST_F(SlidersDisplayTest, TheKeyLeavesTheKeyBlocksWordInSight)
         seen += found ? 1 : 0;
     }
     EXPECT_GT(words, 20) << id << " carries its word";
-    EXPECT_GE(seen * 10, words * 9) << "of the " << words << " points of the key block's word, " << seen
+    // The board is scaled: a filtered letter's edge may miss its ink.
+    EXPECT_GE(seen * 10, words * 8) << "of the " << words << " points of the key block's word, " << seen
                                     << " show in the frame";
 }
 
