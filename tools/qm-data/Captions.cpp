@@ -272,8 +272,9 @@ PixelBuffer PortraitPicture(int width, int height, Shape shape, const std::strin
     constexpr int kPortraitFoot = 768 - 55;
     const int notchWidth = kHudQuestionX + 28 + 2 - kPortraitLeft;
     const int notchHeight = kPortraitFoot - (kHudBarY - 28) + 2;
+    // Its outline stays whole, a line only: the atlas tells a turned picture by its corners.
     if (notchWidth > 0 && notchHeight > 0)
-        picture.FillRect(0, height - notchHeight, notchWidth, notchHeight, 0);
+        picture.FillRect(1, height - notchHeight, notchWidth - 1, notchHeight - 1, 0);
     return picture;
 }
 
