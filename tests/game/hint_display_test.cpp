@@ -107,14 +107,22 @@ TEST_F(HintDisplayTest, APanelDarkensTheWholeFrameAndShowsThePortrait)
     EXPECT_TRUE(IsGrey(5, 5, 89, 12)) << std::hex << *FramePixel(5, 5);
     EXPECT_TRUE(IsGrey(1018, 762, 89, 12)) << std::hex << *FramePixel(1018, 762);
     EXPECT_TRUE(IsGrey(60, 500, 89, 12));
-    // The portrait, 110 x 220, at (100, 768 - 220 - 55), in colours of its own; beside it the dimmed scene.
-    const int top = 768 - 220 - 55;
-    for (int y : {top + 30, top + 110, top + 200}) {
+    // The portrait, 110 x 190, at (100, 768 - 190 - 55), in colours of its own; beside it the dimmed scene.
+    constexpr int kHeight = 190;
+    const int top = 768 - kHeight - 55;
+    for (int y : {top + 30, top + 110, top + 160}) {
         EXPECT_FALSE(IsGrey(104, y, 89, 12)) << y;
         EXPECT_FALSE(IsGrey(104, y, 255, 8)) << y;
     }
-    EXPECT_TRUE(IsGrey(104, top - 20, 89, 12)) << "above the portrait";
     EXPECT_TRUE(IsGrey(240, top + 110, 89, 12)) << "beside the portrait";
+    // She once covered the HUD's words: "Hint ready" (its letters down to about y 520, from x 25 to 141) lies above
+    // her, and her lower left corner stays clear over the "How to play" button (its right edge at 130, its top at
+    // 690).
+    for (const int x : {104, 130})
+        EXPECT_TRUE(IsGrey(x, 518, 89, 12)) << "over the Hint ready caption at " << x;
+    for (const int x : {104, 126})
+        for (const int y : {top + kHeight - 20, top + kHeight - 2})
+            EXPECT_TRUE(IsGrey(x, y, 89, 12)) << "over the question button at " << x << ", " << y;
 }
 
 } // namespace

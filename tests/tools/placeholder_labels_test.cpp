@@ -32,7 +32,10 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/PixelFont.h"
+#include "tools/qm-data/SceneD.h"
+#include "tools/qm-data/SceneE.h"
 #include "tools/qm-data/SceneF.h"
+#include "tools/qm-data/SceneI.h"
 #include "tools/qm-data/SceneK.h"
 #include "tools/qm-data/Scenes.h"
 #include "game/locations/LocationFRows.h"
@@ -389,6 +392,69 @@ TEST(PlaceholderLabels, ASearchObjectSaysItsListEntry)
 } // namespace
 
 namespace {
+
+// A player reads what a thing is for from the words on it: the minigame pointers of D, F and I showed a bare
+// triangle (I's the only way into its board) while the camp's say "Look", E's rocks read "Rock 01" and "Rock 02"
+// while their texts say "A rock." and "Another rock.", and E's peeking animals were bare discs.
+TEST(PlaceholderLabels, PointersAndRocksSayTheGamesWords)
+{
+    const std::map<std::string, std::string> words = LocationPictureWords();
+    LocationPictureWords().clear();
+    DataFolder out;
+    ManifestWriter manifest;
+    std::string error;
+    using Adder = bool (*)(ManifestWriter&, DataFolder&, std::string*);
+    for (const Adder add : {Adder(AddLocationD), Adder(AddLocationE), Adder(AddLocationF), Adder(AddLocationI),
+                            Adder(AddLocationK)})
+        ASSERT_TRUE(add(manifest, out, &error)) << error;
+    int pointers = 0;
+    for (const auto& [id, said] : LocationPictureWords())
+        if (id.find("_PTR") != std::string::npos) {
+            ++pointers;
+            EXPECT_EQ(said, "Look") << id;
+        }
+    EXPECT_GE(pointers, 10);
+    const struct {
+        const char* mPrefix;
+        const char* mDef;
+        const char* mWords;
+    } rocks[] = {
+        {"E1", "E1Rock01Def", "Rock"},
+        {"E1", "E1Rock02Def", "Rock"},
+        {"E2", "E2Rock01Def", "Rock"},
+        {"E2", "E2Rock03Def", "Small rock"},
+    };
+    for (const auto& rock : rocks)
+        EXPECT_EQ(LocationPictureWords()[FoundPictureId(rock.mPrefix, rock.mDef)], rock.mWords) << rock.mDef;
+    // The heads that peek out in E1 and E2 were bare cyan discs.
+    EXPECT_EQ(LocationPictureWords()["IMAGE_E1_HEAD"], "Animal");
+    LocationPictureWords() = words;
+}
+
+// The trap board I opens showed bare circles and a long bar: each piece says what it is, in its lessons' words, and
+// keeps its colour in its middle.
+TEST(PlaceholderLabels, TheTrapsPiecesSayWhatTheyAre)
+{
+    const std::map<std::string, BoardWords> words = BoardPictureWords();
+    BoardPictureWords().clear();
+    DataFolder out;
+    ManifestWriter manifest;
+    std::string error;
+    ASSERT_TRUE(AddTrapMiniGame(manifest, out, &error)) << error;
+    const struct {
+        const char* mId;
+        const char* mWords;
+    } pieces[] = {
+        {"IMAGE_MINIGAME_TRAP_STATUE_1", "Statue"},   {"IMAGE_MINIGAME_TRAP_STATUE_2", "Rock"},
+        {"IMAGE_MINIGAME_TRAP_STATUE_3", "Obstacle"}, {"IMAGE_MINIGAME_TRAP_STATUE_4", "Fire"},
+        {"IMAGE_MINIGAME_TRAP_STATUE_5", "Crystal"},  {"IMAGE_MINIGAME_TRAP_STEP_ANIM", "Her"},
+        {"IMAGE_MINIGAME_TRAP_PUSH_ANIM", "Her"},     {"IMAGE_MINIGAME_TRAP_BOLT_1", "Lightning"},
+        {"IMAGE_MINIGAME_TRAP_BOLT_2", "Lightning"},
+    };
+    for (const auto& piece : pieces)
+        EXPECT_EQ(BoardPictureWords()[piece.mId].mWords, piece.mWords) << piece.mId;
+    BoardPictureWords() = words;
+}
 
 // K1's four bowls each give one essence, and only the fire opens the way on: each bowl says which essence it gives
 // (they read "Bowl 1" .. "Bowl 4", and a new player found the fire only by trying them one at a time).

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "tools/qm-data/GameAppData.h"
+#include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/Notebook.h"
 #include "tools/qm-data/PixelFont.h"
@@ -264,6 +265,16 @@ PixelBuffer PortraitPicture(int width, int height, Shape shape, const std::strin
     for (int side : {-1, 1})
         picture.FillRect(int(cx + side * rx * 0.4f) - 1, eyeY, 3, 3, line);
     picture.FillRect(int(cx) - 5, int(headY + ry * 0.5f), 10, 2, 0xFFA04040u);
+    // The game draws her with her left edge at x 100 and her foot 55 above the screen's bottom, over the right part
+    // of the HUD's "How to play" button (56 wide): that corner of the picture stays clear, so the button's words
+    // stay in sight while she speaks.
+    constexpr int kPortraitLeft = 100;
+    constexpr int kPortraitFoot = 768 - 55;
+    const int notchWidth = kHudQuestionX + 28 + 2 - kPortraitLeft;
+    const int notchHeight = kPortraitFoot - (kHudBarY - 28) + 2;
+    // Its outline stays whole, a line only: the atlas tells a turned picture by its corners.
+    if (notchWidth > 0 && notchHeight > 0)
+        picture.FillRect(1, height - notchHeight, notchWidth - 1, notchHeight - 1, 0);
     return picture;
 }
 

@@ -154,8 +154,9 @@ std::vector<ImageSpec> MainImages()
         {{"IMAGE_GUI_FRAME_BORDER_UPPER"}, "CommonGame1", "common/FrameBorderUpper", 64, 48, Shape::Rectangle, A,
          kCommonAtlas, 1},
         {{"IMAGE_HINTHOLE"}, "CommonGame1", "common/HintHole", 160, 160, Shape::SoftHole, A, kCommonAtlas, 1},
-        // The heroine beside a tutorial panel: in the lower left corner, leaving the scene in sight.
-        {{"IMAGE_GUI_KESA_FULL"}, "CommonGame1", "common/KesaFull", 110, 220, Shape::Rectangle, A, kCommonAtlas, 2,
+        // The heroine beside a tutorial panel: in the lower left corner, leaving the scene in sight. The game stands
+        // her foot 55 above the screen's bottom: no taller, so her head stays below the HUD's "Hint ready".
+        {{"IMAGE_GUI_KESA_FULL"}, "CommonGame1", "common/KesaFull", 110, kPortraitHeight, Shape::Rectangle, A, kCommonAtlas, 2,
          true},
 
         // Pictures with words on them live in the language archive.

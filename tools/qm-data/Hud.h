@@ -41,6 +41,12 @@ constexpr int kHudCornerTop = 484;
 constexpr int kHudBarTop = 668;
 
 // True when an area of the scene (its centre and size) lies clear of all that.
+// The heroine's portrait beside a tutorial panel: the game draws it with its left edge at x 100 and its foot 55
+// above the screen's bottom, so its height decides whether it covers the "Hint ready" caption above the compass
+// (its letters end about 20 below the caption's point, 22 once grown while it pops up).
+constexpr int kPortraitHeight = 190;
+static_assert(768 - 55 - kPortraitHeight >= kHudCompassY - 98 + 22, "the portrait over the Hint ready caption");
+
 constexpr bool ClearOfHud(int x, int y, int width, int height)
 {
     const int left = x - width / 2;

@@ -136,7 +136,7 @@ bool DrawnWithoutWords(const std::string& id)
         "IMAGE_A_BIRDS",      "IMAGE_D1_FIRE",      "IMAGE_D1_SHADOW",    "IMAGE_D1_TABLE",      "IMAGE_D2_BACKGROUND",
         "IMAGE_D2_DOORS_TOP", "IMAGE_D3_BACKGROUND", "IMAGE_D3_BUTTON_ON", "IMAGE_D3_CUBBY",     "IMAGE_D3_DOOR",
         "IMAGE_D_ARROW",      "IMAGE_D_ARROW_OVER", "IMAGE_D_MOMENT",     "IMAGE_E1_GATE",       "IMAGE_E1_BUTTON",
-        "IMAGE_E1_SIGN",      "IMAGE_E1_STONES",    "IMAGE_E1_ROOT",      "IMAGE_E1_HEAD",       "IMAGE_E1_MARK",
+        "IMAGE_E1_SIGN",      "IMAGE_E1_STONES",    "IMAGE_E1_ROOT",      "IMAGE_E1_MARK",
         "IMAGE_E2_MARK",      "IMAGE_E3_MARK",      "IMAGE_E4_MARK",      "IMAGE_E5_MARK",       "IMAGE_E2_BALANCE",
         "IMAGE_E2_ROPE",      "IMAGE_E2_ROOT",      "IMAGE_E3_STATUE",    "IMAGE_E3_TABLE",      "IMAGE_E4_SHELF",
         "IMAGE_E4_FIGURE",    "IMAGE_E_GLOW",       "IMAGE_E_MOMENT",     "IMAGE_MF_EYES_GLOW",  "IMAGE_MF_FISH",
@@ -149,7 +149,11 @@ bool DrawnWithoutWords(const std::string& id)
     for (const char* part : kScenery)
         if (id == part)
             return true;
-    // A pointer reads by its shape: the launcher or way its scene sets it on says what it leads to.
+    return false;
+}
+
+bool IsMinigamePointer(const std::string& id)
+{
     for (const std::string suffix : {"_PTR", "_PTR_OVER", "_PTR_SIDE", "_PTR_SIDE_OVER"})
         if (id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
             return true;
@@ -164,6 +168,11 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     bool atlasUsed = false;
     for (LocationPicture picture : group.mPictures) {
         const size_t cutBefore = CutLabels().size();
+        // A pointer says what a click on it does, as the camp's do: a shape alone was passed by.
+        if (picture.mLabel.empty() && IsMinigamePointer(picture.mId)) {
+            picture.mLabel = kPointerWords;
+            picture.mPlain = false;
+        }
         // The machete's name is a pixel wider than the 40-px item pictures: every place's machete is a little wider,
         // round rather than pointed, so it reads by the name the texts give it.
         if (picture.mLabel.empty() && !picture.mOutline && ShortName(picture.mId) == Upper(ItemRows::kMachete.mName)) {

@@ -71,9 +71,12 @@ struct LocationGroup {
 
 // Whether the picture is an item's icon, its picture in the inventory strip (its id ends in "_ICON").
 bool IsItemIcon(const std::string& id);
-// Whether a scene picture is drawn in its shape and colour only: a part of the scene an object's outline names, a
-// pointer, or a thing too small for a word.
+// Whether a scene picture is drawn in its shape and colour only: a part of the scene an object's outline names, or a
+// thing too small for a word.
 bool DrawnWithoutWords(const std::string& id);
+// What a minigame pointer says ("IMAGE_D_PTR", "IMAGE_MK_PTR_SIDE_OVER"), as the camp's do.
+constexpr const char* kPointerWords = "Look";
+bool IsMinigamePointer(const std::string& id);
 // The pictures (the label is the id without "IMAGE_") and the sounds of the group, declared in the manifest.
 bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationGroup& group, std::string* error);
 

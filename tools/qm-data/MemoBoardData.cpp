@@ -144,14 +144,16 @@ std::vector<sPicture> Pictures()
     // the machete by its name as everywhere); the slot an outline, so the crystal set into it shows inside,
     // with its name on a plate along its top, where the crystal leaves it in sight, and its middle filled with the
     // wall's colour, so it takes the press over all its place. The chink's name on a band along its top, so the
-    // crystal hidden in it shows below the name. The rest is scenery no click uses or a pointer that reads by its
-    // shape, drawn without words.
+    // crystal hidden in it shows below the name. A pointer says "Look", as everywhere. The rest is scenery no click
+    // uses, drawn without words.
     const std::pair<const char*, const char*> words[] = {
         {"IMAGE_C_COLUMN", "Column"}, {"IMAGE_C_CHINK", "Chink"},    {"IMAGE_C_EXIT", "Way on"},
         {"IMAGE_C_HIDDEN_CRYSTAL", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_LAY", "Crystal"},
         {"IMAGE_C_HIDDEN_CRYSTAL_ICON", "Crystal"}, {"IMAGE_C_HIDDEN_CRYSTAL_TEX", "Crystal"},
         {"IMAGE_C_SLOT", "Slot"}, {"IMAGE_ACCEPT_BUTTON", "Button"}, {"IMAGE_RESET_BUTTON", "RESET"},
         {"IMAGE_C_MACHETE", "Machete"}, {"IMAGE_C_MACHETE_ICON", "Machete"}, {"IMAGE_C_MACHETE_TEX", "Machete"},
+        {"IMAGE_C_PTR", kPointerWords}, {"IMAGE_C_PTR_OVER", kPointerWords}, {"IMAGE_C_PTR_SIDE", kPointerWords},
+        {"IMAGE_C_PTR_SIDE_OVER", kPointerWords},
     };
     for (const auto& shape : shapes) {
         std::string label;

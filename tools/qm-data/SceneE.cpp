@@ -139,6 +139,12 @@ constexpr sRowPlace kE1TablePlaces[] = {
     {ERows::E1Table, 512, 490, 220, 80},
 };
 static_assert(PlacesEachRow(kE1TablePlaces, ERows::kE1TableCount), "an E1 table row without a place");
+// The animal heads stand clear of the trees, the gates' pointers and the wall's signs, and rise 30 pixels when they
+// peek out (once half hidden behind the trees' plates).
+constexpr int kEHeadWidth = 64;
+constexpr int kEHeadHeight = 40;
+constexpr int kE1Heads[2][2] = {{70, 45}, {820, 60}};
+constexpr int kE2Heads[2][2] = {{110, 60}, {720, 60}};
 // Just above the table's edge and below the lianas' words: the edge's line is the table's to click wherever it shows.
 constexpr sRowPlace kE1ButtonPlace = {0, 512, 424, 50, 30};
 // The lianas over the button reach down to the table's top edge, not over it.
@@ -305,7 +311,12 @@ LocationGroup Group(int sub)
     auto& p = g.mPictures;
     // Each room by what its texts call it.
     static const char* const kRooms[] = {"Gates", "Well", "Statues", "Shelves", "Coloured stones"};
-    p.push_back({prefix + "BACKGROUND", 1024, 768, Shape::Rectangle, false, 0, kRooms[sub - 1]});
+    // Its name in the top-left corner: in the middle it lay on the plates of what stands there (E1's lianas).
+    LocationPicture background{prefix + "BACKGROUND", 1024, 768, Shape::Rectangle, false, ColourFor(kRooms[sub - 1]),
+                               kRooms[sub - 1]};
+    background.mOutline = true;
+    background.mPlateInCorner = true;
+    p.push_back(background);
     p.push_back({prefix + "MARK", 32, 32, Shape::Diamond, true});
     if (sub == 1) {
         p.push_back({"IMAGE_E_PTR", 64, 104, Shape::Arrow, true});
@@ -326,7 +337,8 @@ LocationGroup Group(int sub)
         p.push_back({"IMAGE_E1_STONES", 100, 60, Shape::Ellipse, true});
         p.push_back({"IMAGE_E1_BRANCH", 120, 30, Shape::Bar, true});
         p.push_back({"IMAGE_E1_ROOT", 160, 40, Shape::Bar, true});
-        p.push_back({"IMAGE_E1_HEAD", 50, 50, Shape::Ellipse, true});
+        // The animals that peek out now and then, in sight and by the word the texts use for them.
+        p.push_back({"IMAGE_E1_HEAD", kEHeadWidth, kEHeadHeight, Shape::Ellipse, true, 0, "Animal"});
         g.mSounds = {Snd::SND_COMMON_LIANAS_CUT, Snd::SND_COMMON_STONE_MOVE, Snd::SND_COMMON_BRANCH_FILL,
                      Snd::SND_COMMON_ROOT_CUT,   Snd::SND_COMMON_ROOT_CUT_LAST,
                      Snd::SND_COMMON_FRUIT_PICKUP, Snd::SND_COMMON_AXE, Snd::SND_E2_WATER, Snd::SND_E_ITEM_USED,
@@ -364,6 +376,15 @@ LocationGroup Group(int sub)
             AddFoundOutline(p, "E3", statue.mDef, 100, 180);
     if (sub == 1)
         NameFound(p, "E1", ERows::kE1[ERows::E1Fruits].mDef, "Fruit");
+    // The rocks by what their texts call them ("A rock.", "Another rock.", "A small rock."), not by their numbers.
+    if (sub == 1)
+        for (const int row : {ERows::E1Rock01, ERows::E1Rock02})
+            NameFound(p, "E1", ERows::kE1[row].mDef, "Rock");
+    if (sub == 2) {
+        for (const int row : {ERows::E2Rock01, ERows::E2Rock02})
+            NameFound(p, "E2", ERows::kE2[row].mDef, "Rock");
+        NameFound(p, "E2", ERows::kE2[ERows::E2Rock03].mDef, "Small rock");
+    }
     return g;
 }
 
@@ -461,7 +482,7 @@ SceneWriter E1()
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_E1_BACKGROUND", 512, 384);
     for (int i = 1; i <= 2; ++i)
-        Image(scene, "AnimalHead" + N(i), "IMAGE_E1_HEAD", i == 1 ? 130 : 900, 90);
+        Image(scene, "AnimalHead" + N(i), "IMAGE_E1_HEAD", kE1Heads[i - 1][0], kE1Heads[i - 1][1]);
     for (int i = 1; i <= 3; ++i) {
         const int x = 310 + 202 * (i - 1);
         Image(scene, "Gate" + N(i), "IMAGE_E1_GATE", x, i == 2 ? 200 : 250);
@@ -500,7 +521,7 @@ SceneWriter E2()
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_E2_BACKGROUND", 512, 384);
     for (int i = 1; i <= 2; ++i)
-        Image(scene, "AnimalHead" + N(i), "IMAGE_E1_HEAD", i == 1 ? 110 : 940, 100);
+        Image(scene, "AnimalHead" + N(i), "IMAGE_E1_HEAD", kE2Heads[i - 1][0], kE2Heads[i - 1][1]);
     for (int i = 1; i <= 4; ++i)
         Image(scene, "Balance" + N(i), "IMAGE_E2_BALANCE", 512, 380, i == 1);
     Image(scene, "Rope3", "IMAGE_E2_ROPE", 512, 320, false);

@@ -104,6 +104,8 @@ std::string PictureWords(const std::string& id)
     for (const auto& [picture, words] : kWords)
         if (id == picture || id == std::string(picture) + "_ICON" || id == std::string(picture) + "_TEX")
             return words;
+    if (IsMinigamePointer(id))
+        return kPointerWords;
     return id;
 }
 

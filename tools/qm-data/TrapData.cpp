@@ -53,6 +53,15 @@ PixelBuffer Disc(int size, uint32_t argb)
     return picture;
 }
 
+// A piece's disc with its name below the middle, where the disc's own colour stays in sight at its centre: the
+// player tells her, the statues, the rocks and the crystals apart by their words.
+PixelBuffer SaidDisc(const char* id, int size, uint32_t argb, const std::string& words)
+{
+    PixelBuffer picture = Disc(size, argb);
+    DrawCaption(picture, {NoteBoardWords({"Trap"}, id, words), size / 2, size / 2 + 4, size * 2 / 3, 1});
+    return picture;
+}
+
 struct Picture {
     const char* mId;
     const char* mFile;
@@ -60,8 +69,8 @@ struct Picture {
     int mPage; // 0: its own file
 };
 
-// The trap's words are its lessons': the arrows beside her and the lever. The bolts, the hand over a stuck statue,
-// the glow and the stage lights' poles are scenery no click uses.
+// The trap's words are its lessons': the arrows beside her, the lever and the lightning between two crystals. The
+// hand over a stuck statue, the glow and the stage lights' poles are scenery no click uses.
 PixelBuffer Said(const char* id, int width, int height, Shape shape, const std::string& words = std::string())
 {
     return PaintBoardPicture({"Trap"}, id, width, height, shape, words);
@@ -88,15 +97,15 @@ std::vector<Picture> Pictures()
         {"IMAGE_MINIGAME_TRAP_BLOCK_WHITE", "BlockWhite", PixelBuffer(kTile, kTile, kBlockWhite), 1},
         {"IMAGE_MINIGAME_TRAP_END_RED", "EndRed", PixelBuffer(kTile, kTile, kEndRed), 1},
         {"IMAGE_MINIGAME_TRAP_END_WHITE", "EndWhite", PixelBuffer(kTile, kTile, kEndWhite), 1},
-        {"IMAGE_MINIGAME_TRAP_STATUE_1", "Statue1", Disc(kTile, kStatueSmall), 1},
-        {"IMAGE_MINIGAME_TRAP_STATUE_2", "Statue2", Disc(kTile, kStatueRock), 1},
-        {"IMAGE_MINIGAME_TRAP_STATUE_3", "Statue3", Disc(kTile, kObstacle), 1},
-        {"IMAGE_MINIGAME_TRAP_STATUE_4", "Statue4", Disc(kTile, kStatueFire), 1},
-        {"IMAGE_MINIGAME_TRAP_STATUE_5", "Statue5", Disc(kTile, kCrystal), 1},
-        {"IMAGE_MINIGAME_TRAP_STEP_ANIM", "StepAnim", Disc(kTile, kHeroine), 2},
-        {"IMAGE_MINIGAME_TRAP_PUSH_ANIM", "PushAnim", Disc(kTile, kHeroine), 2},
-        {"IMAGE_MINIGAME_TRAP_BOLT_1", "Bolt1", Said("IMAGE_MINIGAME_TRAP_BOLT_1", 128, 16, Shape::Bar), 2},
-        {"IMAGE_MINIGAME_TRAP_BOLT_2", "Bolt2", Said("IMAGE_MINIGAME_TRAP_BOLT_2", 128, 16, Shape::Bar), 2},
+        {"IMAGE_MINIGAME_TRAP_STATUE_1", "Statue1", SaidDisc("IMAGE_MINIGAME_TRAP_STATUE_1", kTile, kStatueSmall, "Statue"), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_2", "Statue2", SaidDisc("IMAGE_MINIGAME_TRAP_STATUE_2", kTile, kStatueRock, "Rock"), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_3", "Statue3", SaidDisc("IMAGE_MINIGAME_TRAP_STATUE_3", kTile, kObstacle, "Obstacle"), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_4", "Statue4", SaidDisc("IMAGE_MINIGAME_TRAP_STATUE_4", kTile, kStatueFire, "Fire"), 1},
+        {"IMAGE_MINIGAME_TRAP_STATUE_5", "Statue5", SaidDisc("IMAGE_MINIGAME_TRAP_STATUE_5", kTile, kCrystal, "Crystal"), 1},
+        {"IMAGE_MINIGAME_TRAP_STEP_ANIM", "StepAnim", SaidDisc("IMAGE_MINIGAME_TRAP_STEP_ANIM", kTile, kHeroine, "Her"), 2},
+        {"IMAGE_MINIGAME_TRAP_PUSH_ANIM", "PushAnim", SaidDisc("IMAGE_MINIGAME_TRAP_PUSH_ANIM", kTile, kHeroine, "Her"), 2},
+        {"IMAGE_MINIGAME_TRAP_BOLT_1", "Bolt1", Said("IMAGE_MINIGAME_TRAP_BOLT_1", 128, 16, Shape::Bar, "Lightning"), 2},
+        {"IMAGE_MINIGAME_TRAP_BOLT_2", "Bolt2", Said("IMAGE_MINIGAME_TRAP_BOLT_2", 128, 16, Shape::Bar, "Lightning"), 2},
         {"IMAGE_MINIGAME_TRAP_HAND", "Hand", Said("IMAGE_MINIGAME_TRAP_HAND", 64, 64, Shape::Arrow), 2},
         {"IMAGE_MINIGAME_TRAP_ARROW", "Arrow", Said("IMAGE_MINIGAME_TRAP_ARROW", 40, 40, Shape::Arrow, "Arrow"), 2},
         {"IMAGE_MINIGAME_TRAP_ARROW_GLOW", "ArrowGlow", ArrowGlow(), 2},
