@@ -26,6 +26,7 @@
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "scene/Transform.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
 #include "game/locations/LocationFTexts.h"
@@ -36,7 +37,9 @@
 #include <boost/serialization/shared_ptr.hpp>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace Mivo {
 
@@ -636,6 +639,42 @@ void TLocationF::SlideChestOut()
     StartFader("_root.EyesGlow1", 0.0f, false);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1SetProperChest, this), 0.0f, 1.0f);
     mF.mChestSlidOut = true;
+}
+
+// The chest in the wall and the masks behind the cobweb are drawn with their words from the start, but their
+// objects wake only when their step comes: a press on one would fall through to the wall and say nothing.
+bool TLocationF::SayWaitingThing(float x, float y)
+{
+    if (!IsF1Current() || GetCarried())
+        return false;
+    std::vector<std::shared_ptr<ActiveObject>> waiting(mF.mF1MaskHooks.begin(), mF.mF1MaskHooks.end());
+    waiting.push_back(mF.mF1Chest);
+    for (const std::shared_ptr<ActiveObject>& object : waiting) {
+        if (!object || object->IsActive() || !object->IsShown())
+            continue;
+        bool covered = object->CoversPoint(x, y);
+        // The chest still in the wall stands beside its outline, part of it outside.
+        if (!covered && object == mF.mF1Chest && !mF.mChestSlidOut)
+            if (const std::shared_ptr<ClipBase> wall = mSubGameF1.mScene->GetClip("_root.Chest1")) {
+                const MivoVector2 at = wall->GetTransform()->GetTranslationAbsolute();
+                covered = std::fabs(x - at.x) * 2.0f <= static_cast<float>(object->GetWidth()) &&
+                          std::fabs(y - at.y) * 2.0f <= static_cast<float>(object->GetHeight());
+            }
+        if (covered && !object->GetDescription().empty()) {
+            ShowMessage(object->GetDescription(), 0, kTextFade);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TLocationF::MouseDownButton(int x, int y, int button, int clicks)
+{
+    if (button == 0) {
+        const MivoVector2 at = GetPointerPosition();
+        SayWaitingThing(at.x, at.y);
+    }
+    TLocationBase::MouseDownButton(x, y, button, clicks);
 }
 
 void TLocationF::mF1SetProperChest()
