@@ -194,11 +194,9 @@ bool HasOwnPicture(int row)
     return row == FRows::F1Chest || RowPicture(row).find("_FIND_") != std::string::npos;
 }
 
-// What takes the row's clicks: the chest's outline and the stairs' tracks are open, their hit pictures filled.
+// What takes the row's clicks: the chest's outline is open, its hit picture filled.
 std::string HitPicture(int row)
 {
-    if (row == FRows::F1Stairs1A || row == FRows::F1Stairs2A || row == FRows::F1Stairs3A)
-        return FoundHitPictureId("MF", FRows::kF1[row].mDef);
     return row == FRows::F1Chest ? std::string(kFChestOutline) + "_HIT" : RowPicture(row);
 }
 
@@ -250,10 +248,11 @@ LocationGroup Pictures()
     for (const sRowPlace& track : kF1Places) {
         if (track.mRow != FRows::F1Stairs1A && track.mRow != FRows::F1Stairs2A && track.mRow != FRows::F1Stairs3A)
             continue;
-        // The whole track takes the press: the stairs standing in the wall inside it wait for their step and
-        // take none themselves.
-        AddFoundTopOutline(p, "MF", FRows::kF1[track.mRow].mDef, track.mWidth, track.mHeight,
-                           "Stairs " + N(track.mRow - FRows::F1Stairs1A + 1));
+        LocationPicture outline{FoundPictureId("MF", FRows::kF1[track.mRow].mDef), track.mWidth, track.mHeight,
+                                Shape::Frame, false, 0, "Stairs " + N(track.mRow - FRows::F1Stairs1A + 1)};
+        outline.mOutline = true;
+        outline.mPlateAtTop = true;
+        p.push_back(outline);
     }
     for (const sRowPlace& place : kF1Places)
         if (HasOwnPicture(place.mRow))
