@@ -640,8 +640,6 @@ TEST(PlaceholderLabels, FsObjectsSayWhatEachOneIs)
     for (const auto& row : rows)
         EXPECT_NE(said(row.mRow).find(row.mWords), std::string::npos)
             << FRows::kF1[row.mRow].mName << " says \"" << said(row.mRow) << "\"";
-    // The chest still in the wall stands half outside its outline: it carries its own word.
-    EXPECT_EQ(LocationPictureWords()["IMAGE_MF_CHEST"], "Chest");
     std::map<std::string, std::string> saidBy;
     for (int row = 0; row < FRows::kF1Count; ++row) {
         const auto [first, fresh] = saidBy.emplace(said(row), FRows::kF1[row].mName);

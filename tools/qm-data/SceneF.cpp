@@ -231,8 +231,7 @@ LocationGroup Pictures()
     p.push_back({"IMAGE_MF_STAIRS_SHADOW", 120, 40, Shape::SoftHole});
     p.push_back({"IMAGE_MF_LOCKER", 100, 100, Shape::Frame});
     p.push_back({"IMAGE_MF_LOCKER_DOOR", 100, 100, Shape::Rectangle, false, 0, "Locker"});
-    // The chest still in the wall, partly outside the outline of the chest slid out.
-    p.push_back({"IMAGE_MF_CHEST", 120, 90, Shape::Rectangle, false, 0, "Chest"});
+    p.push_back({"IMAGE_MF_CHEST", 120, 90, Shape::Rectangle});
     p.push_back({"IMAGE_MF_CHEST_CLOSED", 120, 90, Shape::Frame});
     p.push_back({"IMAGE_MF_CHEST_OPEN", 120, 90, Shape::Ellipse});
     p.push_back({"IMAGE_MF_EYES_GLOW", 120, 30, Shape::Ellipse});
