@@ -26,6 +26,7 @@
 #include "scene/FaderInf.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
+#include "scene/Transform.h"
 #include "widgets/ButtonEx.h"
 #include "game/core/SoundIds.h"
 #include "game/locations/LocationFTexts.h"
@@ -36,7 +37,9 @@
 #include <boost/serialization/shared_ptr.hpp>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace Mivo {
 
@@ -636,6 +639,54 @@ void TLocationF::SlideChestOut()
     StartFader("_root.EyesGlow1", 0.0f, false);
     AddTrackedCommand(nsFunctionInfo::Bind(&TLocationF::mF1SetProperChest, this), 0.0f, 1.0f);
     mF.mChestSlidOut = true;
+}
+
+// The chest in the wall, the masks behind the cobweb and the stairs standing in the wall are drawn with their words
+// from the start, but their objects wake only when their step comes: a press on one would fall through to the wall
+// and say nothing.
+bool TLocationF::SayWaitingThing(float x, float y)
+{
+    if (!IsF1Current() || GetCarried())
+        return false;
+    // The clip drawing a thing where it waits, of the object's size.
+    const auto drawnAt = [this, x, y](const char* clip, const ActiveObject& object) {
+        const std::shared_ptr<ClipBase> node = mSubGameF1.mScene->GetClip(clip);
+        if (!node || !node->GetTransform())
+            return false;
+        const MivoVector2 at = node->GetTransform()->GetTranslationAbsolute();
+        return std::fabs(x - at.x) * 2.0f <= static_cast<float>(object.GetWidth()) &&
+               std::fabs(y - at.y) * 2.0f <= static_cast<float>(object.GetHeight());
+    };
+    const auto say = [this](const std::shared_ptr<ActiveObject>& object) {
+        if (!object || object->GetDescription().empty())
+            return false;
+        ShowMessage(object->GetDescription(), 0, kTextFade);
+        return true;
+    };
+    for (const std::shared_ptr<ActiveObject>& mask : mF.mF1MaskHooks)
+        if (mask && !mask->IsActive() && mask->IsShown() && mask->CoversPoint(x, y))
+            return say(mask);
+    const std::shared_ptr<ActiveObject>& chest = mF.mF1Chest;
+    if (chest && !chest->IsActive() && chest->IsShown() &&
+        (chest->CoversPoint(x, y) || (!mF.mChestSlidOut && drawnAt("_root.Chest1", *chest))))
+        return say(chest);
+    // Stairs in the wall are named by their track, whose outline is open where they stand.
+    for (size_t k = 0; k < mF.mF1Stairs.size(); ++k) {
+        const std::shared_ptr<ActiveObject>& stairs = mF.mF1Stairs[k];
+        if (stairs && !stairs->IsActive() && !mF.mStairsOut[k] &&
+            drawnAt(StrFormat("_root.Stairs%d", static_cast<int>(k) + 1).c_str(), *stairs))
+            return say(Object(FRows::kF1[FRows::F1Stairs1A + static_cast<int>(k)].mName));
+    }
+    return false;
+}
+
+void TLocationF::MouseDownButton(int x, int y, int button, int clicks)
+{
+    if (button == 0) {
+        const MivoVector2 at = GetPointerPosition();
+        SayWaitingThing(at.x, at.y);
+    }
+    TLocationBase::MouseDownButton(x, y, button, clicks);
 }
 
 void TLocationF::mF1SetProperChest()

@@ -156,6 +156,8 @@ protected:
     void UpdateLocation(float dt) override;
     // The list read back bound into the scene and the search; the water again.
     void AfterRead() override;
+    // A press on a thing drawn before its step wakes it says what the thing is.
+    void MouseDownButton(int x, int y, int button, int clicks) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
@@ -167,6 +169,7 @@ private:
     void SetStairs(bool stairs1, bool stairs2, bool stairs3);
     void FadeStairsShadow(bool direction);
     void SlideChestOut();
+    bool SayWaitingThing(float x, float y);
     void TryStartGoldSearch();
     void GoToLabyrinth();
     void RemoveItem(std::shared_ptr<Item>& item);

@@ -1,5 +1,6 @@
 // Location F in the game's OpenGL frame under X: the gold pieces faint in the wall until the search, then whole;
-// during the search the bowl is the mouse cursor; a faint piece clicked says what it is, not its name.
+// during the search the bowl is the mouse cursor; a faint piece clicked says what it is, not its name; the things
+// drawn before their step wakes them say what they are when clicked.
 #include "LocationFFixture.h"
 #include "SearchListFrames.h"
 
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include "base/IZoomManager.h"
 #include "base/InputManager.h"
 
@@ -170,6 +173,47 @@ TEST_F(LocationFDisplayTest, AFaintGoldPieceClickedSaysWhatItIs)
         // Clicked away before the next piece.
         Click(512.0f, 60.0f);
         RunFor(1.0f);
+    }
+}
+
+
+// The chest still in the wall, the masks behind the cobweb and the stairs standing in their tracks are drawn with
+// their words from the start; a click where the frame shows one of them says what it is, before its step comes.
+TEST_F(LocationFDisplayTest, AThingDrawnBeforeItsStepSaysWhatItIsWhenClicked)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char* mObject;
+        int mX;
+        int mY;
+        const wchar_t* mWords;
+    } cases[] = {
+        {"F1MaskHook1", DataGen::FMaskX(1), DataGen::kFMaskY + 30, L"Mask 1"},
+        {"F1MaskHook3", DataGen::FMaskX(3), DataGen::kFMaskY + 30, L"Mask 3"},
+        // The chest in the wall, on its part outside the chest's outline.
+        {"F1Chest", DataGen::kFChestWallX + 40, DataGen::kFChestWallY + 30, L"chest"},
+        // Its outline's words.
+        {"F1Chest", DataGen::kFChestX - 20, DataGen::kFChestY - 36, L"chest"},
+        // The stairs in the wall, inside their track.
+        {"F1Stairs1A", DataGen::kFStairsX, DataGen::FStairsY(1), L"Stairs 1"},
+        {"F1Stairs3A", DataGen::kFStairsX - 40, DataGen::FStairsY(3) + 10, L"Stairs 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mObject) + " at " + std::to_string(c.mX) + ", " + std::to_string(c.mY));
+        const std::optional<uint32_t> pixel = FramePixel(c.mX, c.mY);
+        ASSERT_TRUE(pixel.has_value()) << "no frame to read";
+        EXPECT_FALSE(Near(*pixel, DataGen::kFBackgroundColour, 6)) << "nothing is drawn where the click goes";
+        ASSERT_NE(Object(c.mObject), nullptr);
+        const std::string description = Object(c.mObject)->GetDescription();
+        ASSERT_NE(App().GetString(description).find(c.mWords), std::wstring::npos);
+        Click(static_cast<float>(c.mX), static_cast<float>(c.mY));
+        RunFor(0.5f);
+        const std::shared_ptr<Hint> hint = f->GetHintHint();
+        ASSERT_TRUE(hint != nullptr);
+        EXPECT_TRUE(hint->IsActive() && hint->GetText() == description)
+            << "the click says \"" << (hint->IsActive() ? hint->GetText() : std::string()) << "\"";
+        RunFor(6.0f);
     }
 }
 
