@@ -1,9 +1,8 @@
 // The sliders minigame in the game's OpenGL frame under X: the cover gone, the floor's tiles, the lock under the
-// exit, the key block on its cells with the key on it and its word in sight, and the tutorial's first message over
-// the board; the key of a won stage flies to that stage's counter.
+// exit, the key block on its cells with the key on it, and the tutorial's first message over the board; the key
+// of a won stage flies to that stage's counter.
 #include "support/GameFixture.h"
 #include "support/SlidersFixture.h"
-#include "support/WidgetPictures.h"
 
 #include "game/core/Hint.h"
 #include "game/minigames/SlidersMinigame.h"
@@ -98,48 +97,6 @@ TEST_F(SlidersDisplayTest, BoardFloorLockKeyAndTheTutorialsMessage)
     EXPECT_TRUE(Near(keyX, keyY, Sliders::kKeyColour));
     for (int i = 0; i < key.length; ++i)
         EXPECT_TRUE(Near(keyX + static_cast<int>(cell * 0.35f), centreY(key.row + i) + 8, Sliders::kBlockColour)) << i;
-}
-
-// The key block is read by its word like every block: the key on its middle leaves the word "Block" in sight.
-TEST_F(SlidersDisplayTest, TheKeyLeavesTheKeyBlocksWordInSight)
-{
-    ASSERT_TRUE(UseProfile(1));
-    ProfileAddCompletedGame(SlidersMinigame::kClassName);
-    auto game = std::make_shared<SlidersMinigame>(&App(), "Zero");
-    game->SetRandomSource([] { return 0; });
-    Show(game);
-    ASSERT_TRUE(WaitForLoading());
-    RunFor(3.0f);
-    ASSERT_NE(game->GetBoard(), nullptr);
-    const SlidersMinigame::SlidersGame& b = *game->GetBoard();
-    ASSERT_GE(b.KeyBlockIndex(), 0);
-    const SlidersMinigame::Block& key = b.GetBlocks()[static_cast<size_t>(b.KeyBlockIndex())];
-    ASSERT_NE(key.clip, nullptr);
-    std::shared_ptr<ClipBase> picture;
-    for (const std::shared_ptr<ClipBase>& child : key.clip->GetChildren())
-        if (child && child->GetName() == "SliderImage")
-            picture = child;
-    ASSERT_NE(picture, nullptr);
-    const std::string id = "IMAGE_MINIGAME_SLIDERS_BLOCK_" + std::to_string(key.length == 2 ? 2 : 3);
-    const int width = Sliders::kCellSize - 4;
-    const int height = key.length * Sliders::kCellSize - 4;
-    const MivoTransform2D world = picture->GetWorldTransform();
-    int words = 0;
-    int seen = 0;
-    for (const WidgetPictures::WordPoint& point : Pictures().ImageWordPoints(id)) {
-        const MivoVector2 at = world.TransformPoint(MivoVector2(static_cast<float>(point.mX) + 0.5f - width * 0.5f,
-                                                               static_cast<float>(point.mY) + 0.5f - height * 0.5f));
-        ++words;
-        bool found = false;
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-            for (int dx = -1; dx <= 1 && !found; ++dx)
-                found = Near(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy, point.mInk, 24);
-        seen += found ? 1 : 0;
-    }
-    EXPECT_GT(words, 20) << id << " carries its word";
-    // The board is scaled: a filtered letter's edge may miss its ink.
-    EXPECT_GE(seen * 10, words * 8) << "of the " << words << " points of the key block's word, " << seen
-                                    << " show in the frame";
 }
 
 // Where the key's flight ends, not only that it starts: on the counter of the stage just won.

@@ -42,17 +42,15 @@ std::string Num(double value)
 
 const char* const kSheet = "Sliders";
 
-// A flat picture with its words in a band along its top end, beyond the arrow that stands on that end cell: the
-// key sits on the key block's middle, which leaves no room there. The rest keeps the colour. Without words, a plain
-// flat.
+// A flat picture with its words in a band across its middle, clear of the arrows at its ends; the rest keeps the
+// colour. Without words, a plain flat.
 PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
     if (NoteBoardWords({kSheet}, id, words).empty())
         return PixelBuffer(width, height, colour);
-    // From the picture's top down to where the end cell's arrow plate begins (the picture stands 2 px inside its
-    // cells, the plate is centred on the end cell).
-    const int band = std::max(1, (kCellSize - kArrowSize) / 2 - 2);
-    const int top = 0;
+    // Across the middle, between the arrows that stand on the block's end cells.
+    const int band = std::max(1, std::min(height / 5, 24));
+    const int top = (height - band) / 2;
     PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {words});
     PixelBuffer picture(width, height, colour);
     for (int y = 0; y < band; ++y)
