@@ -867,6 +867,9 @@ private:
             {"TLocationE", "IMAGE_E1_FIND_E1BUTTON", "IMAGE_E_BETTERROCK_TEX"},
             {"TLocationE", "IMAGE_E_BETTERROCK_TEX", "IMAGE_E1_FIND_E1TABLE"},
             {"TLocationG", "IMAGE_G1_FIND_", "IMAGE_G_FIGURE_"},
+            // B's gate: a crystal set in an eye fills its middle, under the eye's words, and takes the clicks there
+            // (the check's own limit: the frame there reads as the eye's picture).
+            {"TLocationB", "of \"Eye_", "Crys\""},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {
