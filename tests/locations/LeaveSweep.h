@@ -81,6 +81,19 @@ inline const std::vector<std::string>& SweepLocations()
     return names;
 }
 
+// The kept walks' folder names ("A.8", "MemoBoard.5", ...), in order.
+inline std::vector<std::string> KeptWalkNames()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / "walks", error))
+        if (entry.is_directory())
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 using SweepBase = ChapterLocationPlayer<TrapPlayer<SlidersFixture>>;
 
 class LeaveSweep : public WalkthroughRunner<SweepBase> {

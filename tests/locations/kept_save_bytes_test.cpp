@@ -27,15 +27,10 @@ namespace fs = std::filesystem;
 // The kept folders of the chapter locations (the memo board is a minigame, not a location).
 std::vector<std::string> KeptLocationFolders()
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(
-             fs::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / "walks", error)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_directory() && name.find('.') == 1)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = KeptWalkNames();
+    // A location's walks only ("A.8"), not the memory board's.
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& name) { return name.find('.') != 1; }),
+                names.end());
     return names;
 }
 

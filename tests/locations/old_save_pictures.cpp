@@ -22,18 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> KeptWalks()
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(
-             fs::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / "walks", error))
-        if (entry.is_directory())
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SavePictures : public LeaveSweep {
 protected:
     // Play clicked on the files; the pictures of the screen that came up.
@@ -163,7 +151,7 @@ TEST_P(OldSavePicturesTest, ContinuedShowsTodaysPictures)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, OldSavePicturesTest, ::testing::ValuesIn(KeptWalks()),
+INSTANTIATE_TEST_SUITE_P(Saves, OldSavePicturesTest, ::testing::ValuesIn(KeptWalkNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '.', '_');

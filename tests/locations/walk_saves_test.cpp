@@ -17,18 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> KeptWalkNames()
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(
-             fs::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / "walks", error))
-        if (entry.is_directory())
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class KeptWalkTest : public LeaveSweep, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(KeptWalkTest, ContinuedByPlayToTheLocationsEnd)
