@@ -1,0 +1,181 @@
+// The locations' searches played by clicks on their objects' pictures at a quick player's pace, in the game's OpenGL
+// frame under X: every click that lands where an object not yet found is drawn finds it, whatever the time between
+// the clicks and however long or uneven the frames are.
+#include "ChapterLocationFixture.h"
+
+#include "game/core/HOSubgame.h"
+#include "game/core/HiddenObjectsList.h"
+#include "game/core/Hint.h"
+#include "game/core/Item.h"
+#include "game/frontend/LocationFactory.h"
+#include "game/locations/LocationA.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileAccess.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Mivo {
+namespace {
+
+// A pace of play: seconds from one click to the next, and the frames' lengths in turn.
+struct sPace {
+    float mSpacing;
+    std::vector<int> mFrameMs;
+};
+
+std::string PaceText(const sPace& pace)
+{
+    std::ostringstream out;
+    out << pace.mSpacing << " s apart, frames of";
+    for (const int ms : pace.mFrameMs)
+        out << " " << ms;
+    out << " ms";
+    return out.str();
+}
+
+class SearchClicksDisplayTest : public ChapterLocationFixture {
+protected:
+    bool UseOpenGl() const override { return true; }
+
+    // One frame of the pace's frames in turn.
+    void PacedStep(const sPace& pace)
+    {
+        SetStep(static_cast<float>(pace.mFrameMs[mFrame++ % pace.mFrameMs.size()]) * 0.001f);
+        Step();
+    }
+    void PacedRun(const sPace& pace, float until)
+    {
+        while (Now() < until)
+            PacedStep(pace);
+    }
+
+    // The point nearest the middle of the object's box where the frame shows its picture; none when it shows
+    // nowhere. The hit test is not asked: the player clicks what is drawn.
+    std::optional<TPoint<int>> DrawnPointOf(ButtonEx& button, const SeenFrame& frame)
+    {
+        const TPoint<int> corner = button.GetAbsPos();
+        const int w = std::max(1, button.mWidth);
+        const int h = std::max(1, button.mHeight);
+        std::optional<TPoint<int>> best;
+        long bestDistance = 0;
+        const int step = std::max(1, std::min(w, h) / 12);
+        for (int y = corner.mY; y < corner.mY + h; y += step)
+            for (int x = corner.mX; x < corner.mX + w; x += step) {
+                const long distance =
+                    long(x - corner.mX - w / 2) * (x - corner.mX - w / 2) + long(y - corner.mY - h / 2) * (y - corner.mY - h / 2);
+                if (best && distance >= bestDistance)
+                    continue;
+                if (Pictures().ShowsAt(button, frame, x, y, x - corner.mX, y - corner.mY)) {
+                    best = TPoint<int>(x, y);
+                    bestDistance = distance;
+                }
+            }
+        return best;
+    }
+
+    // Items the list has taken: found, pulsing or on their way.
+    static int Taken(const HiddenObjectsList& list)
+    {
+        int taken = static_cast<int>(list.GetPulsing().size() + list.GetFlying().size());
+        for (const HiddenObjectsList::sHiddenType& entry : list.GetTypes())
+            taken += entry.mFound;
+        return taken;
+    }
+
+    // The search's objects clicked in the given order at the pace; one line for each click on a drawn object not
+    // yet found that found nothing, and for an object not drawn when its turn came.
+    std::vector<std::string> PlaySearch(HOSubgame& search, const std::vector<int>& order, const sPace& pace)
+    {
+        std::vector<std::string> faults;
+        const std::shared_ptr<HiddenObjectsList> list = search.GetList();
+        if (!list)
+            return {"no list"};
+        float next = Now();
+        for (const int element : order) {
+            PacedRun(pace, next);
+            next = Now() + pace.mSpacing;
+            const HOSubgame::sItemDesc& desc = search.GetItems().at(static_cast<size_t>(element));
+            BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, desc.mObjectVar));
+            if (object == nullptr || !object->GetButton()) {
+                faults.push_back(desc.mObjectVar + ": no object");
+                continue;
+            }
+            const std::shared_ptr<ButtonEx> button = object->GetButton();
+            const SeenFrame frame = DrawFrameNow();
+            const std::optional<TPoint<int>> at = DrawnPointOf(*button, frame);
+            if (!at) {
+                faults.push_back(desc.mObjectVar + " not drawn at " + std::to_string(Now()));
+                continue;
+            }
+            const int before = Taken(*list);
+            const float when = Now();
+            SetClickingBySight(false);
+            Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+            SetClickingBySight(true);
+            if (Taken(*list) != before + 1) {
+                std::ostringstream out;
+                out << desc.mObjectVar << " (" << desc.mLabel << ") clicked at (" << at->mX << ", " << at->mY
+                    << ") " << when << " s found nothing; the press went to "
+                    << (App().GetWidgetManager()->GetWidgetAt(at->mX, at->mY, nullptr, nullptr) == button.get()
+                            ? "the object"
+                            : "another widget");
+                faults.push_back(out.str());
+            }
+        }
+        return faults;
+    }
+
+    std::shared_ptr<TLocationA> CampAtTheSearch()
+    {
+        ProfileAddCompletedGame("TLocationA");
+        ProfileAddCompletedGame(HOSubgame::kTutorialDone);
+        GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+        auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+        if (!camp)
+            return nullptr;
+        Show(camp);
+        EXPECT_TRUE(WaitForLoading());
+        RunFor(2.0f);
+        const std::shared_ptr<Hint> entry = camp->GetPanelHint();
+        if (entry && entry->IsShowing() && entry->GetText() == "A_START") {
+            Click(512.0f, 300.0f);
+            RunFor(1.0f);
+        }
+        EXPECT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
+        RunFor(1.0f);
+        return camp;
+    }
+
+    size_t mFrame = 0;
+};
+
+TEST_F(SearchClicksDisplayTest, EveryClickOnADrawnObjectOfTheCampsSearchFindsIt)
+{
+    DrawOnlyWhenLooking();
+    const sPace paces[] = {
+        {1.15f, {16}}, {1.15f, {10}}, {1.15f, {33}}, {1.15f, {50}}, {1.15f, {10, 50, 16, 33, 7}},
+        {0.9f, {16}},  {1.0f, {16}},  {1.1f, {16}},  {1.2f, {16}},  {1.3f, {16}}, {1.5f, {16}},
+    };
+    for (const sPace& pace : paces) {
+        const std::shared_ptr<TLocationA> camp = CampAtTheSearch();
+        ASSERT_NE(camp, nullptr);
+        ASSERT_EQ(camp->GetCurrentSubGame(), &camp->HO().GetSubGame());
+        mFrame = 0;
+        for (const std::string& fault : PlaySearch(camp->HO(), {0, 1, 2, 3, 4, 5}, pace))
+            ADD_FAILURE() << PaceText(pace) << ": " << fault;
+        SetStep(0.01f);
+        App().RemoveScreen(camp.get());
+        RunFor(0.5f);
+    }
+}
+
+} // namespace
+} // namespace Mivo
