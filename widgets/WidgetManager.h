@@ -134,6 +134,9 @@ private:
     // Gives the kept clicks whose layers have let their points go, in order; a click still held back holds
     // the later ones too.
     void GiveKeptClicks(float seconds);
+
+public:
+    // Holds a left click the keeper took, to give it to what lies under once the keeper lets its point go.
     void KeepClick(Widget* keeper, int x, int y);
 };
 

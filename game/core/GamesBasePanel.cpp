@@ -92,10 +92,15 @@ void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeT
     if (mPanelLayer) {
         mPanelLayer->SetHitTestWhenHidden(true);
         mPanelLayer->mLeftPressCallback = [this] {
-            if (HoldsLessonPanel())
+            if (HoldsLessonPanel()) {
                 RefuseLessonClick();
-            else
-                HidePanel();
+                return;
+            }
+            HidePanel();
+            // The click that puts a text away was aimed at what the player saw under it (a search's object):
+            // it goes there too once the layer lets it through.
+            if (mWidgetManager != nullptr && mPanelLayer && !mLeavingManager)
+                mWidgetManager->KeepClick(mPanelLayer.get(), mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
         };
     }
     mLessonPanel = false;

@@ -123,7 +123,7 @@ protected:
             if (Taken(*list) != before + 1) {
                 std::ostringstream out;
                 out << desc.mObjectVar << " (" << desc.mLabel << ") clicked at (" << at->mX << ", " << at->mY
-                    << ") " << when << " s found nothing; the press went to "
+                    << ") " << when << " s found nothing; the point now hits "
                     << (App().GetWidgetManager()->GetWidgetAt(at->mX, at->mY, nullptr, nullptr) == button.get()
                             ? "the object"
                             : "another widget");
@@ -150,6 +150,7 @@ protected:
             RunFor(1.0f);
         }
         EXPECT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
+        // The search's start text is still up: the first click is made while it shows.
         RunFor(1.0f);
         return camp;
     }
