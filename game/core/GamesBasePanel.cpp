@@ -99,8 +99,17 @@ void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeT
             HidePanel();
             // The click that puts a text away was aimed at what the player saw under it (a search's object):
             // it goes there too once the layer lets it through.
-            if (mWidgetManager != nullptr && mPanelLayer && !mLeavingManager)
-                mWidgetManager->KeepClick(mPanelLayer.get(), mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
+            // Not when putting it away brought up a layer of its own (the panel's highlight), which takes clicks.
+            if (mWidgetManager == nullptr || !mPanelLayer || mLeavingManager)
+                return;
+            const int x = mWidgetManager->mLastMouseX;
+            const int y = mWidgetManager->mLastMouseY;
+            const Widget* under = mWidgetManager->GetWidgetAt(x, y, nullptr, nullptr);
+            for (const std::shared_ptr<ButtonEx>& layer :
+                 {mPanelLayer, mModalLayer, mMessageLayer, mBlockingLayer, mHintFrameLayer})
+                if (under == nullptr || under == layer.get())
+                    return;
+            mWidgetManager->KeepClick(mPanelLayer.get(), x, y);
         };
     }
     mLessonPanel = false;
