@@ -129,15 +129,14 @@ public:
     static constexpr float kKeptClickLife = 2.0f;
     static constexpr size_t kMaxKeptClicks = 4;
 
+    // Holds a left click the keeper took, to give it to what lies under once the keeper lets its point go.
+    void KeepClick(Widget* keeper, int x, int y);
+
 private:
     void LeaveOverWidget();
     // Gives the kept clicks whose layers have let their points go, in order; a click still held back holds
     // the later ones too.
     void GiveKeptClicks(float seconds);
-
-public:
-    // Holds a left click the keeper took, to give it to what lies under once the keeper lets its point go.
-    void KeepClick(Widget* keeper, int x, int y);
 };
 
 } // namespace Mivo

@@ -32,6 +32,7 @@ class Highlighting;
 class Hint;
 class HintArrow;
 class HoleHint;
+class Image;
 class Path;
 class Scene;
 class SoundInstance;
@@ -544,6 +545,11 @@ protected:
                                            int height);
     // The panel, the highlights and the dimming, in the overlay.
     void DrawPanel(Graphics* g);
+    // The heroine's picture beside the panel's text, when it shows, and where it is drawn.
+    Image* PanelPortrait() const;
+    TPoint<float> PanelPortraitPlace(const Image& portrait) const;
+    // Whether the point lies on the panel's text box or portrait as drawn.
+    bool PanelDrawnAt(int x, int y) const;
     // Zooms back to the whole game area over half a second.
     void ZoomOut();
     // The menu's buttons take no clicks while locked.

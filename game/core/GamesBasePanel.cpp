@@ -96,11 +96,14 @@ void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeT
                 RefuseLessonClick();
                 return;
             }
+            const bool onText = mWidgetManager != nullptr &&
+                                PanelDrawnAt(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
             HidePanel();
-            // The click that puts a text away was aimed at what the player saw under it (a search's object):
-            // it goes there too once the layer lets it through.
-            // Not when putting it away brought up a layer of its own (the panel's highlight), which takes clicks.
-            if (mWidgetManager == nullptr || !mPanelLayer || mLeavingManager)
+            // A click on the dimmed scene beside the text was aimed at what the player saw there (a search's
+            // object): it goes there too once the layer lets it through. A click on the text or the portrait only
+            // puts them away, and so does one when putting the text away brought up a layer of its own (the
+            // panel's highlight), which takes clicks.
+            if (onText || mWidgetManager == nullptr || !mPanelLayer || mLeavingManager)
                 return;
             const int x = mWidgetManager->mLastMouseX;
             const int y = mWidgetManager->mLastMouseY;
@@ -214,6 +217,41 @@ void GamesBase::SetPanelHighlightPoint(float x, float y)
     mPanelHighlightY = y;
 }
 
+Image* GamesBase::PanelPortrait() const
+{
+    if (!mPanelPortrait || gPortraitImage.empty())
+        return nullptr;
+    ResourceManager* resources = GetGlobalResourceManager();
+    return resources != nullptr && resources->HasImage(gPortraitImage) ? resources->GetImage(gPortraitImage) : nullptr;
+}
+
+TPoint<float> GamesBase::PanelPortraitPlace(const Image& portrait) const
+{
+    int width = 0;
+    int height = 0;
+    GetAppSize(width, height);
+    return {100.0f, static_cast<float>(height) - portrait.GetHeight() - 55.0f};
+}
+
+bool GamesBase::PanelDrawnAt(int x, int y) const
+{
+    const auto inside = [x, y](float left, float top, float width, float height) {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    };
+    float left = 0.0f;
+    float top = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    if (mPanelText->GetDrawnBox(left, top, width, height) && inside(left, top, width, height))
+        return true;
+    const Image* portrait = PanelPortrait();
+    if (portrait == nullptr)
+        return false;
+    const TPoint<float> place = PanelPortraitPlace(*portrait);
+    return inside(place.mX, place.mY, static_cast<float>(portrait->GetWidth()),
+                  static_cast<float>(portrait->GetHeight()));
+}
+
 void GamesBase::DrawPanel(Graphics* g)
 {
     const int alpha = mPanelText->GetAlpha();
@@ -227,11 +265,9 @@ void GamesBase::DrawPanel(Graphics* g)
         g->FillRect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     }
     g->SetColor(Color(255, 255, 255, std::clamp(alpha, 0, 255)));
-    if (mPanelPortrait && !gPortraitImage.empty()) {
-        ResourceManager* resources = GetGlobalResourceManager();
-        if (resources != nullptr && resources->HasImage(gPortraitImage))
-            if (Image* portrait = resources->GetImage(gPortraitImage))
-                g->DrawImage(portrait, 100.0f, static_cast<float>(height) - portrait->GetHeight() - 55.0f);
+    if (Image* portrait = PanelPortrait()) {
+        const TPoint<float> place = PanelPortraitPlace(*portrait);
+        g->DrawImage(portrait, place.mX, place.mY);
     }
     mPanelText->Draw(g, static_cast<float>(mPanelX) - mPanelText->GetTotalWidth() * 0.5f,
                      static_cast<float>(mPanelY));

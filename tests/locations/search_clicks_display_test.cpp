@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,46 @@ TEST_F(SearchClicksDisplayTest, EveryClickOnADrawnObjectOfTheCampsSearchFindsIt)
         App().RemoveScreen(camp.get());
         RunFor(0.5f);
     }
+}
+
+TEST_F(SearchClicksDisplayTest, AClickOnTheStartTextOnlyPutsItAway)
+{
+    DrawOnlyWhenLooking();
+    const std::shared_ptr<TLocationA> camp = CampAtTheSearch();
+    ASSERT_NE(camp, nullptr);
+    const std::shared_ptr<Hint> text = camp->GetPanelHint();
+    ASSERT_TRUE(text && text->IsShowing());
+    DrawFrameNow();
+    float left = 0.0f;
+    float top = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    ASSERT_TRUE(text->GetDrawnBox(left, top, width, height));
+    // A point of the text's box over one of the search's objects: what the player sees there is the text.
+    std::optional<TPoint<int>> onText;
+    std::string under;
+    for (const HOSubgame::sItemDesc& desc : camp->HO().GetItems()) {
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, desc.mObjectVar));
+        if (object == nullptr || !object->GetButton())
+            continue;
+        const ButtonEx& button = *object->GetButton();
+        const TPoint<int> corner = button.GetAbsPos();
+        const int x = corner.mX + button.mWidth / 2;
+        const int y = corner.mY + button.mHeight / 2;
+        if (x >= left && x < left + width && y >= top && y < top + height) {
+            onText = TPoint<int>(x, y);
+            under = desc.mObjectVar;
+            break;
+        }
+    }
+    ASSERT_TRUE(onText) << "no object of the camp's search lies under its start text";
+    const int before = Taken(*camp->HO().GetList());
+    SetClickingBySight(false);
+    Click(static_cast<float>(onText->mX), static_cast<float>(onText->mY));
+    SetClickingBySight(true);
+    RunFor(1.5f);
+    EXPECT_FALSE(text->IsShowing());
+    EXPECT_EQ(Taken(*camp->HO().GetList()), before) << under << " was found by the click that put the text away";
 }
 
 } // namespace
