@@ -42,9 +42,6 @@ struct LocationPicture {
     bool mFilled = false;
     // With mPlateAtTop: the plate along the bottom edge instead (a lesson's arrow comes down onto the middle).
     bool mPlateAtBottom = false;
-    // With mOutline: the words on a plate inside its right end instead, one line high, the rest of the middle left
-    // open for what is set into it (with mFilled, the hit image).
-    bool mPlateAtRight = false;
     // Drawn in its shape and colour only, as DrawnWithoutWords pictures are: scenery no click uses, or a part of
     // the scene an object's outline names where it stands.
     bool mPlain = false;
@@ -60,6 +57,9 @@ struct LocationPicture {
     // over the box, so the words of what stands there stay as they are (see PaintHalo).
     uint32_t mHaloColour = 0;
     std::array<int, 4> mHaloBox{};
+    // With mOutline: the words on a plate inside its right end instead, one line high, the rest of the middle left
+    // open for what is set into it (with mFilled, the hit image).
+    bool mPlateAtRight = false;
 };
 
 struct LocationGroup {
