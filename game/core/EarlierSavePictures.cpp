@@ -24,8 +24,12 @@ const char* const kRetiredPictures[] = {
     "IMAGE_D2_FIND_FACE2", "IMAGE_D2_FIND_SKELETON",
     // D3's buttons each show their own number, lit too.
     "IMAGE_D3_BUTTON", "IMAGE_D3_BUTTON_ON",
+    // E1's button is a wide frame with its words at its right end, clear of the rock set on it.
+    "IMAGE_E1_FIND_E1BUTTON",
     // F's chest stands inside an outline.
     "IMAGE_MF_FIND_F1CHEST",
+    // G1's hollows are frames open below their words, over filled hit pictures.
+    "IMAGE_G1_FIND_BIRDSLOT", "IMAGE_G1_FIND_SPIDERSLOT", "IMAGE_G1_FIND_TURTLESLOT",
     // H's gems each carry their kind's words.
     "IMAGE_MH_GEM", "IMAGE_MH_GEM_ICON",
     // I's plank behind the bridge.

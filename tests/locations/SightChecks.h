@@ -862,11 +862,6 @@ private:
             // The hidden matching board: a lid as it opens shows its hole and face under it, taken for covered words.
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_BACKGROUND_HOLE", "GOLDEN_PLATE"},
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_FACE", "GOLDEN_PLATE"},
-            // Seen since the check counts what a slot draws: E1's rock set on the button lies under the button's
-            // outline and over the table's words; a figure set into a G1 hollow lies under the hollow's picture.
-            {"TLocationE", "IMAGE_E1_FIND_E1BUTTON", "IMAGE_E_BETTERROCK_TEX"},
-            {"TLocationE", "IMAGE_E_BETTERROCK_TEX", "IMAGE_E1_FIND_E1TABLE"},
-            {"TLocationG", "IMAGE_G1_FIND_", "IMAGE_G_FIGURE_"},
             // B's gate: a crystal set in an eye fills its middle, under the eye's words, and takes the clicks there
             // (the check's own limit: the frame there reads as the eye's picture).
             {"TLocationB", "of \"Eye_", "Crys\""},

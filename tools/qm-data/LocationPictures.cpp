@@ -84,6 +84,12 @@ std::string Spelling(std::string word)
     return word;
 }
 
+int BandOf(int height, const std::vector<std::string>& lines, bool atFoot)
+{
+    const int linesHeight = int(lines.size()) * PixelFont::TextHeight(1) + 1;
+    return std::min(height, std::max({12, atFoot ? 0 : height / 4, linesHeight}));
+}
+
 // The band holds the name in the captions' ink, so items read apart in the inventory's cells. At the foot it is
 // only as tall as its lines, so that a picture whose top stands behind another still shows its words below it.
 PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::string& id, const std::string& words,
@@ -92,8 +98,7 @@ PixelBuffer LabelledFlat(int width, int height, uint32_t colour, const std::stri
     std::string name = words.empty() ? ShortName(id) : words;
     std::replace(name.begin(), name.end(), '_', ' ');
     const std::vector<std::string> lines = BandLines(width, height, name);
-    const int linesHeight = int(lines.size()) * PixelFont::TextHeight(1) + 1;
-    const int band = std::min(height, std::max({12, atFoot ? 0 : height / 4, linesHeight}));
+    const int band = BandOf(height, lines, atFoot);
     PixelBuffer label = PaintButton(width, band, Shape::Rectangle, id, "");
     name.clear();
     for (const std::string& line : lines)
@@ -218,6 +223,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                              : picture.mOutline && picture.mPlateInCorner
                                  ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFlatColour)
                              : picture.mFlatColour != 0 ? PixelBuffer(picture.mWidth, picture.mHeight, picture.mFlatColour)
+                             : picture.mOutline && picture.mPlateAtRight
+                                 ? PaintEndOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled)
                              : picture.mOutline && picture.mPlateAtTop
                                  ? PaintTopOutline(picture.mWidth, picture.mHeight, picture.mLabel, picture.mFilled,
                                                    picture.mPlateAtBottom)
@@ -254,6 +261,11 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
 PixelBuffer PaintBanded(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
     return LabelledFlat(width, height, colour, id, words);
+}
+
+int BandHeight(int width, int height, const std::string& words)
+{
+    return BandOf(height, BandLines(width, height, words), false);
 }
 
 void SayPictures(LocationGroup& group, const std::vector<FoundWordsRow>& rows)
@@ -705,6 +717,36 @@ PixelBuffer PaintTopOutline(int width, int height, const std::string& words, boo
             if ((band.Get(x, y) >> 24) != 0)
                 picture.Set(x, top + y, band.Get(x, y));
     return picture;
+}
+
+PixelBuffer PaintEndOutline(int width, int height, const std::string& words, bool filled)
+{
+    // Just inside the frame's border, so the plate stays part of what takes the press.
+    constexpr int kBorder = 3;
+    constexpr int kMargin = 2;
+    PixelBuffer picture = PaintCaptioned(width, height, filled ? Shape::Rectangle : Shape::Frame, words, {});
+    const int textWidth = PixelFont::TextWidth(words, 1);
+    const int textHeight = PixelFont::TextHeight(1);
+    const int plateWidth = std::min(width - 2 * kBorder, textWidth + 2 * kMargin);
+    const int left = width - kBorder - plateWidth;
+    if (textWidth > width - 2 * kBorder || textHeight > height - 2 * kBorder)
+        CutLabels().push_back(words + " on " + std::to_string(width) + " x " + std::to_string(height));
+    picture.FillRect(left, kBorder, plateWidth, height - 2 * kBorder, kCaptionPlate);
+    PixelFont::DrawText(picture, left + kMargin, (height - textHeight) / 2, words, 1, kCaptionInk);
+    return picture;
+}
+
+void AddEndOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
+                   int height, const std::string& words)
+{
+    LocationPicture drawn{id, width, height, Shape::Frame, false, 0, words};
+    drawn.mOutline = true;
+    drawn.mPlateAtRight = true;
+    LocationPicture hit = drawn;
+    hit.mId = hitId;
+    hit.mFilled = true;
+    pictures.push_back(drawn);
+    pictures.push_back(hit);
 }
 
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape)

@@ -57,6 +57,9 @@ struct LocationPicture {
     // over the box, so the words of what stands there stay as they are (see PaintHalo).
     uint32_t mHaloColour = 0;
     std::array<int, 4> mHaloBox{};
+    // With mOutline: the words on a plate inside its right end instead, one line high, the rest of the middle left
+    // open for what is set into it (with mFilled, the hit image).
+    bool mPlateAtRight = false;
 };
 
 struct LocationGroup {
@@ -110,6 +113,8 @@ void AddFoundOutline(std::vector<LocationPicture>& pictures, const std::string& 
                      int width, int height);
 // A rectangle of the colour with the words on a band along its top, its middle left free for what is set on it.
 PixelBuffer PaintBanded(int width, int height, uint32_t colour, const std::string& id, const std::string& words);
+// How far down from its top PaintBanded's band reaches.
+int BandHeight(int width, int height, const std::string& words);
 // A definition and the words the game's texts call its objects by.
 using FoundWordsRow = std::pair<const char*, const char*>;
 // The group's pictures written with the rows' words (id, words), an item's "_ICON" and "_TEX" pictures with its
@@ -137,6 +142,11 @@ void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::strin
 // earlier builds still name).
 void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
                    int height, const std::string& words, bool atBottom = false);
+// The end outline's picture: a frame with its words on a plate inside its right end; filled, the hit image.
+PixelBuffer PaintEndOutline(int width, int height, const std::string& words, bool filled);
+// A drawn end outline and its filled hit image under the ids given.
+void AddEndOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
+                   int height, const std::string& words);
 // The top outline's hit image.
 std::string FoundHitPictureId(const std::string& prefix, const std::string& def);
 // The top outline's picture: a frame with its words on a plate inside its top edge (or bottom edge); filled, the

@@ -146,12 +146,21 @@ constexpr int kEHeadHeight = 40;
 constexpr int kE1Heads[2][2] = {{70, 45}, {820, 60}};
 constexpr int kE2Heads[2][2] = {{110, 60}, {720, 60}};
 // Just above the table's edge and below the lianas' words: the edge's line is the table's to click wherever it shows.
-constexpr sRowPlace kE1ButtonPlace = {0, 512, 424, 50, 30};
+// As wide as the lianas: the rock set on it stands in its middle, its words on a plate at its right end.
+constexpr sRowPlace kE1ButtonPlace = {0, 512, 424, 120, 30};
+// The button's frame and the filled picture that takes its clicks; the narrow outline with its words in the middle,
+// under the rock, is drawn by saves of earlier builds only.
+const char* const kE1ButtonOutline = "IMAGE_E1_BUTTON_OUTLINE";
+const char* const kE1ButtonHit = "IMAGE_E1_BUTTON_OUTLINE_HIT";
+constexpr int kE1OldButtonWidth = 50;
 // The lianas over the button reach down to the table's top edge, not over it.
 constexpr int kE1LianasHeight = 50;
 constexpr sRowPlace kE1TablePlace = kE1TablePlaces[3];
 static_assert(kE1TablePlace.mRow == ERows::E1Table, "the table's place");
 constexpr int kE1LianasY = kE1TablePlace.mY - kE1TablePlace.mHeight / 2 - kE1LianasHeight / 2;
+// The table outline's edge line, and how far its opening under the button reaches past the button's sides.
+constexpr int kE1TableEdge = 3;
+constexpr int kE1TableNotchMargin = 2;
 constexpr sRowPlace kE1GatePlaces[] = {
     {ERows::E1Gate1, 310, 250, 120, 160},
     {ERows::E1Gate2, 512, 200, 120, 150},
@@ -206,6 +215,22 @@ void AddObjects(std::vector<sObject>& objects, const sSceneRow* rows, const sRow
 bool IsWay(const sObject& object)
 {
     return object.mName.find("Goto") != std::string::npos;
+}
+
+bool IsE1Button(const sObject& object)
+{
+    return object.mName == ERows::kE1Button.mName;
+}
+
+// The picture an object is drawn by, and the one that takes its clicks.
+std::string DrawnPicture(int sub, const sObject& object)
+{
+    return IsE1Button(object) ? std::string(kE1ButtonOutline) : FoundPictureId("E" + N(sub), object.mDef);
+}
+
+std::string HitPicture(int sub, const sObject& object)
+{
+    return IsE1Button(object) ? std::string(kE1ButtonHit) : FoundPictureId("E" + N(sub), object.mDef);
 }
 
 std::vector<sObject> Objects(int sub)
@@ -366,11 +391,23 @@ LocationGroup Group(int sub)
         if (IsWay(object))
             continue;
         // The lianas hide a way whose arrow shows in their middle once they are cut: their words go in a corner.
-        if (object.mName == "E1Lianas")
+        if (object.mName == "E1Lianas") {
             AddFoundCornerOutline(p, "E1", object.mDef, object.mWidth, object.mHeight, FoundWords(object.mDef));
-        else
+        } else if (IsE1Button(object)) {
+            AddFoundOutline(p, "E1", object.mDef, kE1OldButtonWidth, object.mHeight);
+            AddEndOutline(p, kE1ButtonOutline, kE1ButtonHit, object.mWidth, object.mHeight, FoundWords(object.mDef));
+        } else {
             AddFoundOutline(p, "E" + N(sub), object.mDef, object.mWidth, object.mHeight);
+        }
     }
+    // The table's top edge is open where the button sits in it: the button, pressed down, and the rock set on it
+    // reach below the edge's line.
+    if (sub == 1)
+        for (LocationPicture& picture : p)
+            if (picture.mId == FoundPictureId("E1", ERows::kE1Table[ERows::E1Table].mDef))
+                picture.mClearAreas.push_back({kE1ButtonPlace.mX - kE1ButtonPlace.mWidth / 2 - kE1TableNotchMargin -
+                                                   (kE1TablePlace.mX - kE1TablePlace.mWidth / 2),
+                                               0, kE1ButtonPlace.mWidth + 2 * kE1TableNotchMargin, kE1TableEdge});
     if (sub == 3)
         for (const sSceneRow& statue : ERows::kE3Statues)
             AddFoundOutline(p, "E3", statue.mDef, 100, 180);
@@ -424,7 +461,7 @@ void Variables(SceneWriter& scene, int sub)
                                    {"OnImage", kEArrow}});
         else
             FoundObjectDef(scene, object.mDef, object.mWidth, object.mHeight, ObjectHint(sub, object),
-                           FoundPictureId("E" + N(sub), object.mDef));
+                           HitPicture(sub, object));
     if (sub == 3) {
         for (const sSceneRow& statue : ERows::kE3Statues)
             FoundObjectDef(scene, statue.mDef, 100, 180, std::string("E3_") + statue.mName + "_HINT",
@@ -460,7 +497,7 @@ void ObjectClips(SceneWriter& scene, int sub)
         if (IsWay(object))
             Clip(scene, object.mName, object.mX, object.mY);
         else
-            FoundObjectClip(scene, object.mName, object.mX, object.mY, FoundPictureId("E" + N(sub), object.mDef));
+            FoundObjectClip(scene, object.mName, object.mX, object.mY, DrawnPicture(sub, object));
     for (const sItem& item : Items(sub))
         Clip(scene, item.mName, item.mX, item.mY);
 }

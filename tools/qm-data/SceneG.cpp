@@ -233,6 +233,13 @@ bool Outlined(const sPlace& place)
     return false;
 }
 
+bool IsHollow(const sPlace& place)
+{
+    return std::any_of(std::begin(kSlotPlaces), std::end(kSlotPlaces), [&place](const sRowPlace& slot) {
+        return place.mDef == GRows::kFigureSlots[slot.mRow].mDef;
+    });
+}
+
 // The object's picture, whole or outlined, named in the game's words. The riddle doors' middle shows whether they
 // still stand: their words go in a corner.
 void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene, const sPlace& place)
@@ -248,18 +255,46 @@ void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene
     NameFound(pictures, scene, place.mDef, Words(place.mDef));
     // The axis' words go on a band along its top: the crank set into it shows below them, named. So do a way's,
     // whose arrow stands in its middle, and a hollow's, whose closer lies in it until the wheel turns.
-    const bool hollow = std::any_of(std::begin(kSlotPlaces), std::end(kSlotPlaces), [&place](const sRowPlace& slot) {
-        return place.mDef == GRows::kFigureSlots[slot.mRow].mDef;
-    });
-    if (hollow || place.mDef == GRows::kG1[GRows::Slot].mDef || place.mDef == GRows::kG1[GRows::Cenote].mDef ||
+    if (IsHollow(place) || place.mDef == GRows::kG1[GRows::Slot].mDef || place.mDef == GRows::kG1[GRows::Cenote].mDef ||
         place.mDef == GRows::kG2[GRows::Tunnel].mDef || place.mDef == GRows::kG2[GRows::DungeonDoor].mDef)
         for (LocationPicture& picture : pictures)
             picture.mBand = picture.mBand || picture.mId == FoundPictureId(scene, place.mDef);
 }
 
+// A hollow is drawn as a frame with its words on a band along the top, its middle open: the figure set into it
+// shows there, below the words. The whole hollow takes the clicks, by a filled picture of the same band.
+// (The filled picture under the find id is drawn by saves of earlier builds only.)
+std::string HollowPicture(const sPlace& place)
+{
+    return "IMAGE_G1_" + Upper(place.mWord.substr(0, place.mWord.find("Slot"))) + "_HOLLOW";
+}
+
+std::string HollowHitPicture(const sPlace& place)
+{
+    return HollowPicture(place) + "_HIT";
+}
+
+void AddHollowPictures(std::vector<LocationPicture>& pictures, const sPlace& place)
+{
+    // Below the band the frame keeps the border of the slot's own picture.
+    constexpr int kBorder = 3;
+    const int band = BandHeight(place.mWidth, place.mHeight, Words(place.mDef));
+    LocationPicture hit{HollowHitPicture(place), place.mWidth, place.mHeight, Shape::Rectangle, false, 0,
+                        Words(place.mDef)};
+    hit.mBand = true;
+    LocationPicture drawn = hit;
+    drawn.mId = HollowPicture(place);
+    drawn.mClearAreas.push_back(
+        {kBorder, band, place.mWidth - 2 * kBorder, place.mHeight - band - kBorder});
+    pictures.push_back(drawn);
+    pictures.push_back(hit);
+}
+
 // The picture a player finds an object of the scene (G1 or G2) by; none for the items the cenote places.
 std::string FoundOf(const std::string& scene, const sPlace& place)
 {
+    if (scene == "G1" && IsHollow(place))
+        return HollowHitPicture(place);
     if (DrawnByThePlanks(place))
         return FoundPictureId(scene, GRows::kG2[GRows::PlanksTrigg].mDef);
     return place.mDef.empty() ? std::string() : FoundPictureId(scene, place.mDef);
@@ -268,7 +303,7 @@ std::string FoundOf(const std::string& scene, const sPlace& place)
 // The object's clip at (x, y), drawing its picture.
 void ObjectClip(SceneWriter& scene, const std::string& sceneName, const sPlace& place, int x, int y)
 {
-    const std::string picture = FoundOf(sceneName, place);
+    const std::string picture = sceneName == "G1" && IsHollow(place) ? HollowPicture(place) : FoundOf(sceneName, place);
     // The riddle doors' own picture draws their outline and words; the stone's clip draws the big stone's.
     if (picture.empty() || DrawnByThePlanks(place) || place.mDef == GRows::kG1[GRows::Riddle].mDef ||
         place.mDef == GRows::kG2[GRows::StoneTrigg].mDef)
@@ -593,6 +628,8 @@ LocationGroup G1Pictures()
                      Snd::SND_MG_RAFT_ON_WATER};
     for (const sPlace& place : G1Objects())
         AddPicture(group.mPictures, "G1", place);
+    for (const sPlace& place : SlotObjects())
+        AddHollowPictures(group.mPictures, place);
     SayPictures(group, {
         // Under the outlines that name them: the doors, the wheel on its axis, the button, the hollows, the
         // paintings and the lianas; the ways' arrows read by their shape, the fish is scenery.
