@@ -1,11 +1,18 @@
 // The temple entrance in the game's OpenGL frame under X: the cover gone, the green crystal shown in its eye,
-// the warning of crossed crystals drawn, and the gate glowing once the fourth crystal is right.
+// the warning of crossed crystals drawn, and the gate glowing once the fourth crystal is right; the snakes' words
+// whole while their eyes blink.
 #include "TempleEntranceFixture.h"
 
+#include "scene/Clip.h"
+#include "scene/Fader.h"
+#include "scene/Scene.h"
 #include "scene/WidgetFader.h"
+#include "support/WidgetPictures.h"
+#include "tools/qm-data/Images.h"
 #include "tools/qm-data/TempleEntrance.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace Mivo {
 namespace {
@@ -116,6 +123,64 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
         RunFor(0.1f);
     }
     EXPECT_GT(brightest, dark + 25 * 3 * 10) << "the gate glows";
+}
+
+// A snake is read by the word on the plate along its top. Once its piece is in, its eyes blink on the band below:
+// through a blink, every point of the plate and its letters shows in the frame as the snake's picture has it.
+TEST_F(TempleEntranceDisplayTest, TheSnakesWordsStayWholeWhileTheirEyesBlink)
+{
+    const std::shared_ptr<TLocationB> location = Start();
+    ASSERT_NE(location, nullptr);
+    Gather(*location);
+    CompleteSnakes(*location);
+    ASSERT_NE(location->GetCurrentSubGame(), nullptr);
+    const std::shared_ptr<Scene> scene = location->GetCurrentSubGame()->mScene;
+    ASSERT_NE(scene, nullptr);
+    struct sSnake {
+        int mRow;
+        const char* mPicture;
+        const char* mEyes;
+    };
+    const sSnake snakes[] = {{BRows::Snake1, "IMAGE_B_SNAKE_1", "_root.Snake_1_Eyes_Fader.EyesOn"},
+                             {BRows::Snake2, "IMAGE_B_SNAKE_2", "_root.Snake_2_Eyes_Fader.EyesOn"}};
+    float brightest[2] = {0.0f, 0.0f};
+    int covered[2] = {0, 0};
+    std::string where[2];
+    // The sparkles of the signs the pieces bring rise past the snakes for a while; the eyes blink again every 20 to 35
+    // seconds, each blink fading in and out within three and a half.
+    RunFor(6.0f);
+    for (int step = 0; step < 160 && (brightest[0] < 0.95f || brightest[1] < 0.95f); ++step) {
+        RunFor(0.25f);
+        for (int s = 0; s < 2; ++s) {
+            const std::shared_ptr<ClipBase> eyes = scene->FindClip(snakes[s].mEyes, 0);
+            const auto fader = eyes ? std::dynamic_pointer_cast<TFader>(eyes->GetContent()) : nullptr;
+            if (!fader || fader->GetValue() <= 0.0f)
+                continue;
+            brightest[s] = std::max(brightest[s], fader->GetValue());
+            const DataGen::sRowPlace& place = kGatePlaces[snakes[s].mRow];
+            const int left = place.mX - place.mWidth / 2;
+            const int top = place.mY - place.mHeight / 2;
+            // The plate and its letters: the caption's colours in the snake's top band.
+            for (int y = 0; y < place.mHeight / 4; ++y)
+                for (int x = 0; x < place.mWidth; ++x) {
+                    const uint32_t own = Pictures().ImagePixelAt(snakes[s].mPicture, x, y) & 0xFFFFFFu;
+                    if (own != (DataGen::kCaptionPlate & 0xFFFFFFu) && own != (DataGen::kCaptionInk & 0xFFFFFFu))
+                        continue;
+                    // At the point or beside it: the picture's pixels are read in its own units.
+                    bool seen = false;
+                    for (int dy = -1; dy <= 1 && !seen; ++dy)
+                        for (int dx = -1; dx <= 1 && !seen; ++dx)
+                            seen = Near(left + x + dx, top + y + dy, own, 24);
+                    if (!seen && covered[s]++ == 0)
+                        where[s] = "(" + std::to_string(left + x) + ", " + std::to_string(top + y) + ")";
+                }
+        }
+    }
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_GT(brightest[s], 0.9f) << snakes[s].mPicture << ": its eyes lit";
+        EXPECT_EQ(covered[s], 0) << snakes[s].mPicture << ": its word's plate hidden at " << covered[s]
+                                 << " points looked at, first at " << where[s];
+    }
 }
 
 } // namespace

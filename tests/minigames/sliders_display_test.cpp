@@ -1,19 +1,24 @@
 // The sliders minigame in the game's OpenGL frame under X: the cover gone, the floor's tiles, the lock under the
-// exit, the key block on its cells with the key on it, and the tutorial's first message over the board; the key
-// of a won stage flies to that stage's counter.
+// exit, the key block on its cells with the key on it, and the tutorial's first message over the board; every
+// block's word in sight on every board; the key of a won stage flies to that stage's counter.
 #include "support/GameFixture.h"
 #include "support/SlidersFixture.h"
+#include "support/WidgetPictures.h"
 
 #include "game/core/Hint.h"
 #include "game/minigames/SlidersMinigame.h"
+#include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
 #include "tools/qm-data/Sliders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace Mivo {
 namespace {
@@ -38,6 +43,28 @@ protected:
                                                      << ", not near " << argb;
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // Whether the pixel is the ink, or the ink mixed with the band under it with the ink at least half.
+    static bool MostlyInk(uint32_t pixel, uint32_t ink, uint32_t band)
+    {
+        float along = 0.0f;
+        float length = 0.0f;
+        for (int shift : {0, 8, 16}) {
+            const float d = static_cast<float>((band >> shift) & 0xFF) - static_cast<float>((ink >> shift) & 0xFF);
+            along += d * (static_cast<float>((pixel >> shift) & 0xFF) - static_cast<float>((ink >> shift) & 0xFF));
+            length += d * d;
+        }
+        const float mix = length > 0.0f ? std::clamp(along / length, 0.0f, 1.0f) : 0.0f;
+        if (mix > 0.5f)
+            return false;
+        for (int shift : {0, 8, 16}) {
+            const float i = static_cast<float>((ink >> shift) & 0xFF);
+            const float expected = i + mix * (static_cast<float>((band >> shift) & 0xFF) - i);
+            if (std::fabs(static_cast<float>((pixel >> shift) & 0xFF) - expected) > 24.0f)
+                return false;
+        }
+        return true;
     }
 };
 
@@ -90,13 +117,84 @@ TEST_F(SlidersDisplayTest, BoardFloorLockKeyAndTheTutorialsMessage)
     // The lock hangs under the exit's column, below the board.
     EXPECT_TRUE(Near(centreX(b.GetExitCol()), static_cast<int>(Sliders::kBoardY + Sliders::kBoardSize + 20),
                      Sliders::kLockColour));
-    // The key block stands in the exit's column, two cells long; the key sits on its middle.
+    // The key block stands in the exit's column, two cells long; the key lies just below its middle.
     const SlidersMinigame::Block& key = b.GetBlocks()[static_cast<size_t>(b.KeyBlockIndex())];
     const int keyX = centreX(key.col);
-    const int keyY = static_cast<int>(Sliders::kBoardY + (key.row - 1 + key.length * 0.5f) * cell);
+    const float keyBelowMiddle = 0.8f * Sliders::kKeySize * 0.5f - 0.8f * Sliders::kKeyHeight * 0.5f;
+    const int keyY = static_cast<int>(Sliders::kBoardY + (key.row - 1 + key.length * 0.5f) * cell +
+                                      keyBelowMiddle * cell / Sliders::kCellSize);
     EXPECT_TRUE(Near(keyX, keyY, Sliders::kKeyColour));
     for (int i = 0; i < key.length; ++i)
         EXPECT_TRUE(Near(keyX + static_cast<int>(cell * 0.35f), centreY(key.row + i) + 8, Sliders::kBlockColour)) << i;
+}
+
+// A block is read by its word: on every board of every instance (boards of 5, 6 and 7 cells a side, each drawn at
+// its own scale), every point of every block's word shows its ink in the frame, the key block's too: neither the
+// key nor an arrow lies over it, and no letter blurs into the block.
+TEST_F(SlidersDisplayTest, EveryBlocksWordIsInSightOnEveryBoard)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(SlidersMinigame::kClassName);
+    for (const char* instance : {"Zero", "First", "Second", "Third", "Fourth"})
+        for (int stage = 1; stage <= 3; ++stage) {
+            SCOPED_TRACE(std::string(instance) + " stage " + std::to_string(stage));
+            GetCurrentProfile()->SetInt(SlidersMinigame::ProgressKey(instance), stage);
+            auto game = std::make_shared<SlidersMinigame>(&App(), instance);
+            game->SetRandomSource([] { return 0; });
+            Show(game);
+            ASSERT_TRUE(WaitForLoading());
+            RunFor(3.0f);
+            ASSERT_NE(game->GetBoard(), nullptr);
+            ASSERT_EQ(game->GetStage(), stage);
+            const SlidersMinigame::SlidersGame& b = *game->GetBoard();
+            ASSERT_GE(b.KeyBlockIndex(), 0);
+            for (size_t i = 0; i < b.GetBlocks().size(); ++i) {
+                const SlidersMinigame::Block& block = b.GetBlocks()[i];
+                ASSERT_NE(block.clip, nullptr);
+                std::shared_ptr<ClipBase> picture;
+                for (const std::shared_ptr<ClipBase>& child : block.clip->GetChildren())
+                    if (child && child->GetName() == "SliderImage")
+                        picture = child;
+                ASSERT_NE(picture, nullptr) << i;
+                const std::string id = "IMAGE_MINIGAME_SLIDERS_BLOCK_" + std::to_string(block.length == 2 ? 2 : 3);
+                const float width = Sliders::kCellSize - 4.0f;
+                const float height = block.length * Sliders::kCellSize - 4.0f;
+                const MivoTransform2D world = picture->GetWorldTransform();
+                const std::vector<WidgetPictures::WordPoint> points = Pictures().ImageWordPoints(id);
+                ASSERT_FALSE(points.empty()) << id;
+                // The band the word is written on: its colour shows just above the letters' tops.
+                int top = points.front().mY;
+                for (const WidgetPictures::WordPoint& point : points)
+                    top = std::min(top, point.mY);
+                const uint32_t band = Pictures().ImagePixelAt(id, points.front().mX, top - 1) & 0xFFFFFFu;
+                int words = 0;
+                std::vector<std::string> missed;
+                for (const WidgetPictures::WordPoint& point : points) {
+                    const MivoVector2 at = world.TransformPoint(
+                        MivoVector2(point.mX + 0.5f - width * 0.5f, point.mY + 0.5f - height * 0.5f));
+                    ++words;
+                    bool seen = false;
+                    // At the point or beside it (a filtered edge), its ink, or on a board drawn smaller than the
+                    // picture, its ink blended with its band at least half and half.
+                    for (int dy = -1; dy <= 1 && !seen; ++dy)
+                        for (int dx = -1; dx <= 1 && !seen; ++dx)
+                            if (const std::optional<uint32_t> pixel =
+                                    FramePixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy))
+                                seen = MostlyInk(*pixel, point.mInk, band);
+                    if (!seen)
+                        missed.push_back("(" + std::to_string(static_cast<int>(at.x)) + ", " +
+                                         std::to_string(static_cast<int>(at.y)) + ") [" + std::to_string(point.mX) +
+                                         ", " + std::to_string(point.mY) + " of the picture]");
+                }
+                EXPECT_GT(words, 20) << id << " carries its word";
+                std::string where;
+                for (size_t m = 0; m < missed.size() && m < 8; ++m)
+                    where += " " + missed[m];
+                EXPECT_TRUE(missed.empty()) << "block " << i << (block.isKey ? " (the key block)" : "") << ": "
+                                            << missed.size() << " of the " << words
+                                            << " points of its word do not show their ink:" << where;
+            }
+        }
 }
 
 // Where the key's flight ends, not only that it starts: on the counter of the stage just won.

@@ -317,6 +317,14 @@ bool WidgetPictures::ImageOpaqueAt(const std::string& imageId, int x, int y)
     return own && (*own >> 24) >= kOpaque;
 }
 
+uint32_t WidgetPictures::ImagePixelAt(const std::string& imageId, int x, int y)
+{
+    const Picture* picture = Get(imageId);
+    if (picture == nullptr || x >= static_cast<int>(picture->mWidth) / picture->mCells)
+        return 0;
+    return picture->At(x, y).value_or(0u);
+}
+
 uint32_t WidgetPictures::ImageAlphaAt(const std::string& imageId, int x, int y)
 {
     const Picture* picture = Get(imageId);

@@ -67,6 +67,8 @@ public:
     bool ImageOpaqueAt(const std::string& imageId, int x, int y);
     // The image's alpha (0-255) at the point of its own, in its nominal units; 0 off it.
     uint32_t ImageAlphaAt(const std::string& imageId, int x, int y);
+    // The image's ARGB pixel at the point of its first cell, in its own units; 0 off it.
+    uint32_t ImagePixelAt(const std::string& imageId, int x, int y);
 
     // A point of a picture where it writes words, with the ink's colour (0xRRGGBB).
     struct WordPoint {

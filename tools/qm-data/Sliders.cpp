@@ -6,6 +6,7 @@
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
+#include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Scenes.h"
 #include "tools/qm-data/Sounds.h"
@@ -42,20 +43,30 @@ std::string Num(double value)
 
 const char* const kSheet = "Sliders";
 
-// A flat picture with its words in a band across its middle, clear of the arrows at its ends; the rest keeps the
-// colour. Without words, a plain flat.
+// A block's flat picture with its words on a band just above its middle, clear of the arrows on its end cells and
+// of the key, which a key block shows just below its middle; the rest keeps the colour. Without words, a plain flat.
 PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
 {
     if (NoteBoardWords({kSheet}, id, words).empty())
         return PixelBuffer(width, height, colour);
-    // Across the middle, between the arrows that stand on the block's end cells.
-    const int band = std::max(1, std::min(height / 5, 24));
-    const int top = (height - band) / 2;
+    // One line at twice the font's size: on the board of seven cells a side, drawn smallest, a thinner letter
+    // blurs into the block.
+    const int band = PixelFont::TextHeight(2);
+    const int top = height / 2 - kWordsAboveMiddle - PixelFont::kLetterTop * 2;
     PixelBuffer label = PaintPlaceholder(width, band, Shape::Rectangle, {words});
     PixelBuffer picture(width, height, colour);
     for (int y = 0; y < band; ++y)
         for (int x = 0; x < width; ++x)
             picture.Set(x, top + y, label.Get(x, y));
+    return picture;
+}
+
+// The key, drawn on the lower half of its picture (the key clip stands on the block's middle): the upper half is
+// clear, so that the block's words above the middle stay in sight.
+PixelBuffer Key()
+{
+    PixelBuffer picture(kKeySize, kKeySize, 0);
+    picture.FillRect(0, kKeySize - kKeyHeight, kKeySize, kKeyHeight, kKeyColour);
     return picture;
 }
 
@@ -83,7 +94,7 @@ std::vector<sPicture> Pictures()
     std::vector<sPicture> pictures = {
         {"IMAGE_MINIGAME_SLIDERS_BLOCK_2", Flat(kCellSize - 4, 2 * kCellSize - 4, kBlockColour, "IMAGE_MINIGAME_SLIDERS_BLOCK_2", "Block")},
         {"IMAGE_MINIGAME_SLIDERS_BLOCK_3", Flat(kCellSize - 4, 3 * kCellSize - 4, kBlockColour, "IMAGE_MINIGAME_SLIDERS_BLOCK_3", "Block")},
-        {"IMAGE_MINIGAME_SLIDERS_KEY", PixelBuffer(40, 40, kKeyColour)},
+        {"IMAGE_MINIGAME_SLIDERS_KEY", Key()},
         // Pointing up: the board turns it to the block's other end and to the sideways blocks.
         {"IMAGE_MINIGAME_SLIDERS_ARROW", ArrowOnPlate("IMAGE_MINIGAME_SLIDERS_ARROW")},
         {"IMAGE_MINIGAME_SLIDERS_ARROW2", ArrowOnPlate("IMAGE_MINIGAME_SLIDERS_ARROW2")},

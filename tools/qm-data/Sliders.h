@@ -30,6 +30,12 @@ constexpr uint32_t kPlateColour = 0xFF6A4420u;
 // The arrows' square pictures, drawn at the board's scale (six sevenths on the largest board).
 constexpr int kArrowSize = 32;
 constexpr uint32_t kKeyColour = 0xFFF0D020u;
+// The key's square picture carries the key on its lowest rows; the board draws it at 0.8 of its size on the key
+// block's middle, so the key lies just below that middle.
+constexpr int kKeySize = 40;
+constexpr int kKeyHeight = 16;
+// A block's words end this many units above its middle: clear of the key below them and of the arrows' plates.
+constexpr int kWordsAboveMiddle = 14;
 constexpr uint32_t kLockColour = 0xFF3A8AD0u;
 constexpr uint32_t kBackgroundColour = 0xFF20302Au;
 

@@ -183,6 +183,14 @@ sBox SignPole(int symbol)
     return {sign.mX, (top + bottom) / 2, 30, bottom - top};
 }
 
+// The middle of a snake's blinking eyes: on the band along its top, below the plate its word stands on (the word is
+// written at twice the font's size from the band's top).
+constexpr int kSnakeEyesHeight = 20;
+int SnakeEyesY(const sRowPlace& snake)
+{
+    return snake.mY - snake.mHeight / 2 + PixelFont::TextHeight(2) + 2 + kSnakeEyesHeight / 2;
+}
+
 // What is set into a socket lies below the socket's words.
 constexpr int kSetInShorter = kFootBand + 2;
 
@@ -258,8 +266,8 @@ std::vector<LabelledPicture> Pictures()
         {"IMAGE_B_SNAKE_TOOTH_OK", 40, 40 - kSetInShorter, 0xFFE0E0D0u, false, "SnakeToothOK", "Tooth"},
         {"IMAGE_B_SNAKE_SCALE_OK", 40, 40 - kSetInShorter, 0xFF70A070u, false, "SnakeScaleOK", "Scale"},
         {"IMAGE_B_TRACE", 60, 40, 0xFF302010u, false, "Trace", "Footprints"},
-        {"IMAGE_ENTERANCE_SNAKE_1_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake1EyesOn", "Eyes"},
-        {"IMAGE_ENTERANCE_SNAKE_2_EYES_ON", 60, 20, 0xFFFF3020u, false, "Snake2EyesOn", "Eyes"},
+        {"IMAGE_ENTERANCE_SNAKE_1_EYES_ON", 60, kSnakeEyesHeight, 0xFFFF3020u, false, "Snake1EyesOn", "Eyes"},
+        {"IMAGE_ENTERANCE_SNAKE_2_EYES_ON", 60, kSnakeEyesHeight, 0xFFFF3020u, false, "Snake2EyesOn", "Eyes"},
         {"IMAGE_B_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp", "Look"},
         {"IMAGE_B_PTR_UP_OVER", 64, 104, 0xFFF0C080u, false, "PtrUpOver", "Look"},
         {"IMAGE_B_PTR_SIDE", 104, 64, 0xFFC08040u, false, "PtrSide", "Look"},
@@ -404,8 +412,8 @@ SceneWriter EntranceScene()
     const sRowPlace& rightSnake = Place(kGatePlaces, BRows::Snake2);
     PlacedImage(scene, "SnakeToothOK", "IMAGE_B_SNAKE_TOOTH_OK", tooth.mX, tooth.mY + kSetInShorter / 2, false);
     PlacedImage(scene, "SnakeScaleOK", "IMAGE_B_SNAKE_SCALE_OK", scale.mX, scale.mY + kSetInShorter / 2, false);
-    Clip(scene, "Snake_1_Eyes_Fader", leftSnake.mX, leftSnake.mY - 70);
-    Clip(scene, "Snake_2_Eyes_Fader", rightSnake.mX, rightSnake.mY - 70);
+    Clip(scene, "Snake_1_Eyes_Fader", leftSnake.mX, SnakeEyesY(leftSnake));
+    Clip(scene, "Snake_2_Eyes_Fader", rightSnake.mX, SnakeEyesY(rightSnake));
     for (const sGlow& glow : kGlows)
         Fader(scene, glow.mName, std::string(glow.mName) == "ChildrenTraceImg" ? "IMAGE_B_TRACE" : "IMAGE_B_GLOW",
               glow.mX, glow.mY, glow.mLooping);
