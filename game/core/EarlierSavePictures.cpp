@@ -10,6 +10,8 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <unordered_set>
 
@@ -122,7 +124,120 @@ int AdoptClip(ClipBase& saved, const ClipBase& built, const std::shared_ptr<Scen
     return changed;
 }
 
+void FitClipPictures(const ClipBase& clip, int& changed)
+{
+    if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip.GetContent()))
+        changed += FitToTodaysImage(*image) ? 1 : 0;
+    for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
+        if (child)
+            FitClipPictures(*child, changed);
+}
+
+// The children by name, each name that only one of them has.
+std::map<std::string, std::shared_ptr<ClipBase>> UniqueChildren(const ClipBase& clip)
+{
+    std::map<std::string, std::shared_ptr<ClipBase>> named;
+    std::set<std::string> shared;
+    for (const std::shared_ptr<ClipBase>& child : clip.GetChildren()) {
+        if (!child || child->GetName().empty())
+            continue;
+        if (!named.emplace(child->GetName(), child).second)
+            shared.insert(child->GetName());
+    }
+    for (const std::string& name : shared)
+        named.erase(name);
+    return named;
+}
+
+void CollectPlaces(const ClipBase& clip, const std::string& path, ClipPlaces& places)
+{
+    places[path] = clip.GetTranslation();
+    for (const auto& [name, child] : UniqueChildren(clip))
+        CollectPlaces(*child, path + "." + name, places);
+}
+
+// The thing of the scene drawn in the clip, when it is one that stays where the scene puts it: not an item,
+// which is picked up and carried.
+bool DrawsSceneThing(const ClipBase& clip)
+{
+    const auto delegate = std::dynamic_pointer_cast<BaseObject::BaseRenderDelegate>(clip.GetContent());
+    if (!delegate)
+        return false;
+    const BaseObject* object = BaseObject::GetByIndex(delegate->GetObjectIndex());
+    return object != nullptr && dynamic_cast<const Item*>(object) == nullptr;
+}
+
+// Within a fraction of a pixel: a thing that play moves out and back can come back a rounding off.
+bool SamePlace(const MivoVector2& a, const MivoVector2& b)
+{
+    return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f;
+}
+
+void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlaces& built, int& moved)
+{
+    const std::map<std::string, std::shared_ptr<ClipBase>> children = UniqueChildren(saved);
+    for (const auto& [name, child] : children) {
+        const auto today = built.find(path + "." + name);
+        if (today == built.end() || !DrawsSceneThing(*child))
+            continue;
+        const MivoVector2 then = child->GetTranslation();
+        if (SamePlace(then, today->second))
+            continue;
+        // The pictures drawn at the thing's place, in the save as in today's build.
+        for (const auto& [otherName, other] : children) {
+            const auto otherToday = built.find(path + "." + otherName);
+            if (other == child || otherToday == built.end() || !OnlyPictures(*other) ||
+                !SamePlace(other->GetTranslation(), then) || !SamePlace(otherToday->second, today->second))
+                continue;
+            other->SetTranslation(today->second);
+            ++moved;
+        }
+        child->SetTranslation(today->second);
+        ++moved;
+    }
+    for (const auto& [name, child] : children)
+        AdoptPlaces(*child, path + "." + name, built, moved);
+}
+
 } // namespace
+
+bool FitToTodaysImage(TImageExRenderable& image)
+{
+    const std::string id = image.GetResourceId();
+    if (id.empty() || image.GetImage() == nullptr)
+        return false;
+    const TRect<float> cut = image.GetSourceRect();
+    if (cut.mX != 0.0f || cut.mY != 0.0f)
+        return false;
+    const TImageExRenderable today(id);
+    if (cut == today.GetSourceRect() && image.GetColumns() == today.GetColumns() &&
+        image.GetRows() == today.GetRows() && image.GetFrameCount() == today.GetFrameCount())
+        return false;
+    // The grid and the cut from the image; the animation, colours and flags stay.
+    image.SetImage(id);
+    return true;
+}
+
+int FitToTodaysImages(const ClipBase& savedRoot)
+{
+    int changed = 0;
+    FitClipPictures(savedRoot, changed);
+    return changed;
+}
+
+ClipPlaces BuiltPlaces(const ClipBase& builtRoot)
+{
+    ClipPlaces places;
+    CollectPlaces(builtRoot, "_root", places);
+    return places;
+}
+
+int AdoptTodaysPlaces(const ClipBase& savedRoot, const ClipPlaces& built)
+{
+    int moved = 0;
+    AdoptPlaces(savedRoot, "_root", built, moved);
+    return moved;
+}
 
 bool IsRetiredPicture(const std::string& id)
 {
@@ -160,6 +275,8 @@ bool AdoptTodaysPictures(BaseObject& saved, const sBuiltPictures& built)
                                         std::make_pair(item->GetSceneImage(), built.mScene)})
             if (image && IsRetiredPicture(image->GetResourceId()) && !id.empty()) {
                 image->SetImage(id);
+                changed = true;
+            } else if (image && FitToTodaysImage(*image)) {
                 changed = true;
             }
         // An item is pressed where its present picture is drawn.

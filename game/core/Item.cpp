@@ -376,8 +376,13 @@ void Item::load(Archive& ar, const unsigned int)
         ar >> mNoHoverHint >> mPickable;
         int32_t state = StateInScene;
         ar >> state;
+        // The picture the item showed: a found one flies to the search list and stays there as its icon,
+        // without leaving its state in the scene.
+        const std::shared_ptr<TImageExRenderable> shown = mImage;
         ApplyState(state, false);
         mState = state;
+        if (shown && shown != mImage && (shown == mPlacedImage || shown == mIconImage || shown == mSceneImage))
+            ShowImage(shown);
         SetLook(mUseMask);
         for (std::string& mask : mStateMasks)
             ar >> mask;
