@@ -38,6 +38,66 @@ const char* const kRetiredPictures[] = {
     "IMAGE_L_GRILL", "IMAGE_L_MAT2",
 };
 
+// Places earlier builds' scene files gave things that today's stand elsewhere: a thing saved at one of them was
+// never moved by play there (play moves things by steps from today's places too, never onto these).
+struct sRetiredPlace {
+    const char* mLocation;
+    const char* mPath;
+    float mX;
+    float mY;
+    // Where today's build has the thing in the same state, when that is not where it builds it.
+    bool mMoved = false;
+    float mTodayX = 0.0f;
+    float mTodayY = 0.0f;
+};
+const sRetiredPlace kRetiredPlaces[] = {
+    // The camp's excavations stood lower, under the trophy lesson's mouse picture.
+    {"TLocationA", "_root.Excavations", 800.0f, 580.0f},
+    // B's gate pointer, scale and tooth place.
+    {"TLocationB", "_root.GateMinigamepointer", 512.0f, 180.0f},
+    {"TLocationB", "_root.Scale", 774.0f, 250.0f},
+    {"TLocationB", "_root.Tooth_Place", 250.0f, 250.0f},
+    // D's circle, fires, way back, stony plates and paintings before they made room for their words and lessons.
+    {"TLocationD", "_root.Circle", 512.0f, 345.0f},
+    {"TLocationD", "_root.Fire1", 220.0f, 600.0f},
+    {"TLocationD", "_root.Fire2", 300.0f, 600.0f},
+    {"TLocationD", "_root.Fire3", 380.0f, 600.0f},
+    {"TLocationD", "_root.Fire4", 460.0f, 600.0f},
+    {"TLocationD", "_root.Fire5", 540.0f, 600.0f},
+    {"TLocationD", "_root.Fire6", 620.0f, 600.0f},
+    {"TLocationD", "_root.Fire7", 700.0f, 600.0f},
+    {"TLocationD", "_root.Fire8", 780.0f, 600.0f},
+    {"TLocationD", "_root.D2GotoD1", 60.0f, 380.0f},
+    {"TLocationD", "_root.StonyPlate1", 330.0f, 470.0f},
+    {"TLocationD", "_root.StonyPlate2", 694.0f, 470.0f},
+    {"TLocationD", "_root.Paintings3", 724.0f, 370.0f},
+    {"TLocationD", "_root.Paintings4", 904.0f, 370.0f},
+    // E1's button, up and pressed.
+    {"TLocationE", "_root.E1Button", 512.0f, 440.0f},
+    {"TLocationE", "_root.E1Button", 512.0f, 450.5f, true, 512.0f, 434.5f},
+    // F1's gate, locker, stairs and pointer.
+    {"TLocationF", "_root.F1Gate", 600.0f, 400.0f},
+    {"TLocationF", "_root.F1Locker1", 300.0f, 260.0f},
+    {"TLocationF", "_root.F1Stairs1A", 80.0f, 260.0f},
+    {"TLocationF", "_root.F1Stairs2A", 80.0f, 360.0f},
+    {"TLocationF", "_root.F1Stairs3A", 80.0f, 460.0f},
+    {"TLocationF", "_root.M2", 300.0f, 180.0f},
+    {"TLocationG", "_root.DungeonDoor", 50.0f, 560.0f},
+    {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
+    // K's essences along the bottom, its altars, bridges, ways back and the kidnappers.
+    {"TLocationK", "_root.K1EssenceB1", 80.0f, 560.0f},
+    {"TLocationK", "_root.K1EssenceB2", 170.0f, 560.0f},
+    {"TLocationK", "_root.K1EssenceB3", 260.0f, 560.0f},
+    {"TLocationK", "_root.K1EssenceB4", 350.0f, 560.0f},
+    {"TLocationK", "_root.K2Altar", 200.0f, 450.0f},
+    {"TLocationK", "_root.K2Bridge", 512.0f, 300.0f},
+    {"TLocationK", "_root.K2GotoK1", 60.0f, 600.0f},
+    {"TLocationK", "_root.K3Altar", 800.0f, 450.0f},
+    {"TLocationK", "_root.K3Bridge", 512.0f, 300.0f},
+    {"TLocationK", "_root.K3GotoK1", 960.0f, 600.0f},
+    {"TLocationK", "_root.Kidnappers", 700.0f, 400.0f},
+};
+
 std::string PictureOf(const std::shared_ptr<TClipContent>& content)
 {
     if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(content))
@@ -173,7 +233,17 @@ bool SamePlace(const MivoVector2& a, const MivoVector2& b)
     return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f;
 }
 
-void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlaces& built, int& moved)
+// The retired place the thing is saved at, if any.
+const sRetiredPlace* RetiredPlace(const std::string& location, const std::string& path, const MivoVector2& at)
+{
+    for (const sRetiredPlace& place : kRetiredPlaces)
+        if (location == place.mLocation && path == place.mPath && SamePlace(at, MivoVector2(place.mX, place.mY)))
+            return &place;
+    return nullptr;
+}
+
+void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlaces& built, const std::string& location,
+                 int& moved)
 {
     const std::map<std::string, std::shared_ptr<ClipBase>> children = UniqueChildren(saved);
     for (const auto& [name, child] : children) {
@@ -181,22 +251,24 @@ void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlace
         if (today == built.end() || !DrawsSceneThing(*child))
             continue;
         const MivoVector2 then = child->GetTranslation();
-        if (SamePlace(then, today->second))
+        const sRetiredPlace* retired = RetiredPlace(location, path + "." + name, then);
+        if (retired == nullptr || SamePlace(then, today->second))
             continue;
+        const MivoVector2 now = retired->mMoved ? MivoVector2(retired->mTodayX, retired->mTodayY) : today->second;
         // The pictures drawn at the thing's place, in the save as in today's build.
         for (const auto& [otherName, other] : children) {
             const auto otherToday = built.find(path + "." + otherName);
             if (other == child || otherToday == built.end() || !OnlyPictures(*other) ||
                 !SamePlace(other->GetTranslation(), then) || !SamePlace(otherToday->second, today->second))
                 continue;
-            other->SetTranslation(today->second);
+            other->SetTranslation(now);
             ++moved;
         }
-        child->SetTranslation(today->second);
+        child->SetTranslation(now);
         ++moved;
     }
     for (const auto& [name, child] : children)
-        AdoptPlaces(*child, path + "." + name, built, moved);
+        AdoptPlaces(*child, path + "." + name, built, location, moved);
 }
 
 } // namespace
@@ -232,10 +304,10 @@ ClipPlaces BuiltPlaces(const ClipBase& builtRoot)
     return places;
 }
 
-int AdoptTodaysPlaces(const ClipBase& savedRoot, const ClipPlaces& built)
+int AdoptTodaysPlaces(const ClipBase& savedRoot, const ClipPlaces& built, const std::string& location)
 {
     int moved = 0;
-    AdoptPlaces(savedRoot, "_root", built, moved);
+    AdoptPlaces(savedRoot, "_root", built, location, moved);
     return moved;
 }
 

@@ -37,10 +37,11 @@ int FitToTodaysImages(const ClipBase& savedRoot);
 // siblings share is left out: the two cannot be told apart).
 using ClipPlaces = std::map<std::string, MivoVector2>;
 ClipPlaces BuiltPlaces(const ClipBase& builtRoot);
-// The places of the scene's things that play never moves, brought to today's: the clip a thing of the scene (not
-// an item) is drawn in, where the save has it elsewhere than today's build, goes to today's place, and with it the
-// pictures beside it that stood at its place then and stand at its place now. The answer is how many clips moved.
-int AdoptTodaysPlaces(const ClipBase& savedRoot, const ClipPlaces& built);
+// The places of the location's things brought to today's: the clip a thing of the scene (not an item) is drawn
+// in, saved at the place an earlier build's scene file gave it where today's build stands it elsewhere, goes to
+// today's place, and with it the pictures beside it that stood at its place then and stand at its place now.
+// A thing anywhere else was moved there by play and stays. The answer is how many clips moved.
+int AdoptTodaysPlaces(const ClipBase& savedRoot, const ClipPlaces& built, const std::string& location);
 
 // The pictures an object was built with, before the load.
 struct sBuiltPictures {

@@ -496,20 +496,14 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
         mPicturesTakenOnLoad += AdoptTodaysPictures(s->mScene, *built[i].mRoot);
         if (s->mScene && s->mScene->GetRoot())
             mPicturesTakenOnLoad += FitToTodaysImages(*s->mScene->GetRoot());
+        if (s->mScene && s->mScene->GetRoot())
+            mPicturesTakenOnLoad += AdoptTodaysPlaces(*s->mScene->GetRoot(), built[i].mPlaces, GetClassName());
         for (const std::shared_ptr<BaseObject>& object : s->mObjects)
             if (object)
                 if (const auto it = built[i].mObjects.find(object->GetParentPath() + "." + object->GetName());
                     it != built[i].mObjects.end())
                     mPicturesTakenOnLoad += AdoptTodaysPictures(*object, it->second) ? 1 : 0;
     }
-    // Only a save that shows an earlier build's pictures holds that build's places: in one of today's, a thing
-    // elsewhere than where the build stands it was moved there by play.
-    if (mPicturesTakenOnLoad > 0)
-        for (size_t i = 0; i < built.size() && i < GetSubGames().size(); ++i) {
-            sSubGame* s = GetSubGames()[i];
-            if (s != nullptr && built[i].mRoot && s->mScene && s->mScene->GetRoot())
-                mPicturesTakenOnLoad += AdoptTodaysPlaces(*s->mScene->GetRoot(), built[i].mPlaces);
-        }
     for (HOSubgame* search : mSearches)
         search->ResumeAfterLoad();
 }

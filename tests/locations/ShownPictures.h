@@ -1,7 +1,7 @@
 // ShownPictures: every picture id a game screen's scenes and objects name, keyed by where it is named (the
 // sub-scene, the clip's path or the object's name), so that two games in one state can be compared picture by
 // picture. ShownPlaces: at the same keys, where each clip stands and the part of its picture it cuts, and each
-// object's place and size.
+// object's size.
 #pragma once
 
 #include "game/core/BaseObject.h"
@@ -54,8 +54,11 @@ inline void AddClip(const std::string& where, const std::shared_ptr<ClipBase>& c
         const MivoVector2 at = clip->GetTranslation();
         out[where + " fader " + path] = places ? Numbers("at %.1f,%.1f", at.x, at.y) : fader->GetImageId();
     } else if (places) {
-        // The clip a thing of the scene is drawn in, or another (a widget's, a group's).
-        const bool thing = std::dynamic_pointer_cast<BaseObject::BaseRenderDelegate>(content) != nullptr;
+        // The clip a thing of the scene (not an item, which is carried about) is drawn in, or another (an item's,
+        // a widget's, a group's).
+        const auto delegate = std::dynamic_pointer_cast<BaseObject::BaseRenderDelegate>(content);
+        const BaseObject* object = delegate ? BaseObject::GetByIndex(delegate->GetObjectIndex()) : nullptr;
+        const bool thing = object != nullptr && dynamic_cast<const Item*>(object) == nullptr;
         const MivoVector2 at = clip->GetTranslation();
         out[where + (thing ? " thing " : " place ") + path] = Numbers("at %.1f,%.1f", at.x, at.y);
     }
@@ -79,8 +82,8 @@ inline void AddObject(const std::string& where, const BaseObject& object, bool p
 {
     const std::string key = where + " object " + object.GetName();
     if (places) {
-        const MivoVector2 at = object.GetPosition();
-        out[key] = Numbers("at %.1f,%.1f size %.0fx%.0f", at.x, at.y, object.GetWidth(), object.GetHeight());
+        // Not its place: an object of its own transform (a pointer, an item in flight) moves with the clock.
+        out[key] = Numbers("size %.0fx%.0f", object.GetWidth(), object.GetHeight());
     } else if (const std::shared_ptr<ButtonEx> button = object.GetButton()) {
         out[key] = button->mButtonImageId;
     }
@@ -115,8 +118,7 @@ inline PictureMap ShownPictures(GamesBase& game)
     return ShownPicturesDetail::Shown(game, false);
 }
 
-// Where each clip of those scenes stands and what part of its picture it cuts; where each object stands and its
-// size.
+// Where each clip of those scenes stands and what part of its picture it cuts; each object's size.
 inline PictureMap ShownPlaces(GamesBase& game)
 {
     return ShownPicturesDetail::Shown(game, true);

@@ -73,9 +73,7 @@ protected:
                 why = WhereIs(run.mScript, run.mScript.mSteps[i]) + ": " + why;
                 return false;
             }
-        mPlayed.clear();
-        if (const auto game = std::dynamic_pointer_cast<GamesBase>(TopScreen()))
-            mPlayed = WithoutChance(ShownPictures(*game));
+        mPlayed = PlayedIcons();
         bool noMenu = false;
         if (!LeaveAndPlay(eSweepWay::Menu, why, noMenu, false)) {
             why = noMenu ? "no menu to leave by" : why;
@@ -138,9 +136,11 @@ protected:
         EXPECT_EQ(Differences(fresh, old), "") << name << ", pictures, today's / the kept save's";
         EXPECT_EQ(Differences(Compared(freshPlaces), Compared(oldPlaces)), "")
             << name << ", places and cuts, today's / the kept save's";
-        // Today's save continued shows what the play that wrote it showed.
-        if (!mPlayed.empty())
-            EXPECT_EQ(Differences(mPlayed, Without(fresh, mPlayed)), "") << name << ", played / continued";
+        // An item that showed its icon in the play that wrote today's save shows it continued, from either save.
+        if (!mPlayed.empty()) {
+            EXPECT_EQ(Differences(mPlayed, Without(fresh, mPlayed)), "") << name << ", played / today's continued";
+            EXPECT_EQ(Differences(mPlayed, Without(old, mPlayed)), "") << name << ", played / the kept save continued";
+        }
     }
 
     // What a continue brings to today's: the cut of every picture, and where the scene's things and the objects
@@ -156,7 +156,31 @@ protected:
         return compared;
     }
 
-    // The pictures of continued at the places played names: a continue may add clips of its own (a lesson's).
+    // The items of the screen on top that show their icons (found in a search, or taken), at their keys among the
+    // shown pictures.
+    PictureMap PlayedIcons()
+    {
+        PictureMap icons;
+        const auto takeUse = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+        if (!takeUse)
+            return icons;
+        const PictureMap shown = ShownPictures(*takeUse);
+        int index = 0;
+        for (const TakeUseGamesBase::sSubGame* sub : takeUse->GetSubGames()) {
+            const std::string where = "scene" + std::to_string(index++);
+            if (sub == nullptr)
+                continue;
+            for (const std::shared_ptr<BaseObject>& object : sub->mObjects) {
+                const auto item = std::dynamic_pointer_cast<Item>(object);
+                const auto it = shown.find(where + " object " + (object ? object->GetName() : std::string()));
+                if (item && item->GetImage() && item->GetImage() == item->GetIconImage() && it != shown.end())
+                    icons.insert(*it);
+            }
+        }
+        return icons;
+    }
+
+    // The pictures of continued at the places played names.
     static PictureMap Without(const PictureMap& continued, const PictureMap& played)
     {
         PictureMap kept;
