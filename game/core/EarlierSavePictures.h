@@ -52,7 +52,7 @@ struct sBuiltPictures {
 };
 sBuiltPictures BuiltPicturesOf(const BaseObject& object);
 // The saved object takes the built one's hit picture where it has none or a retired one, and an item each of its
-// pictures that is retired. The answer is whether anything changed.
+// pictures that is retired, each of the others cut as today's image. The answer is whether anything changed.
 bool AdoptTodaysPictures(BaseObject& saved, const sBuiltPictures& built);
 
 } // namespace Mivo

@@ -1,5 +1,7 @@
 // Saves kept from earlier builds, continued by Play: every scene and object shows the picture that the same moment
-// of a fresh game shows, left the same way by today's build and continued. The walks (tests/data/saves/walks) are
+// of a fresh game shows, left the same way by today's build and continued, every picture cut as there and the
+// scene's things standing where they stand there; an item that showed its icon in the play shows it continued from
+// either save. The walks (tests/data/saves/walks) are
 // played by today's build from the location's start to the step the save was left at; the visits
 // (tests/data/saves/<location>, old_saves_test.cpp) built fresh over the menu and left a few seconds in.
 #include "locations/LeaveSweep.h"
