@@ -84,11 +84,15 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationF", "_root.M2", 300.0f, 180.0f},
     {"TLocationG", "_root.DungeonDoor", 50.0f, 560.0f},
     {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
-    // K's essences along the bottom, its altars, bridges, ways back and the kidnappers.
+    // K's essences along the bottom (two earlier builds), its altars, bridges, ways back and the kidnappers.
     {"TLocationK", "_root.K1EssenceB1", 80.0f, 560.0f},
     {"TLocationK", "_root.K1EssenceB2", 170.0f, 560.0f},
     {"TLocationK", "_root.K1EssenceB3", 260.0f, 560.0f},
     {"TLocationK", "_root.K1EssenceB4", 350.0f, 560.0f},
+    {"TLocationK", "_root.K1EssenceB1", 80.0f, 440.0f},
+    {"TLocationK", "_root.K1EssenceB2", 170.0f, 440.0f},
+    {"TLocationK", "_root.K1EssenceB3", 260.0f, 440.0f},
+    {"TLocationK", "_root.K1EssenceB4", 350.0f, 440.0f},
     {"TLocationK", "_root.K2Altar", 200.0f, 450.0f},
     {"TLocationK", "_root.K2Bridge", 512.0f, 300.0f},
     {"TLocationK", "_root.K2GotoK1", 60.0f, 600.0f},
