@@ -10,6 +10,8 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <unordered_set>
 
@@ -38,6 +40,70 @@ const char* const kRetiredPictures[] = {
     "IMAGE_J_FIND_J1GATE",
     // L's fence is a ring round the doors, and the doormat's other side carries its words.
     "IMAGE_L_GRILL", "IMAGE_L_MAT2",
+};
+
+// Places earlier builds' scene files gave things that today's stand elsewhere: a thing saved at one of them was
+// never moved by play there (play moves things by steps from today's places too, never onto these).
+struct sRetiredPlace {
+    const char* mLocation;
+    const char* mPath;
+    float mX;
+    float mY;
+    // Where today's build has the thing in the same state, when that is not where it builds it.
+    bool mMoved = false;
+    float mTodayX = 0.0f;
+    float mTodayY = 0.0f;
+};
+const sRetiredPlace kRetiredPlaces[] = {
+    // The camp's excavations stood lower, under the trophy lesson's mouse picture.
+    {"TLocationA", "_root.Excavations", 800.0f, 580.0f},
+    // B's gate pointer, scale and tooth place.
+    {"TLocationB", "_root.GateMinigamepointer", 512.0f, 180.0f},
+    {"TLocationB", "_root.Scale", 774.0f, 250.0f},
+    {"TLocationB", "_root.Tooth_Place", 250.0f, 250.0f},
+    // D's circle, fires, way back, stony plates and paintings before they made room for their words and lessons.
+    {"TLocationD", "_root.Circle", 512.0f, 345.0f},
+    {"TLocationD", "_root.Fire1", 220.0f, 600.0f},
+    {"TLocationD", "_root.Fire2", 300.0f, 600.0f},
+    {"TLocationD", "_root.Fire3", 380.0f, 600.0f},
+    {"TLocationD", "_root.Fire4", 460.0f, 600.0f},
+    {"TLocationD", "_root.Fire5", 540.0f, 600.0f},
+    {"TLocationD", "_root.Fire6", 620.0f, 600.0f},
+    {"TLocationD", "_root.Fire7", 700.0f, 600.0f},
+    {"TLocationD", "_root.Fire8", 780.0f, 600.0f},
+    {"TLocationD", "_root.D2GotoD1", 60.0f, 380.0f},
+    {"TLocationD", "_root.StonyPlate1", 330.0f, 470.0f},
+    {"TLocationD", "_root.StonyPlate2", 694.0f, 470.0f},
+    {"TLocationD", "_root.Paintings3", 724.0f, 370.0f},
+    {"TLocationD", "_root.Paintings4", 904.0f, 370.0f},
+    // E1's button, up and pressed.
+    {"TLocationE", "_root.E1Button", 512.0f, 440.0f},
+    {"TLocationE", "_root.E1Button", 512.0f, 450.5f, true, 512.0f, 434.5f},
+    // F1's gate, locker, stairs and pointer.
+    {"TLocationF", "_root.F1Gate", 600.0f, 400.0f},
+    {"TLocationF", "_root.F1Locker1", 300.0f, 260.0f},
+    {"TLocationF", "_root.F1Stairs1A", 80.0f, 260.0f},
+    {"TLocationF", "_root.F1Stairs2A", 80.0f, 360.0f},
+    {"TLocationF", "_root.F1Stairs3A", 80.0f, 460.0f},
+    {"TLocationF", "_root.M2", 300.0f, 180.0f},
+    {"TLocationG", "_root.DungeonDoor", 50.0f, 560.0f},
+    {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
+    // K's essences along the bottom (two earlier builds), its altars, bridges, ways back and the kidnappers.
+    {"TLocationK", "_root.K1EssenceB1", 80.0f, 560.0f},
+    {"TLocationK", "_root.K1EssenceB2", 170.0f, 560.0f},
+    {"TLocationK", "_root.K1EssenceB3", 260.0f, 560.0f},
+    {"TLocationK", "_root.K1EssenceB4", 350.0f, 560.0f},
+    {"TLocationK", "_root.K1EssenceB1", 80.0f, 440.0f},
+    {"TLocationK", "_root.K1EssenceB2", 170.0f, 440.0f},
+    {"TLocationK", "_root.K1EssenceB3", 260.0f, 440.0f},
+    {"TLocationK", "_root.K1EssenceB4", 350.0f, 440.0f},
+    {"TLocationK", "_root.K2Altar", 200.0f, 450.0f},
+    {"TLocationK", "_root.K2Bridge", 512.0f, 300.0f},
+    {"TLocationK", "_root.K2GotoK1", 60.0f, 600.0f},
+    {"TLocationK", "_root.K3Altar", 800.0f, 450.0f},
+    {"TLocationK", "_root.K3Bridge", 512.0f, 300.0f},
+    {"TLocationK", "_root.K3GotoK1", 960.0f, 600.0f},
+    {"TLocationK", "_root.Kidnappers", 700.0f, 400.0f},
 };
 
 std::string PictureOf(const std::shared_ptr<TClipContent>& content)
@@ -126,7 +192,132 @@ int AdoptClip(ClipBase& saved, const ClipBase& built, const std::shared_ptr<Scen
     return changed;
 }
 
+void FitClipPictures(const ClipBase& clip, int& changed)
+{
+    if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip.GetContent()))
+        changed += FitToTodaysImage(*image) ? 1 : 0;
+    for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
+        if (child)
+            FitClipPictures(*child, changed);
+}
+
+// The children by name, each name that only one of them has.
+std::map<std::string, std::shared_ptr<ClipBase>> UniqueChildren(const ClipBase& clip)
+{
+    std::map<std::string, std::shared_ptr<ClipBase>> named;
+    std::set<std::string> shared;
+    for (const std::shared_ptr<ClipBase>& child : clip.GetChildren()) {
+        if (!child || child->GetName().empty())
+            continue;
+        if (!named.emplace(child->GetName(), child).second)
+            shared.insert(child->GetName());
+    }
+    for (const std::string& name : shared)
+        named.erase(name);
+    return named;
+}
+
+void CollectPlaces(const ClipBase& clip, const std::string& path, ClipPlaces& places)
+{
+    places[path] = clip.GetTranslation();
+    for (const auto& [name, child] : UniqueChildren(clip))
+        CollectPlaces(*child, path + "." + name, places);
+}
+
+// The thing of the scene drawn in the clip, when it is one that stays where the scene puts it: not an item,
+// which is picked up and carried.
+bool DrawsSceneThing(const ClipBase& clip)
+{
+    const auto delegate = std::dynamic_pointer_cast<BaseObject::BaseRenderDelegate>(clip.GetContent());
+    if (!delegate)
+        return false;
+    const BaseObject* object = BaseObject::GetByIndex(delegate->GetObjectIndex());
+    return object != nullptr && dynamic_cast<const Item*>(object) == nullptr;
+}
+
+// Within a fraction of a pixel: a thing that play moves out and back can come back a rounding off.
+bool SamePlace(const MivoVector2& a, const MivoVector2& b)
+{
+    return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f;
+}
+
+// The retired place the thing is saved at, if any.
+const sRetiredPlace* RetiredPlace(const std::string& location, const std::string& path, const MivoVector2& at)
+{
+    for (const sRetiredPlace& place : kRetiredPlaces)
+        if (location == place.mLocation && path == place.mPath && SamePlace(at, MivoVector2(place.mX, place.mY)))
+            return &place;
+    return nullptr;
+}
+
+void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlaces& built, const std::string& location,
+                 int& moved)
+{
+    const std::map<std::string, std::shared_ptr<ClipBase>> children = UniqueChildren(saved);
+    for (const auto& [name, child] : children) {
+        const auto today = built.find(path + "." + name);
+        if (today == built.end() || !DrawsSceneThing(*child))
+            continue;
+        const MivoVector2 then = child->GetTranslation();
+        const sRetiredPlace* retired = RetiredPlace(location, path + "." + name, then);
+        if (retired == nullptr || SamePlace(then, today->second))
+            continue;
+        const MivoVector2 now = retired->mMoved ? MivoVector2(retired->mTodayX, retired->mTodayY) : today->second;
+        // The pictures drawn at the thing's place, in the save as in today's build.
+        for (const auto& [otherName, other] : children) {
+            const auto otherToday = built.find(path + "." + otherName);
+            if (other == child || otherToday == built.end() || !OnlyPictures(*other) ||
+                !SamePlace(other->GetTranslation(), then) || !SamePlace(otherToday->second, today->second))
+                continue;
+            other->SetTranslation(now);
+            ++moved;
+        }
+        child->SetTranslation(now);
+        ++moved;
+    }
+    for (const auto& [name, child] : children)
+        AdoptPlaces(*child, path + "." + name, built, location, moved);
+}
+
 } // namespace
+
+bool FitToTodaysImage(TImageExRenderable& image)
+{
+    const std::string id = image.GetResourceId();
+    if (id.empty() || image.GetImage() == nullptr)
+        return false;
+    const TRect<float> cut = image.GetSourceRect();
+    if (cut.mX != 0.0f || cut.mY != 0.0f)
+        return false;
+    const TImageExRenderable today(id);
+    if (cut == today.GetSourceRect() && image.GetColumns() == today.GetColumns() &&
+        image.GetRows() == today.GetRows() && image.GetFrameCount() == today.GetFrameCount())
+        return false;
+    // The grid and the cut from the image; the animation, colours and flags stay.
+    image.SetImage(id);
+    return true;
+}
+
+int FitToTodaysImages(const ClipBase& savedRoot)
+{
+    int changed = 0;
+    FitClipPictures(savedRoot, changed);
+    return changed;
+}
+
+ClipPlaces BuiltPlaces(const ClipBase& builtRoot)
+{
+    ClipPlaces places;
+    CollectPlaces(builtRoot, "_root", places);
+    return places;
+}
+
+int AdoptTodaysPlaces(const ClipBase& savedRoot, const ClipPlaces& built, const std::string& location)
+{
+    int moved = 0;
+    AdoptPlaces(savedRoot, "_root", built, location, moved);
+    return moved;
+}
 
 bool IsRetiredPicture(const std::string& id)
 {
@@ -164,6 +355,8 @@ bool AdoptTodaysPictures(BaseObject& saved, const sBuiltPictures& built)
                                         std::make_pair(item->GetSceneImage(), built.mScene)})
             if (image && IsRetiredPicture(image->GetResourceId()) && !id.empty()) {
                 image->SetImage(id);
+                changed = true;
+            } else if (image && FitToTodaysImage(*image)) {
                 changed = true;
             }
         // An item is pressed where its present picture is drawn.

@@ -3,6 +3,9 @@
 // files gained clips, but a saved scene keeps the clips and ids of the build that wrote it.
 #pragma once
 
+#include "base/MivoVector.h"
+
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@ namespace Mivo {
 class BaseObject;
 class ClipBase;
 class Scene;
+class TImageExRenderable;
 
 // Whether only saves of earlier builds name the picture: no scene or object of today's build shows it.
 bool IsRetiredPicture(const std::string& id);
@@ -22,6 +26,23 @@ bool IsRetiredPicture(const std::string& id);
 // is how many clips changed.
 int AdoptTodaysPictures(const std::shared_ptr<Scene>& saved, const ClipBase& builtRoot);
 
+// The cut and grid of a picture saved when its image had another size, taken again from today's image: the size
+// comes from the picture, not from the save. A cut that does not start at the image's corner stays. The answer is
+// whether anything changed.
+bool FitToTodaysImage(TImageExRenderable& image);
+// Every picture of the saved scene fitted so; the answer is how many changed.
+int FitToTodaysImages(const ClipBase& savedRoot);
+
+// Where today's build stands each clip of a scene before any play, by its path of names (a name that two
+// siblings share is left out: the two cannot be told apart).
+using ClipPlaces = std::map<std::string, MivoVector2>;
+ClipPlaces BuiltPlaces(const ClipBase& builtRoot);
+// The places of the location's things brought to today's: the clip a thing of the scene (not an item) is drawn
+// in, saved at the place an earlier build's scene file gave it where today's build stands it elsewhere, goes to
+// today's place, and with it the pictures beside it that stood at its place then and stand at its place now.
+// A thing anywhere else was moved there by play and stays. The answer is how many clips moved.
+int AdoptTodaysPlaces(const ClipBase& savedRoot, const ClipPlaces& built, const std::string& location);
+
 // The pictures an object was built with, before the load.
 struct sBuiltPictures {
     std::string mHit;
@@ -31,7 +52,7 @@ struct sBuiltPictures {
 };
 sBuiltPictures BuiltPicturesOf(const BaseObject& object);
 // The saved object takes the built one's hit picture where it has none or a retired one, and an item each of its
-// pictures that is retired. The answer is whether anything changed.
+// pictures that is retired, each of the others cut as today's image. The answer is whether anything changed.
 bool AdoptTodaysPictures(BaseObject& saved, const sBuiltPictures& built);
 
 } // namespace Mivo

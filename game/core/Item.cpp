@@ -376,8 +376,17 @@ void Item::load(Archive& ar, const unsigned int)
         ar >> mNoHoverHint >> mPickable;
         int32_t state = StateInScene;
         ar >> state;
+        // The picture the item showed: one found in a search flies to the search list and stays there as its
+        // icon, without leaving its state in the scene.
+        const std::shared_ptr<TImageExRenderable> shown = mImage;
         ApplyState(state, false);
         mState = state;
+        if (shown && shown != mImage && (shown == mPlacedImage || shown == mIconImage || shown == mSceneImage))
+            ShowImage(shown);
+        // Found and taken by a search list (hidden in the scene, drawn by the list) before a build that kept its
+        // icon wrote the save: the icon, as the list took it.
+        if (mState == StateInScene && !mShown && mDrawnByContainer && mImage && mImage == mSceneImage && mIconImage)
+            ShowImage(mIconImage);
         SetLook(mUseMask);
         for (std::string& mask : mStateMasks)
             ar >> mask;

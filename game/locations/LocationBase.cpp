@@ -460,12 +460,15 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
     struct sBuilt {
         std::shared_ptr<Clip> mRoot;
         std::map<std::string, sBuiltPictures> mObjects;
+        ClipPlaces mPlaces;
     };
     std::vector<sBuilt> built;
     for (const sSubGame* s : GetSubGames()) {
         const auto own = std::find(mOwnSubGames.begin(), mOwnSubGames.end(), s);
         const size_t file = static_cast<size_t>(own - mOwnSubGames.begin());
-        built.push_back({s != nullptr && file < mSceneFileRoots.size() ? mSceneFileRoots[file] : nullptr, {}});
+        built.push_back({s != nullptr && file < mSceneFileRoots.size() ? mSceneFileRoots[file] : nullptr, {}, {}});
+        if (s != nullptr && s->mScene && s->mScene->GetRoot())
+            built.back().mPlaces = BuiltPlaces(*s->mScene->GetRoot());
         if (s != nullptr)
             for (const std::shared_ptr<BaseObject>& object : s->mObjects)
                 if (object)
@@ -491,6 +494,10 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
         if (s == nullptr || !built[i].mRoot)
             continue;
         mPicturesTakenOnLoad += AdoptTodaysPictures(s->mScene, *built[i].mRoot);
+        if (s->mScene && s->mScene->GetRoot())
+            mPicturesTakenOnLoad += FitToTodaysImages(*s->mScene->GetRoot());
+        if (s->mScene && s->mScene->GetRoot())
+            mPicturesTakenOnLoad += AdoptTodaysPlaces(*s->mScene->GetRoot(), built[i].mPlaces, GetClassName());
         for (const std::shared_ptr<BaseObject>& object : s->mObjects)
             if (object)
                 if (const auto it = built[i].mObjects.find(object->GetParentPath() + "." + object->GetName());

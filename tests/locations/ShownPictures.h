@@ -1,6 +1,7 @@
 // ShownPictures: every picture id a game screen's scenes and objects name, keyed by where it is named (the
 // sub-scene, the clip's path or the object's name), so that two games in one state can be compared picture by
-// picture.
+// picture. ShownPlaces: at the same keys, where each clip stands and the part of its picture it cuts, and each
+// object's size.
 #pragma once
 
 #include "game/core/BaseObject.h"
@@ -13,6 +14,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,36 +25,88 @@ using PictureMap = std::map<std::string, std::string>;
 
 namespace ShownPicturesDetail {
 
-inline void AddClipPictures(const std::string& where, const std::shared_ptr<ClipBase>& clip, const std::string& path,
-                            PictureMap& out)
+inline std::string Numbers(const char* format, double a, double b, double c = 0.0, double d = 0.0)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
+
+// A picture clip's place and cut: its place, its source rectangle, its cell size and grid.
+inline std::string ImagePlace(const ClipBase& clip, const TImageExRenderable& image)
+{
+    const MivoVector2 at = clip.GetTranslation();
+    const TRect<float>& cut = image.GetSourceRect();
+    return Numbers("at %.1f,%.1f", at.x, at.y) + Numbers(" cut %.1f,%.1f %.1fx%.1f", cut.mX, cut.mY, cut.mWidth,
+                                                         cut.mHeight) +
+           Numbers(" grid %.0fx%.0f", image.GetColumns(), image.GetRows());
+}
+
+inline void AddClip(const std::string& where, const std::shared_ptr<ClipBase>& clip, const std::string& path,
+                    bool places, PictureMap& out)
 {
     if (!clip)
         return;
-    if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent()))
-        out[where + " clip " + path] = image->GetResourceId();
-    else if (const auto fader = std::dynamic_pointer_cast<TFader>(clip->GetContent()))
-        out[where + " fader " + path] = fader->GetImageId();
+    const std::shared_ptr<TClipContent> content = clip->GetContent();
+    if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(content)) {
+        out[where + " clip " + path] = places ? ImagePlace(*clip, *image) : image->GetResourceId();
+    } else if (const auto fader = std::dynamic_pointer_cast<TFader>(content)) {
+        const MivoVector2 at = clip->GetTranslation();
+        out[where + " fader " + path] = places ? Numbers("at %.1f,%.1f", at.x, at.y) : fader->GetImageId();
+    } else if (places) {
+        // The clip a thing of the scene (not an item, which is carried about) is drawn in, or another (an item's,
+        // a widget's, a group's).
+        const auto delegate = std::dynamic_pointer_cast<BaseObject::BaseRenderDelegate>(content);
+        const BaseObject* object = delegate ? BaseObject::GetByIndex(delegate->GetObjectIndex()) : nullptr;
+        const bool thing = object != nullptr && dynamic_cast<const Item*>(object) == nullptr;
+        const MivoVector2 at = clip->GetTranslation();
+        out[where + (thing ? " thing " : " place ") + path] = Numbers("at %.1f,%.1f", at.x, at.y);
+    }
     // Children of one name are told apart by their place among their namesakes.
     std::map<std::string, int> seen;
     for (const std::shared_ptr<ClipBase>& child : clip->GetChildren()) {
         if (!child)
             continue;
         const int n = seen[child->GetName()]++;
-        AddClipPictures(where, child, path + "." + child->GetName() + (n > 0 ? "#" + std::to_string(n) : ""), out);
+        AddClip(where, child, path + "." + child->GetName() + (n > 0 ? "#" + std::to_string(n) : ""), places, out);
     }
 }
 
-inline void AddScenePictures(const std::string& where, const Scene* scene, PictureMap& out)
+inline void AddScene(const std::string& where, const Scene* scene, bool places, PictureMap& out)
 {
     if (scene != nullptr)
-        AddClipPictures(where, scene->GetRoot(), "_root", out);
+        AddClip(where, scene->GetRoot(), "_root", places, out);
 }
 
-inline void AddObjectPictures(const std::string& where, const BaseObject& object, PictureMap& out)
+inline void AddObject(const std::string& where, const BaseObject& object, bool places, PictureMap& out)
 {
     const std::string key = where + " object " + object.GetName();
-    if (const std::shared_ptr<ButtonEx> button = object.GetButton())
+    if (places) {
+        // Not its place: an object of its own transform (a pointer, an item in flight) moves with the clock.
+        out[key] = Numbers("size %.0fx%.0f", object.GetWidth(), object.GetHeight());
+    } else if (const std::shared_ptr<ButtonEx> button = object.GetButton()) {
         out[key] = button->mButtonImageId;
+    }
+}
+
+inline PictureMap Shown(GamesBase& game, bool places)
+{
+    PictureMap out;
+    if (const auto takeUse = dynamic_cast<TakeUseGamesBase*>(&game)) {
+        int index = 0;
+        for (const TakeUseGamesBase::sSubGame* sub : takeUse->GetSubGames()) {
+            const std::string where = "scene" + std::to_string(index++);
+            if (sub == nullptr)
+                continue;
+            AddScene(where, sub->mScene.get(), places, out);
+            for (const std::shared_ptr<BaseObject>& object : sub->mObjects)
+                if (object)
+                    AddObject(where, *object, places, out);
+        }
+    } else {
+        AddScene("scene", game.GetScene(), places, out);
+    }
+    return out;
 }
 
 } // namespace ShownPicturesDetail
@@ -61,23 +115,13 @@ inline void AddObjectPictures(const std::string& where, const BaseObject& object
 // the screen's one scene.
 inline PictureMap ShownPictures(GamesBase& game)
 {
-    using namespace ShownPicturesDetail;
-    PictureMap out;
-    if (const auto takeUse = dynamic_cast<TakeUseGamesBase*>(&game)) {
-        int index = 0;
-        for (const TakeUseGamesBase::sSubGame* sub : takeUse->GetSubGames()) {
-            const std::string where = "scene" + std::to_string(index++);
-            if (sub == nullptr)
-                continue;
-            AddScenePictures(where, sub->mScene.get(), out);
-            for (const std::shared_ptr<BaseObject>& object : sub->mObjects)
-                if (object)
-                    AddObjectPictures(where, *object, out);
-        }
-    } else {
-        AddScenePictures("scene", game.GetScene(), out);
-    }
-    return out;
+    return ShownPicturesDetail::Shown(game, false);
+}
+
+// Where each clip of those scenes stands and what part of its picture it cuts; each object's size.
+inline PictureMap ShownPlaces(GamesBase& game)
+{
+    return ShownPicturesDetail::Shown(game, true);
 }
 
 } // namespace Mivo

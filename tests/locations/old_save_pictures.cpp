@@ -1,11 +1,15 @@
 // Saves kept from earlier builds, continued by Play: every scene and object shows the picture that the same moment
-// of a fresh game shows, left the same way by today's build and continued. The walks (tests/data/saves/walks) are
+// of a fresh game shows, left the same way by today's build and continued, every picture cut as there and the
+// scene's things standing where they stand there; an item that showed its icon in the play shows it continued from
+// either save. The walks (tests/data/saves/walks) are
 // played by today's build from the location's start to the step the save was left at; the visits
 // (tests/data/saves/<location>, old_saves_test.cpp) built fresh over the menu and left a few seconds in.
 #include "locations/LeaveSweep.h"
 #include "locations/ShownPictures.h"
 
 #include "game/core/EarlierSavePictures.h"
+#include "game/locations/LocationA.h"
+#include "game/locations/LocationARows.h"
 #include "game/locations/LocationBase.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +28,18 @@ namespace fs = std::filesystem;
 
 class SavePictures : public LeaveSweep {
 protected:
-    // Play clicked on the files; the pictures of the screen that came up.
-    bool ContinuedPictures(const Files& files, PictureMap& pictures, std::string& why)
+    // Without what comes and goes by chance: the eyes in the dark and the flying bats.
+    static PictureMap WithoutChance(PictureMap map)
+    {
+        for (auto it = map.begin(); it != map.end();)
+            it = it->first.find(".BatTree") != std::string::npos || it->first.find(" _root.Eyes") != std::string::npos
+                     ? map.erase(it)
+                     : std::next(it);
+        return map;
+    }
+
+    // Play clicked on the files; the pictures of the screen that came up, and where they stand.
+    bool ContinuedPictures(const Files& files, PictureMap& pictures, PictureMap& places, std::string& why)
     {
         Reboot(files);
         if (HasFatalFailure()) {
@@ -39,12 +53,8 @@ protected:
             why = "no game screen on top but " + TopScreenName();
             return false;
         }
-        pictures = ShownPictures(*game);
-        // What comes and goes by chance: the eyes in the dark and the flying bats.
-        for (auto it = pictures.begin(); it != pictures.end();)
-            it = it->first.find(".BatTree") != std::string::npos || it->first.find(" _root.Eyes") != std::string::npos
-                     ? pictures.erase(it)
-                     : std::next(it);
+        pictures = WithoutChance(ShownPictures(*game));
+        places = WithoutChance(ShownPlaces(*game));
         const auto location = std::dynamic_pointer_cast<TLocationBase>(game);
         mTaken = location ? location->GetPicturesTakenOnLoad() : -1;
         return true;
@@ -65,6 +75,7 @@ protected:
                 why = WhereIs(run.mScript, run.mScript.mSteps[i]) + ": " + why;
                 return false;
             }
+        mPlayed = PlayedIcons();
         bool noMenu = false;
         if (!LeaveAndPlay(eSweepWay::Menu, why, noMenu, false)) {
             why = noMenu ? "no menu to leave by" : why;
@@ -113,30 +124,94 @@ protected:
     {
         std::string why;
         PictureMap old;
-        ASSERT_TRUE(ContinuedPictures(kept, old, why)) << name << ", the kept save: " << why;
+        PictureMap oldPlaces;
+        ASSERT_TRUE(ContinuedPictures(kept, old, oldPlaces, why)) << name << ", the kept save: " << why;
         Files files;
         ASSERT_TRUE(today(files, why)) << name << ": " << why;
         PictureMap fresh;
-        ASSERT_TRUE(ContinuedPictures(files, fresh, why)) << name << ", today's save: " << why;
+        PictureMap freshPlaces;
+        ASSERT_TRUE(ContinuedPictures(files, fresh, freshPlaces, why)) << name << ", today's save: " << why;
         // A save of today's build is continued as it was written.
         EXPECT_LE(mTaken, 0) << name << ": today's save took pictures on its load";
-        std::string differ;
-        for (const auto& [where, id] : fresh) {
+        for (const auto& [where, id] : fresh)
             EXPECT_FALSE(IsRetiredPicture(id)) << where << " of today's build shows " << id;
+        EXPECT_EQ(Differences(fresh, old), "") << name << ", pictures, today's / the kept save's";
+        EXPECT_EQ(Differences(Compared(freshPlaces), Compared(oldPlaces)), "")
+            << name << ", places and cuts, today's / the kept save's";
+        // An item that showed its icon in the play that wrote today's save shows it continued, from either save.
+        if (!mPlayed.empty()) {
+            EXPECT_EQ(Differences(mPlayed, Without(fresh, mPlayed)), "") << name << ", played / today's continued";
+            EXPECT_EQ(Differences(mPlayed, Without(old, mPlayed)), "") << name << ", played / the kept save continued";
+        }
+    }
+
+    // What a continue brings to today's: the cut of every picture, and where the scene's things and the objects
+    // stand. Other clips may still stand where the earlier build's scene files put them.
+    static PictureMap Compared(const PictureMap& places)
+    {
+        PictureMap compared;
+        for (const auto& [where, what] : places)
+            if (where.find(" clip ") != std::string::npos)
+                compared.emplace(where, what.substr(std::min(what.find(" cut"), what.size())));
+            else if (where.find(" thing ") != std::string::npos || where.find(" object ") != std::string::npos)
+                compared.emplace(where, what);
+        return compared;
+    }
+
+    // The items of the screen on top that show their icons (found in a search, or taken), at their keys among the
+    // shown pictures.
+    PictureMap PlayedIcons()
+    {
+        PictureMap icons;
+        const auto takeUse = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+        if (!takeUse)
+            return icons;
+        const PictureMap shown = ShownPictures(*takeUse);
+        int index = 0;
+        for (const TakeUseGamesBase::sSubGame* sub : takeUse->GetSubGames()) {
+            const std::string where = "scene" + std::to_string(index++);
+            if (sub == nullptr)
+                continue;
+            for (const std::shared_ptr<BaseObject>& object : sub->mObjects) {
+                const auto item = std::dynamic_pointer_cast<Item>(object);
+                const auto it = shown.find(where + " object " + (object ? object->GetName() : std::string()));
+                if (item && item->GetImage() && item->GetImage() == item->GetIconImage() && it != shown.end())
+                    icons.insert(*it);
+            }
+        }
+        return icons;
+    }
+
+    // The pictures of continued at the places played names.
+    static PictureMap Without(const PictureMap& continued, const PictureMap& played)
+    {
+        PictureMap kept;
+        for (const auto& [where, what] : continued)
+            if (played.count(where) != 0)
+                kept.emplace(where, what);
+        return kept;
+    }
+
+    static std::string Differences(const PictureMap& fresh, const PictureMap& old)
+    {
+        std::string differ;
+        for (const auto& [where, what] : fresh) {
             const auto it = old.find(where);
             if (it == old.end())
-                differ += "\n  " + where + ": " + id + " / (none)";
-            else if (it->second != id)
-                differ += "\n  " + where + ": " + id + " / " + it->second;
+                differ += "\n  " + where + ": " + what + " / (none)";
+            else if (it->second != what)
+                differ += "\n  " + where + ": " + what + " / " + it->second;
         }
-        for (const auto& [where, id] : old)
+        for (const auto& [where, what] : old)
             if (fresh.count(where) == 0)
-                differ += "\n  " + where + ": (none) / " + id;
-        EXPECT_TRUE(differ.empty()) << name << ", today's / the kept save's:" << differ;
+                differ += "\n  " + where + ": (none) / " + what;
+        return differ;
     }
 
     // How many pictures the continued location took from today's build on its load; -1 for another screen.
     int mTaken = -1;
+    // The pictures of the walk played to the step, before it was left.
+    PictureMap mPlayed;
 };
 
 class OldSavePicturesTest : public SavePictures, public ::testing::WithParamInterface<std::string> {};
@@ -180,6 +255,55 @@ TEST_P(OldVisitPicturesTest, ContinuedShowsTodaysPictures)
 
 INSTANTIATE_TEST_SUITE_P(Saves, OldVisitPicturesTest, ::testing::ValuesIn(kOldVisits),
                          [](const ::testing::TestParamInfo<sOldVisit>& info) { return info.param.mFolder; });
+
+// A camp an earlier build saved well into play (tests/data/saves/earlier_camp: the chest opened, the excavations'
+// search under way), whose pictures had other sizes and whose excavations stood lower. Continued, the camp's things
+// stand where today's camp stands them and are cut as today's pictures are.
+class EarlierCampTest : public SavePictures {};
+
+TEST_F(EarlierCampTest, ThingsStandAndAreCutAsToday)
+{
+    const Files kept = ReadFolder(fs::path(QM_SOURCE_DIR) / "tests" / "data" / "saves" / "earlier_camp");
+    ASSERT_EQ(kept.count("Profile_01.locsave"), 1u);
+    std::string why;
+    PictureMap pictures;
+    PictureMap places;
+    ASSERT_TRUE(ContinuedPictures(kept, pictures, places, why)) << why;
+    EXPECT_GT(mTaken, 0) << "nothing of today's build taken on the load";
+
+    Reboot(Files());
+    ASSERT_TRUE(SettledMenu() && UseProfile(1)) << "no new player on the main menu";
+    const std::shared_ptr<TLocationA> camp = Start<TLocationA>("TLocationA");
+    ASSERT_TRUE(camp);
+    RunFor(1.0f);
+    const PictureMap todaysPictures = ShownPictures(*camp);
+    const PictureMap todaysPlaces = ShownPlaces(*camp);
+
+    std::string differ;
+    const auto compare = [&](const std::string& key, const std::string& then, const std::string& today) {
+        if (then != today)
+            differ += "\n  " + key + ": " + today + " / " + then;
+    };
+    // Each thing's clip and the picture drawn at its place.
+    for (const sSceneRow& row : ARows::kA) {
+        const std::string path = std::string(row.mParent) + "." + row.mName;
+        for (const std::string& key : {"scene0 thing " + path, "scene0 clip " + path + "Picture"}) {
+            const auto then = places.find(key);
+            const auto today = todaysPlaces.find(key);
+            ASSERT_TRUE(then != places.end() && today != todaysPlaces.end()) << key;
+            compare(key, then->second, today->second);
+        }
+    }
+    // Every picture both show, cut as today's (where it stands may be play's).
+    for (const auto& [key, id] : pictures) {
+        const auto today = todaysPictures.find(key);
+        if (today == todaysPictures.end() || today->second != id || places.count(key) == 0)
+            continue;
+        const auto cut = [](const std::string& place) { return place.substr(std::min(place.find(" cut"), place.size())); };
+        compare(key + " (" + id + ")", cut(places.at(key)), cut(todaysPlaces.at(key)));
+    }
+    EXPECT_TRUE(differ.empty()) << "today's / the earlier camp's:" << differ;
+}
 
 } // namespace
 } // namespace Mivo
