@@ -494,10 +494,10 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
         if (s == nullptr || !built[i].mRoot)
             continue;
         mPicturesTakenOnLoad += AdoptTodaysPictures(s->mScene, *built[i].mRoot);
-        if (s->mScene && s->mScene->GetRoot())
+        if (s->mScene && s->mScene->GetRoot()) {
             mPicturesTakenOnLoad += FitToTodaysImages(*s->mScene->GetRoot());
-        if (s->mScene && s->mScene->GetRoot())
             mPicturesTakenOnLoad += AdoptTodaysPlaces(*s->mScene->GetRoot(), built[i].mPlaces, GetClassName());
+        }
         for (const std::shared_ptr<BaseObject>& object : s->mObjects)
             if (object)
                 if (const auto it = built[i].mObjects.find(object->GetParentPath() + "." + object->GetName());
