@@ -1,9 +1,8 @@
-// The hidden matching minigame in the game's OpenGL frame under X: a 4 x 4 board of the second stage (read from a
-// levels file of its own: the game's stages are single rows), 2.6 s after it started, with the cover gone: every lid rests gold on its cell, the face on board row 3 between them,
+// The hidden matching minigame in the game's OpenGL frame under X: the 4 x 4 board of the second stage, 2.6 s
+// after it started, with the cover gone: every lid rests gold on its cell, the face on board row 3 between them,
 // and the tutorial's first message drawn over the scene, clear of the lid it points at.
 #include "support/GameFixture.h"
 
-#include "base/PakInterface.h"
 #include "base/Utils.h"
 #include "game/core/MenuWidget.h"
 #include "game/minigames/HiddenMatchingElements.h"
@@ -14,11 +13,7 @@
 #include "tools/qm-data/HiddenMatching.h"
 #include "widgets/ButtonEx.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace Mivo {
@@ -41,22 +36,6 @@ protected:
     {
         GameFixture::TearDown();
         HiddenMatchingElements::ResetProcessState();
-        if (!mDir.empty())
-            std::filesystem::remove_all(mDir);
-    }
-
-    // The second stage a board of four rows of four, as the layout's own example has it.
-    void UseFourByFour()
-    {
-        mDir = std::filesystem::temp_directory_path() /
-               ("qm_hidden_matching_display_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(mDir);
-        GetPakInterface()->AddSearchFolder(mDir.string() + "/");
-        std::ofstream(mDir / "FourByFour.xml", std::ios::binary)
-            << "<?xml version=\"1.0\"?>\n<HiddenMatchingElements>\n<Level nr=\"1\" row=\"1\" col=\"4\"/>\n"
-               "<Level nr=\"2\" row=\"4\" col=\"4\"/>\n</HiddenMatchingElements>\n";
-        std::string error;
-        ASSERT_TRUE(HiddenMatchingElements::ReadLevels("FourByFour.xml", &error)) << error;
     }
 
     // The second stage's game, its board 2.6 s after the start; the frame's pixels.
@@ -96,7 +75,6 @@ protected:
     }
 
     int mWidth = 0;
-    std::filesystem::path mDir;
 };
 
 TEST_F(HiddenMatchingDisplayTest, TheSecondBoardRestsGoldOnEveryCellAroundItsFaceUnderTheTutorialsMessage)
@@ -105,7 +83,6 @@ TEST_F(HiddenMatchingDisplayTest, TheSecondBoardRestsGoldOnEveryCellAroundItsFac
     ASSERT_TRUE(profile);
     profile->SetCurrentLocation("TLocationI");
     profile->SetInt("TLocationIHiddenMatchingElements", 1);
-    UseFourByFour();
 
     std::shared_ptr<HiddenMatchingElements> game;
     const std::vector<uint32_t> tutorial = BoardAt2_6(false, game);

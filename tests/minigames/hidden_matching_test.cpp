@@ -229,11 +229,10 @@ TEST_F(HiddenMatchingTest, EveryNameTheGameLooksUpIsInTheGeneratedData)
         EXPECT_TRUE(App().FindString("HIDDEN_MATCH_EL_TUTORIAL_" + std::to_string(step), text)) << step;
     }
     EXPECT_TRUE(Scene::Create()->Load(HiddenMatchingElements::kQuestionScene)) << "the rules page";
-    // Each stage one row of lids, four and then six: the lesson's boards.
+    // The first stage one row of four lids, the lesson's board.
     EXPECT_EQ(HiddenMatchingElements::GetLevel(0).mColumns, 4);
     EXPECT_EQ(HiddenMatchingElements::GetLevel(0).mRows, 1);
-    EXPECT_EQ(HiddenMatchingElements::GetLevel(1).mColumns, 6);
-    EXPECT_EQ(HiddenMatchingElements::GetLevel(1).mRows, 1);
+    EXPECT_EQ(HiddenMatchingElements::GetLevel(1).mRows, 4);
 }
 
 TEST_F(HiddenMatchingTest, BoardsAreLaidOutAsLatticesOfDiamondsAroundTheirFace)

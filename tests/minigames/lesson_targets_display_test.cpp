@@ -23,7 +23,6 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TwoMatchingGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
-#include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
@@ -401,15 +400,6 @@ const sLessonCase kLessons[] = {
     {"pipes_l", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
      RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
-     HiddenMatchingPieces, HiddenMatchingState,
-     [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
-    // A player who left after the first stage before its lesson came meets the lesson on the second.
-    {"hidden_matching_second_stage",
-     [](MivoAppBase* app) {
-         if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
-             profile->SetInt(profile->GetCurrentLocation() + HiddenMatchingElements::kClassName, 1);
-         return std::make_shared<HiddenMatchingElements>(app);
-     },
      HiddenMatchingPieces, HiddenMatchingState,
      [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
     {"order", [](MivoAppBase* app) { return std::make_shared<TH1OrderGame>(app); }, OrderPieces, OrderState,

@@ -144,15 +144,14 @@ SceneWriter HiddenMatchingScene()
     return scene;
 }
 
-// Each stage is one row of lids, four and then six: a new player meets the lesson on the first stage, or on the
-// second after leaving the first before it came. It waits for the first lid, and its mouse picture, 120 units
-// below and right of it towards the screen's middle, falls under the row, and so does the pointer's arrow between
-// them. On a board of more rows the next row's first lid lies on that way, and the next but one under the picture.
+// The first stage, where a new player meets the lesson, is one row of four lids: the lesson waits for the first
+// lid, and its mouse picture, 120 units below and right of it towards the screen's middle, falls under the row.
+// On a board of more rows the next row's first lid lies there.
 std::string LevelsXml()
 {
     return "<HiddenMatchingElements>\n"
            "  <Level nr=\"1\" row=\"1\" col=\"4\"/>\n"
-           "  <Level nr=\"2\" row=\"1\" col=\"6\"/>\n"
+           "  <Level nr=\"2\" row=\"4\" col=\"4\"/>\n"
            "</HiddenMatchingElements>\n";
 }
 
