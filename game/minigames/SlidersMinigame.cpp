@@ -404,6 +404,19 @@ std::vector<TRect<float>> SlidersMinigame::GetAreasKeptClear() const
     if (mResetButton)
         for (const TRect<float>& area : AreaAround({mResetButton->GetButton().get()}))
             areas.push_back(area);
+    // The lock under the exit, where the key block goes: the lesson teaches it.
+    if (mBackground)
+        for (const std::shared_ptr<ClipBase>& floor : mBackground->GetChildren())
+            if (const std::shared_ptr<ClipBase> lock = floor ? floor->FindChild("Lock") : nullptr) {
+                const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(lock->GetContent());
+                if (!picture)
+                    continue;
+                const MivoTransform2D world = lock->GetTransform()->GetWorldTransform();
+                const float width = static_cast<float>(picture->GetWidth()) * std::fabs(world.GetScale().x);
+                const float height = static_cast<float>(picture->GetHeight()) * std::fabs(world.GetScale().y);
+                areas.emplace_back(world.GetTranslation().x - width * 0.5f, world.GetTranslation().y - height * 0.5f,
+                                   width, height);
+            }
     return areas;
 }
 

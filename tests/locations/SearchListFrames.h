@@ -8,9 +8,11 @@
 #include "support/TextBoxes.h"
 #include "support/WidgetPictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <utility>
 #include <string>
 
@@ -43,6 +45,31 @@ inline int ChangedPixels(const SeenFrame& a, const SeenFrame& b, const sTextBox&
         for (int x = static_cast<int>(box.mLeft); x < static_cast<int>(box.mRight); ++x)
             changed += PixelsDiffer(a.At(x, y).value_or(0), b.At(x, y).value_or(0)) ? 1 : 0;
     return changed;
+}
+
+// The thickest stroke across the box: the most rows in a row that one colour crosses nearly end to end (nine
+// tenths of the box's columns) where the frame without the list shows something else. Letters never fill a row so,
+// a strike through them does.
+inline int StrikeRows(const SeenFrame& shown, const SeenFrame& without, const sTextBox& box)
+{
+    const int left = static_cast<int>(box.mLeft);
+    const int right = static_cast<int>(box.mRight);
+    if (right - left < 4)
+        return 0;
+    int best = 0;
+    int run = 0;
+    for (int y = static_cast<int>(box.mTop); y < static_cast<int>(box.mBottom); ++y) {
+        std::map<uint32_t, int> colours;
+        int most = 0;
+        for (int x = left; x < right; ++x) {
+            const uint32_t now = shown.At(x, y).value_or(0);
+            if (PixelsDiffer(now, without.At(x, y).value_or(0)))
+                most = std::max(most, ++colours[now & 0xF8F8F8u]);
+        }
+        run = most * 10 >= (right - left) * 9 ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
 }
 
 // The frame as the game stands and the same frame without the list, each drawn now by draw.

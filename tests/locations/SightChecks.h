@@ -106,6 +106,56 @@ protected:
         return faults;
     }
 
+    // The faults of the lesson's arrow: at either end of its bob, its picture (where it is opaque, turned as it is
+    // drawn) lies over no picture of another thing than the one it points at.
+    std::vector<std::string> LessonArrowFaults(GamesBase& top, Widget& target)
+    {
+        std::vector<std::string> faults;
+        static const char* const kArrowImage = "IMAGE_ARROW";
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
+        const std::shared_ptr<HintArrow> arrow = top.GetObjectArrow();
+        ResourceManager* resources = GetGlobalResourceManager();
+        const Image* picture =
+            resources != nullptr && resources->HasImage(kArrowImage) ? resources->GetImage(kArrowImage) : nullptr;
+        if (!manager || !arrow || !arrow->GetHint() || !arrow->GetHint()->IsShowing() || picture == nullptr)
+            return faults;
+        const float width = static_cast<float>(picture->GetWidth());
+        const float height = static_cast<float>(picture->GetHeight());
+        float nx = arrow->GetTargetX() - arrow->GetFrameX();
+        float ny = arrow->GetTargetY() - arrow->GetFrameY();
+        const float length = std::sqrt(nx * nx + ny * ny);
+        if (length <= 0.0f)
+            return faults;
+        nx /= length;
+        ny /= length;
+        std::vector<std::pair<Widget*, int>> under;
+        for (const float bob : {-1.0f, 1.0f}) {
+            float tipX = 0.0f, tipY = 0.0f;
+            if (!arrow->GetArrowTip(bob, tipX, tipY))
+                continue;
+            // The picture points up before its turn: its top edge's middle is the tip.
+            const float centreX = tipX - nx * height * 0.5f;
+            const float centreY = tipY - ny * height * 0.5f;
+            for (int v = 0; v < static_cast<int>(height); v += 2)
+                for (int u = 0; u < static_cast<int>(width); u += 2) {
+                    if (!this->Pictures().ImageOpaqueAt(kArrowImage, u, v))
+                        continue;
+                    const float a = static_cast<float>(u) - width * 0.5f;
+                    const float b = static_cast<float>(v) - height * 0.5f;
+                    const int x = static_cast<int>(std::lround(centreX - ny * a - nx * b));
+                    const int y = static_cast<int>(std::lround(centreY + nx * a - ny * b));
+                    CountPictured(top, *manager, x, y, under);
+                }
+        }
+        const std::shared_ptr<Widget> waited = top.GetZoomObject();
+        for (const auto& [widget, points] : under)
+            if (widget != &target && widget != waited.get() && points > kMouseOverPoints)
+                faults.push_back("the lesson's arrow to (" + std::to_string(int(arrow->GetTargetX())) + ", " +
+                                 std::to_string(int(arrow->GetTargetY())) + ") lies over " + std::to_string(points) +
+                                 " points of the picture of " + NameOf(*widget) + " at " + Where(*widget));
+        return faults;
+    }
+
 private:
     // Per object of a place (by its location, place and name): whether it was seen in play, and since when (game
     // seconds) its picture has been seen out of step with its state, at how many frame checks in a row. A picture

@@ -170,5 +170,37 @@ TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
     EXPECT_GE(kept * 4, letters * 3) << kept << " of the entry's " << letters << " letter pixels show under the bar";
 }
 
+// Found by a click, a button's entry is crossed by a stroke at least two pixels thick from end to end, seen at a
+// glance; the entries still open show none.
+TEST_F(LocationDDisplayTest, AFoundEntryIsStruckThroughAtAGlanceAndOpenOnesAreNot)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    ClickObject(*d, "D1GotoD3");
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D3());
+    const std::shared_ptr<HiddenObjectsList> list = d->GetButtonList();
+    ASSERT_NE(list, nullptr);
+    ClickObject(*d, "Cubby", 2.2f);
+    ClickObject(*d, "Button1", 1.5f);
+    const auto [shown, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
+    ASSERT_FALSE(shown.Empty());
+    int found = 0;
+    int open = 0;
+    for (size_t i = 0; i < list->GetTypes().size(); ++i) {
+        const HiddenObjectsList::sHiddenType& entry = list->GetTypes()[i];
+        const sTextBox box = EntryBox(*list, static_cast<int>(i));
+        const int stroke = StrikeRows(shown, without, box);
+        if (entry.mFound == entry.mCount) {
+            ++found;
+            EXPECT_GE(stroke, 2) << "the found entry " << box.Text() << " is not struck through at a glance";
+        } else {
+            ++open;
+            EXPECT_EQ(stroke, 0) << "the open entry " << box.Text() << " looks struck through";
+        }
+    }
+    EXPECT_EQ(found, 1) << "the button clicked";
+    EXPECT_GT(open, 0);
+}
+
 } // namespace
 } // namespace Mivo

@@ -5,6 +5,11 @@
 #include "WalkthroughRunner.h"
 
 #include "game/profile/GameStatsCollector.h"
+#include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+
+#include <algorithm>
 
 namespace Mivo {
 namespace {
@@ -292,6 +297,13 @@ TEST_F(LocationEPlayTest, TheAmbientLoopsPlayOutdoorsOnlyAndTheFirstSoundTickIsS
     ASSERT_NE(head2, nullptr);
     const float rest1 = head1->GetTranslation().y;
     const float rest2 = head2->GetTranslation().y;
+    // Each head's picture, drawn about its clip: it stays on the screen as it peeks out.
+    const auto top = [&e](const char* path) {
+        const std::shared_ptr<ClipBase> clip = e->E1().mScene->GetClip(path);
+        const auto picture = clip ? std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent()) : nullptr;
+        return picture ? clip->GetTranslationAbsolute().y - static_cast<float>(picture->GetHeight()) * 0.5f : -1000.0f;
+    };
+    float highest = std::min(top("_root.AnimalHead1"), top("_root.AnimalHead2"));
     std::vector<float> starts;
     bool out = false;
     float t = 0.0f;
@@ -301,8 +313,10 @@ TEST_F(LocationEPlayTest, TheAmbientLoopsPlayOutdoorsOnlyAndTheFirstSoundTickIsS
         if (nowOut && !out)
             starts.push_back(t);
         out = nowOut;
+        highest = std::min({highest, top("_root.AnimalHead1"), top("_root.AnimalHead2")});
     }
     ASSERT_GE(starts.size(), 3u);
+    EXPECT_GE(highest, 0.0f) << "a head's top went off the screen as it peeked";
     for (size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], 7.0f - 0.1f);
         EXPECT_LE(starts[i] - starts[i - 1], 12.0f + 0.1f);

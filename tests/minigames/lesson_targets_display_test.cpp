@@ -1,8 +1,9 @@
 // A new player's lesson of each board in the game's OpenGL frame under X, clicked through as a player would:
 // whenever the lesson waits for one piece, its pointer (its drawn arrow too) stands where that piece is drawn and a
 // click there reaches it, its text leaves the piece (and the board's question) in sight and stays (neither timed
-// out nor clicked away) until that click, its mouse picture covers no other piece, and a click on another piece is
-// either played as without the lesson or visibly refused (the pointer pulses, a sound plays), never lost.
+// out nor clicked away) until that click, its mouse picture and its arrow cover no other piece, and a click on
+// another piece is either played as without the lesson or visibly refused (the pointer pulses, a sound plays), never
+// lost.
 #include "locations/SightChecks.h"
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
@@ -65,6 +66,9 @@ struct sLessonCase {
     // What every text of the lesson must leave in sight besides the piece: the board, its question; none by
     // default.
     std::function<std::vector<TRect<float>>(GamesBase&)> mKeptInSight;
+    // Whether the pointer's arrow, on its way to the piece, passes over no other piece. Not yet on the boards whose
+    // first piece has a neighbour on that way, touching it: the pipes' next tile down, the riddle's next tooth.
+    bool mArrowClear = true;
 };
 
 void PrintTo(const sLessonCase& c, std::ostream* out) { *out << c.mName; }
@@ -338,6 +342,25 @@ std::vector<TRect<float>> DrawnLids(GamesBase& base)
     return Around(rects);
 }
 
+// The sliders' board and the lock under its exit, where the key block goes: a lesson teaches it.
+std::vector<TRect<float>> SlidersBoardAndLock(GamesBase& base)
+{
+    auto& game = dynamic_cast<SlidersMinigame&>(base);
+    std::vector<TRect<float>> rects = Board(SlidersPieces)(base);
+    const std::shared_ptr<ClipBase> background = game.GetOwnScene()->GetClip("_root.root2.BoardBackground");
+    for (const std::shared_ptr<ClipBase>& floor : background ? background->GetChildren() : ClipBase::Children())
+        if (const std::shared_ptr<ClipBase> lock = floor ? floor->FindChild("Lock") : nullptr)
+            if (const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(lock->GetContent())) {
+                const MivoTransform2D world = lock->GetTransform()->GetWorldTransform();
+                const float width = static_cast<float>(picture->GetWidth()) * std::fabs(world.GetScale().x);
+                const float height = static_cast<float>(picture->GetHeight()) * std::fabs(world.GetScale().y);
+                rects.emplace_back(world.GetTranslation().x - width * 0.5f, world.GetTranslation().y - height * 0.5f,
+                                   width, height);
+            }
+    EXPECT_EQ(rects.size(), 2u) << "the sliders' board and its lock";
+    return rects;
+}
+
 bool SlidersDone(GamesBase& game)
 {
     return dynamic_cast<SlidersMinigame&>(game).IsTutorialDone();
@@ -353,15 +376,15 @@ const sLessonCase kLessons[] = {
      LabyrinthState, [](GamesBase& g) { return dynamic_cast<TLabirynth&>(g).GetTutorialStep() >= 5; }, nullptr},
     // The sliders of every location: a new player meets the lesson on the first board they open.
     {"sliders_b", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Zero"); }, SlidersPieces,
-     SlidersState, SlidersDone, Board(SlidersPieces)},
+     SlidersState, SlidersDone, SlidersBoardAndLock},
     {"sliders_e", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "First"); }, SlidersPieces,
-     SlidersState, SlidersDone, Board(SlidersPieces)},
+     SlidersState, SlidersDone, SlidersBoardAndLock},
     {"sliders_h", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Second"); }, SlidersPieces,
-     SlidersState, SlidersDone, Board(SlidersPieces)},
+     SlidersState, SlidersDone, SlidersBoardAndLock},
     {"sliders_i", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Third"); }, SlidersPieces,
-     SlidersState, SlidersDone, Board(SlidersPieces)},
+     SlidersState, SlidersDone, SlidersBoardAndLock},
     {"sliders_k", [](MivoAppBase* app) { return std::make_shared<SlidersMinigame>(app, "Fourth"); }, SlidersPieces,
-     SlidersState, SlidersDone, Board(SlidersPieces)},
+     SlidersState, SlidersDone, SlidersBoardAndLock},
     {"pipes_a",
      [](MivoAppBase* app) {
          // A plays its one stage, as its casket launches it.
@@ -369,20 +392,20 @@ const sLessonCase kLessons[] = {
          game->SetSingleStage();
          return game;
      },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
     {"pipes_h", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneH_Rotate1.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
     {"pipes_i", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneI_Rotate.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
     {"pipes_l", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
      [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
     {"order", [](MivoAppBase* app) { return std::make_shared<TH1OrderGame>(app); }, OrderPieces, OrderState,
      [](GamesBase& g) { return !dynamic_cast<TH1OrderGame&>(g).IsTutorialPending(); }, nullptr},
     {"riddle", [](MivoAppBase* app) { return LaunchedRiddle(app, true, "F"); }, RiddlePieces, RiddleState,
-     [](GamesBase& g) { return dynamic_cast<TRiddleGame&>(g).IsTutorialDone(); }, RiddleQuestion},
+     [](GamesBase& g) { return dynamic_cast<TRiddleGame&>(g).IsTutorialDone(); }, RiddleQuestion, false},
     {"two_matching", [](MivoAppBase* app) { return std::make_shared<TwoMatchingMinigame>(app, "First"); },
      TwoMatchingPieces, TwoMatchingState,
      [](GamesBase& g) { return dynamic_cast<TwoMatchingMinigame&>(g).IsTutorialCompleted(); },
@@ -507,6 +530,10 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
         // The mouse picture beside the pointer leaves the other pieces in sight.
         for (const std::string& fault : LessonMouseFaults(*game, DrawFrameNow(), *awaited))
             ADD_FAILURE() << fault;
+        // So does its arrow, on its way from the mouse picture to the piece.
+        if (lesson.mArrowClear)
+            for (const std::string& fault : LessonArrowFaults(*game, *awaited))
+                ADD_FAILURE() << fault;
 
         // The text leaves the piece and the question in sight.
         if (const std::optional<TRect<float>> box = TextBox(*game)) {

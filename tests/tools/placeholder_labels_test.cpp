@@ -431,8 +431,8 @@ TEST(PlaceholderLabels, PointersAndRocksSayTheGamesWords)
     LocationPictureWords() = words;
 }
 
-// The trap board I opens showed bare circles and a long bar: each piece says what it is, in its lessons' words, and
-// keeps its colour in its middle.
+// The trap board I opens showed bare circles, a long bar and bare poles: each piece says what it is, in its
+// lessons' words, and keeps its colour in its middle.
 TEST(PlaceholderLabels, TheTrapsPiecesSayWhatTheyAre)
 {
     const std::map<std::string, BoardWords> words = BoardPictureWords();
@@ -449,7 +449,7 @@ TEST(PlaceholderLabels, TheTrapsPiecesSayWhatTheyAre)
         {"IMAGE_MINIGAME_TRAP_STATUE_3", "Obstacle"}, {"IMAGE_MINIGAME_TRAP_STATUE_4", "Fire"},
         {"IMAGE_MINIGAME_TRAP_STATUE_5", "Crystal"},  {"IMAGE_MINIGAME_TRAP_STEP_ANIM", "Her"},
         {"IMAGE_MINIGAME_TRAP_PUSH_ANIM", "Her"},     {"IMAGE_MINIGAME_TRAP_BOLT_1", "Lightning"},
-        {"IMAGE_MINIGAME_TRAP_BOLT_2", "Lightning"},
+        {"IMAGE_MINIGAME_TRAP_BOLT_2", "Lightning"},   {"IMAGE_MINIGAME_TRAP_POLE", "Stage"},
     };
     for (const auto& piece : pieces)
         EXPECT_EQ(BoardPictureWords()[piece.mId].mWords, piece.mWords) << piece.mId;

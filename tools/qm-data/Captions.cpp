@@ -333,11 +333,11 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         return picture;
     }
     // A search list lays the crossing-out bar over a found entry's letters (the lower twelve rows of their
-    // fourteen): one thin stroke through their middle, half clear beside it, so the word stays readable under it.
+    // fourteen): one bright stroke two pixels thick through their middle, seen at a glance on light and dark
+    // letters alike, and clear above and below it, so the word stays readable under it.
     if (id == "IMAGE_GUI_CRUSH_LINE") {
         PixelBuffer picture(width, height, 0);
-        picture.FillRect(0, height / 2 - 1, width, 1, 0xFFB41E1Eu);
-        picture.FillRect(0, height / 2, width, 1, 0x60B41E1Eu);
+        picture.FillRect(0, height / 2 - 1, width, 2, kCrushLineColour);
         // The orientation mark, as every picture has it.
         picture.FillRect(0, 0, 2, 2, 0xFFFFFFFFu);
         return picture;

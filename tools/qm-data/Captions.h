@@ -2,6 +2,7 @@
 // panels their questions, dialogs their prompts and the captions of their controls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 
 namespace Mivo {
 namespace DataGen {
+
+// The stroke over a search list's found entries.
+constexpr uint32_t kCrushLineColour = 0xFFF03C1Eu;
 
 // The picture of the image (its ids share it): its words drawn where a player reads them, or the labelled
 // placeholder for pictures without words.

@@ -140,11 +140,21 @@ constexpr sRowPlace kE1TablePlaces[] = {
 };
 static_assert(PlacesEachRow(kE1TablePlaces, ERows::kE1TableCount), "an E1 table row without a place");
 // The animal heads stand clear of the trees, the gates' pointers and the wall's signs, and rise 30 pixels when they
-// peek out (once half hidden behind the trees' plates).
+// peek out (once half hidden behind the trees' plates), still whole on the screen.
 constexpr int kEHeadWidth = 64;
 constexpr int kEHeadHeight = 40;
-constexpr int kE1Heads[2][2] = {{70, 45}, {820, 60}};
+constexpr int kEHeadRise = 30;
+constexpr int kE1Heads[2][2] = {{70, 54}, {820, 60}};
 constexpr int kE2Heads[2][2] = {{110, 60}, {720, 60}};
+constexpr bool HeadsPeekOnScreen()
+{
+    for (const auto* heads : {kE1Heads, kE2Heads})
+        for (int i = 0; i < 2; ++i)
+            if (heads[i][1] - kEHeadHeight / 2 - kEHeadRise < 0)
+                return false;
+    return true;
+}
+static_assert(HeadsPeekOnScreen(), "an animal head peeks out over the screen's top");
 // Just above the table's edge and below the lianas' words: the edge's line is the table's to click wherever it shows.
 // As wide as the lianas: the rock set on it stands in its middle, its words on a plate at its right end.
 constexpr sRowPlace kE1ButtonPlace = {0, 512, 424, 120, 30};
@@ -482,7 +492,7 @@ void Variables(SceneWriter& scene, int sub)
         Var(scene, "LocationStartHint", "E5_START");
     if (sub <= 2) {
         Var(scene, "AnimalHeadsCount", "2");
-        scene.Empty("struct", {{"name", "AnimalHeadsShift"}, {"x", "0"}, {"y", "-30"}});
+        scene.Empty("struct", {{"name", "AnimalHeadsShift"}, {"x", "0"}, {"y", N(-kEHeadRise)}});
         Var(scene, "AnimalHeadsMoveTime", "0.5");
         Var(scene, "AnimalHeadsStayTime", "1");
     }

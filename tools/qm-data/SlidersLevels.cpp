@@ -5,6 +5,7 @@
 // library, so the benchmarks can build the same levels.
 #include "tools/qm-data/Sliders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <random>
@@ -102,8 +103,9 @@ sLevel Generate(int instance, int stage, unsigned attempt)
 
 // The first lesson waits for the arrow of the first block (in index order) that can move, -1 before +1; its mouse
 // picture (120 x 64 about its middle) stands 120 units from that arrow towards the screen's middle, which the board
-// straddles. A first stage is only taken when that picture falls between the arrows (squares at the ends of the
-// blocks), so that the player sees every arrow while the lesson waits.
+// straddles, and the pointer's arrow (40 wide) runs from 112 units short of the arrow to 16 past its middle as it
+// bobs. A first stage is only taken when both fall between the arrows (squares at the ends of the blocks), so that
+// the player sees every arrow while the lesson waits.
 bool LessonMouseClear(const sLevel& level)
 {
     const Cells cells = Board(level, StartAlong(level));
@@ -130,6 +132,11 @@ bool LessonMouseClear(const sLevel& level)
             const float arrowHalf = kArrowSize * 0.5f * cell / static_cast<float>(kCellSize);
             const float halfWidth = 60.0f + arrowHalf + 2.0f;
             const float halfHeight = 32.0f + arrowHalf + 2.0f;
+            // The pointer's arrow: along the way from the mouse picture to the arrow, from 112 units short of it
+            // to 16 past it, 20 units to each side; an arrow square reaches its corner's distance towards it.
+            const float wayX = (x - mouseX) / (120.0f * std::sqrt(2.0f));
+            const float wayY = (y - mouseY) / (120.0f * std::sqrt(2.0f));
+            const float reach = 20.0f + arrowHalf * std::sqrt(2.0f) + 2.0f;
             for (const sBlock& other : level.mBlocks)
                 for (int end = -1; end <= 1; end += 2) {
                     if (&other == &block && end == direction)
@@ -137,6 +144,9 @@ bool LessonMouseClear(const sLevel& level)
                     float ax = 0.0f, ay = 0.0f;
                     arrowAt(other, end, ax, ay);
                     if (std::fabs(ax - mouseX) < halfWidth && std::fabs(ay - mouseY) < halfHeight)
+                        return false;
+                    const float along = std::clamp((ax - x) * wayX + (ay - y) * wayY, -112.0f, 16.0f);
+                    if (std::hypot(ax - (x + along * wayX), ay - (y + along * wayY)) < reach)
                         return false;
                 }
             return true;

@@ -69,11 +69,21 @@ struct Picture {
     int mPage; // 0: its own file
 };
 
-// The trap's words are its lessons': the arrows beside her, the lever and the lightning between two crystals. The
-// hand over a stuck statue, the glow and the stage lights' poles are scenery no click uses.
+// The trap's words are its lessons': the arrows beside her, the lever and the lightning between two crystals; the
+// stage lights' poles, joined by a bolt for each stage left, say "Stage". The hand over a stuck statue and the glow
+// are scenery no click uses.
 PixelBuffer Said(const char* id, int width, int height, Shape shape, const std::string& words = std::string())
 {
     return PaintBoardPicture({"Trap"}, id, width, height, shape, words);
+}
+
+// A stage light's pole: its word near its top, above the bolt that runs from its middle to its partner's.
+PixelBuffer Pole()
+{
+    const char* const id = "IMAGE_MINIGAME_TRAP_POLE";
+    PixelBuffer picture = Said(id, 40, 72, Shape::Bar);
+    DrawCaption(picture, {NoteBoardWords({"Trap"}, id, "Stage"), 20, 10, 36, 1});
+    return picture;
 }
 
 // The glow under an arrow button: a third of it, towards the arrow's point, in another shade, so the glow shows
@@ -109,7 +119,7 @@ std::vector<Picture> Pictures()
         {"IMAGE_MINIGAME_TRAP_HAND", "Hand", Said("IMAGE_MINIGAME_TRAP_HAND", 64, 64, Shape::Arrow), 2},
         {"IMAGE_MINIGAME_TRAP_ARROW", "Arrow", Said("IMAGE_MINIGAME_TRAP_ARROW", 40, 40, Shape::Arrow, "Arrow"), 2},
         {"IMAGE_MINIGAME_TRAP_ARROW_GLOW", "ArrowGlow", ArrowGlow(), 2},
-        {"IMAGE_MINIGAME_TRAP_POLE", "Pole", Said("IMAGE_MINIGAME_TRAP_POLE", 24, 72, Shape::Bar), 2},
+        {"IMAGE_MINIGAME_TRAP_POLE", "Pole", Pole(), 2},
         {"IMAGE_MINIGAME_TRAP_LEVER", "Lever", Said("IMAGE_MINIGAME_TRAP_LEVER", 80, 80, Shape::Diamond, "Lever"), 2},
     };
 }
