@@ -16,6 +16,10 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
+#include "scene/Fader.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Transform.h"
+#include "widgets/ButtonEx.h"
 #include "scene/Path.h"
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
@@ -23,6 +27,7 @@
 #include "game/core/SoundIds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Mivo {
@@ -454,9 +459,78 @@ void TakeUseGamesBase::MouseMove(int x, int y)
 
 void TakeUseGamesBase::MouseDownButton(int x, int y, int button, int clicks)
 {
-    if (button == 0 && mCarried)
+    if (button == 0 && mCarried) {
         UseCarriedItem();
+    } else if (button == 0) {
+        const MivoVector2 at = GetPointerPosition();
+        SayWaitingThing(at.x, at.y);
+    }
     GamesBase::MouseDownButton(x, y, button, clicks);
+}
+
+namespace {
+
+// Whether a shown clip of the scene draws one of the images over the point: an image, or a fader not faded out.
+// A thing its scene does not draw now (a door not yet found) is not there for the player.
+bool DrawsImageAt(Scene& scene, const std::string& imageA, const std::string& imageB, float x, float y)
+{
+    std::vector<std::shared_ptr<ClipBase>> pending;
+    if (const std::shared_ptr<ClipBase> root = scene.GetRoot())
+        pending.push_back(root);
+    while (!pending.empty()) {
+        const std::shared_ptr<ClipBase> clip = pending.back();
+        pending.pop_back();
+        if (!clip->IsVisible() || clip->GetFinalColor().mAlpha == 0)
+            continue;
+        for (const std::shared_ptr<ClipBase>& child : clip->GetChildren())
+            pending.push_back(child);
+        std::string id;
+        float width = 0.0f;
+        float height = 0.0f;
+        if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent());
+            image && image->IsVisible()) {
+            id = image->GetResourceId();
+            width = static_cast<float>(image->GetWidth());
+            height = static_cast<float>(image->GetHeight());
+        } else if (const auto fader = std::dynamic_pointer_cast<TFader>(clip->GetContent());
+                   fader && fader->GetValue() > 0.01f) {
+            id = fader->GetImageId();
+            width = static_cast<float>(fader->GetWidth());
+            height = static_cast<float>(fader->GetHeight());
+        }
+        if (id.empty() || (id != imageA && id != imageB) || !clip->GetTransform())
+            continue;
+        const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
+        const MivoVector2 centre = world.GetTranslation();
+        const float w = width * std::fabs(world.GetScale().x) / 2.0f;
+        const float h = height * std::fabs(world.GetScale().y) / 2.0f;
+        if (std::fabs(x - centre.x) <= w && std::fabs(y - centre.y) <= h)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TakeUseGamesBase::SayWaitingThing(float x, float y)
+{
+    if (mCarried || mCurrentSubGame == nullptr || !mCurrentSubGame->mScene)
+        return false;
+    // The topmost first, as the scene draws them.
+    const std::vector<std::shared_ptr<BaseObject>>& objects = mCurrentSubGame->mObjects;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        const std::shared_ptr<BaseObject>& object = *it;
+        if (!object || object->IsActive() || !object->IsShown() || object->GetOwner() != this ||
+            object->GetDescription().empty() || dynamic_cast<Item*>(object.get()) != nullptr)
+            continue;
+        const std::shared_ptr<ButtonEx> button = object->GetButton();
+        if (!button || !object->CoversPoint(x, y) ||
+            !DrawsImageAt(*mCurrentSubGame->mScene, button->mHitMaskImageId, button->mButtonImageId, x, y))
+            continue;
+        ShowMessage(object->GetDescription(), 0, kWaitingThingFade);
+        return true;
+    }
+    return false;
 }
 
 void TakeUseGamesBase::ButtonPressButton(int id, int button, int clicks)
