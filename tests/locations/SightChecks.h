@@ -126,7 +126,7 @@ private:
         TakeUseGamesBase::sSubGame* place = location.GetCurrentSubGame();
         const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
         const std::shared_ptr<Hint> words = location.GetHintHint();
-        WidgetManager* manager = this->App().GetWidgetManager();
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
         // A message already shown, or something over the place: the click's answer could not be told.
         if (place == nullptr || frame.Empty() || manager == nullptr || !words || words->IsActive() ||
             location.GetCarried() || location.IsObjectZoomActive() ||
