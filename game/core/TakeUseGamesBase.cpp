@@ -470,9 +470,11 @@ void TakeUseGamesBase::MouseDownButton(int x, int y, int button, int clicks)
 
 namespace {
 
-// Whether a shown clip of the scene draws one of the images over the point: an image, or a fader not faded out.
-// A thing its scene does not draw now (a door not yet found) is not there for the player.
-bool DrawsImageAt(Scene& scene, const std::string& imageA, const std::string& imageB, float x, float y)
+// Whether a shown clip of the scene draws one of the images, or the object's own clip draws its picture, over the
+// point: an image, or a fader not faded out. A thing its scene does not draw now (a door not yet found) is not there
+// for the player.
+bool DrawsImageAt(Scene& scene, const ClipBase* own, const std::string& imageA, const std::string& imageB, float x,
+                  float y)
 {
     std::vector<std::shared_ptr<ClipBase>> pending;
     if (const std::shared_ptr<ClipBase> root = scene.GetRoot())
@@ -498,7 +500,7 @@ bool DrawsImageAt(Scene& scene, const std::string& imageA, const std::string& im
             width = static_cast<float>(fader->GetWidth());
             height = static_cast<float>(fader->GetHeight());
         }
-        if (id.empty() || (id != imageA && id != imageB) || !clip->GetTransform())
+        if (id.empty() || (clip.get() != own && id != imageA && id != imageB) || !clip->GetTransform())
             continue;
         const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
         const MivoVector2 centre = world.GetTranslation();
@@ -525,7 +527,8 @@ bool TakeUseGamesBase::SayWaitingThing(float x, float y)
             continue;
         const std::shared_ptr<ButtonEx> button = object->GetButton();
         if (!button || !object->CoversPoint(x, y) ||
-            !DrawsImageAt(*mCurrentSubGame->mScene, button->mHitMaskImageId, button->mButtonImageId, x, y))
+            !DrawsImageAt(*mCurrentSubGame->mScene, object->GetClip().get(), button->mHitMaskImageId,
+                          button->mButtonImageId, x, y))
             continue;
         ShowMessage(object->GetDescription(), 0, kWaitingThingFade);
         return true;
