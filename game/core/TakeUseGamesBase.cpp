@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace Mivo {
 
@@ -470,22 +471,24 @@ void TakeUseGamesBase::MouseDownButton(int x, int y, int button, int clicks)
 
 namespace {
 
-// Whether a shown clip of the scene draws one of the images, or the object's own clip draws its picture, over the
-// point: an image, or a fader not faded out. A thing its scene does not draw now (a door not yet found) is not there
-// for the player.
+// Whether a shown clip of the scene draws one of the images, or the object's own clip or one inside it draws its
+// picture, over the point: an image, or a fader not faded out. A thing its scene does not draw now (a door not yet
+// found) is not there for the player.
 bool DrawsImageAt(Scene& scene, const ClipBase* own, const std::string& imageA, const std::string& imageB, float x,
                   float y)
 {
-    std::vector<std::shared_ptr<ClipBase>> pending;
+    // Each clip with whether it lies in the object's own clip.
+    std::vector<std::pair<std::shared_ptr<ClipBase>, bool>> pending;
     if (const std::shared_ptr<ClipBase> root = scene.GetRoot())
-        pending.push_back(root);
+        pending.emplace_back(root, root.get() == own);
     while (!pending.empty()) {
-        const std::shared_ptr<ClipBase> clip = pending.back();
+        const std::shared_ptr<ClipBase> clip = pending.back().first;
+        const bool owned = pending.back().second;
         pending.pop_back();
         if (!clip->IsVisible() || clip->GetFinalColor().mAlpha == 0)
             continue;
         for (const std::shared_ptr<ClipBase>& child : clip->GetChildren())
-            pending.push_back(child);
+            pending.emplace_back(child, owned || child.get() == own);
         std::string id;
         float width = 0.0f;
         float height = 0.0f;
@@ -500,7 +503,7 @@ bool DrawsImageAt(Scene& scene, const ClipBase* own, const std::string& imageA, 
             width = static_cast<float>(fader->GetWidth());
             height = static_cast<float>(fader->GetHeight());
         }
-        if (id.empty() || (clip.get() != own && id != imageA && id != imageB) || !clip->GetTransform())
+        if (id.empty() || (!owned && id != imageA && id != imageB) || !clip->GetTransform())
             continue;
         const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
         const MivoVector2 centre = world.GetTranslation();

@@ -119,6 +119,18 @@ private:
     // The things of a place (by its location, place and name) already clicked while they waited for their step.
     std::set<std::string> mTriedWaiting;
 
+    // Whether two colours of a frame (0xRRGGBB) differ clearly in one channel at least.
+    static bool ColoursApart(uint32_t a, uint32_t b)
+    {
+        for (int shift : {0, 8, 16}) {
+            const int ca = static_cast<int>((a >> shift) & 0xFFu);
+            const int cb = static_cast<int>((b >> shift) & 0xFFu);
+            if (std::abs(ca - cb) > 40)
+                return true;
+        }
+        return false;
+    }
+
     // One thing at most per frame: the click and its words change the frame the script's own click was chosen
     // from, and the words are let fade before the script goes on.
     void CheckWaitingThings(TakeUseGamesBase& location, const SeenFrame& frame, std::vector<std::string>& faults)
@@ -146,6 +158,10 @@ private:
             const TPoint<int> corner = button->GetAbsPos();
             int opaque = 0;
             int shown = 0;
+            // The colours the frame shows where the picture matches: a picture of one flat colour matches a wall
+            // of that colour where nothing is drawn, while a drawn thing shows its outline or words beside it.
+            std::optional<uint32_t> firstColour;
+            bool twoColours = false;
             std::optional<TPoint<int>> at;
             for (int y = 2; y < button->mHeight; y += 4)
                 for (int x = 2; x < button->mWidth; x += 4) {
@@ -157,12 +173,18 @@ private:
                     if (!this->Pictures().ShowsAt(*button, frame, px, py, x, y))
                         continue;
                     ++shown;
+                    if (const std::optional<uint32_t> seen = frame.At(px, py)) {
+                        if (!firstColour)
+                            firstColour = *seen;
+                        else if (!twoColours)
+                            twoColours = ColoursApart(*firstColour, *seen);
+                    }
                     if (!at && object->CoversPoint(static_cast<float>(px), static_cast<float>(py)) &&
                         manager->GetWidgetAt(px, py, nullptr, nullptr) == static_cast<Widget*>(&location))
                         at = TPoint<int>(px, py);
                 }
             // A thing its scene does not draw now (a door not yet found) is not seen.
-            if (!at || shown < 3 || shown * 5 < opaque)
+            if (!at || shown < 3 || shown * 5 < opaque || !twoColours)
                 continue;
             mTriedWaiting.insert(key + object->GetName());
             this->Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
