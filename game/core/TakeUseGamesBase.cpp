@@ -471,12 +471,14 @@ void TakeUseGamesBase::MouseDownButton(int x, int y, int button, int clicks)
 
 namespace {
 
-// Whether a shown clip of the scene draws one of the images, or the object's own clip or one inside it draws its
-// picture, over the point: an image, or a fader not faded out. A thing its scene does not draw now (a door not yet
-// found) is not there for the player.
-bool DrawsImageAt(Scene& scene, const ClipBase* own, const std::string& imageA, const std::string& imageB, float x,
-                  float y)
+// Whether a shown clip of the scene draws the object over the point: one of its images, a picture inside its own
+// clip, or a picture of its size in its place (what stands there after a step, a trunk cut open): an image, or a
+// fader not faded out. A thing its scene does not draw now (a door not yet found) is not there for the player.
+bool DrawsImageAt(Scene& scene, const BaseObject& object, const ClipBase* own, const std::string& imageA,
+                  const std::string& imageB, float x, float y)
 {
+    const MivoVector2 place = object.GetPosition();
+    constexpr float kNear = 2.0f;
     // Each clip with whether it lies in the object's own clip.
     std::vector<std::pair<std::shared_ptr<ClipBase>, bool>> pending;
     if (const std::shared_ptr<ClipBase> root = scene.GetRoot())
@@ -503,12 +505,17 @@ bool DrawsImageAt(Scene& scene, const ClipBase* own, const std::string& imageA, 
             width = static_cast<float>(fader->GetWidth());
             height = static_cast<float>(fader->GetHeight());
         }
-        if (id.empty() || (!owned && id != imageA && id != imageB) || !clip->GetTransform())
+        if (id.empty() || !clip->GetTransform())
             continue;
         const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
         const MivoVector2 centre = world.GetTranslation();
         const float w = width * std::fabs(world.GetScale().x) / 2.0f;
         const float h = height * std::fabs(world.GetScale().y) / 2.0f;
+        const bool inPlace = std::fabs(centre.x - place.x) <= kNear && std::fabs(centre.y - place.y) <= kNear &&
+                             std::fabs(2.0f * w - static_cast<float>(object.GetWidth())) <= kNear &&
+                             std::fabs(2.0f * h - static_cast<float>(object.GetHeight())) <= kNear;
+        if (!owned && !inPlace && id != imageA && id != imageB)
+            continue;
         if (std::fabs(x - centre.x) <= w && std::fabs(y - centre.y) <= h)
             return true;
     }
@@ -530,7 +537,7 @@ bool TakeUseGamesBase::SayWaitingThing(float x, float y)
             continue;
         const std::shared_ptr<ButtonEx> button = object->GetButton();
         if (!button || !object->CoversPoint(x, y) ||
-            !DrawsImageAt(*mCurrentSubGame->mScene, object->GetClip().get(), button->mHitMaskImageId,
+            !DrawsImageAt(*mCurrentSubGame->mScene, *object, object->GetClip().get(), button->mHitMaskImageId,
                           button->mButtonImageId, x, y))
             continue;
         ShowMessage(object->GetDescription(), 0, kWaitingThingFade);
