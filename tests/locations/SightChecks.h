@@ -186,6 +186,16 @@ private:
             // A thing its scene does not draw now (a door not yet found) is not seen.
             if (!at || shown < 3 || shown * 5 < opaque || !twoColours)
                 continue;
+            // A thing is seen by its words: where its picture writes them, the frame shows their ink.
+            const std::string& imageId =
+                button->mButtonImageId.empty() ? button->mHitMaskImageId : button->mButtonImageId;
+            const std::vector<WidgetPictures::WordPoint> wordPoints = this->Pictures().ImageWordPoints(imageId);
+            size_t inked = 0;
+            for (const WidgetPictures::WordPoint& point : wordPoints)
+                if (const std::optional<uint32_t> seen = frame.At(corner.mX + point.mX, corner.mY + point.mY))
+                    inked += ColoursApart(*seen, point.mInk) ? 0 : 1;
+            if (inked * 2 < wordPoints.size())
+                continue;
             mTriedWaiting.insert(key + object->GetName());
             this->Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
             this->RunFor(0.5f);
