@@ -533,14 +533,17 @@ bool TakeUseGamesBase::SayWaitingThing(float x, float y)
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const std::shared_ptr<BaseObject>& object = *it;
         if (!object || object->IsActive() || !object->IsShown() || object->GetOwner() != this ||
-            object->GetDescription().empty() || dynamic_cast<Item*>(object.get()) != nullptr)
+            dynamic_cast<Item*>(object.get()) != nullptr)
+            continue;
+        const std::string words = WaitingWords(*object);
+        if (words.empty())
             continue;
         const std::shared_ptr<ButtonEx> button = object->GetButton();
         if (!button || !object->CoversPoint(x, y) ||
             !DrawsImageAt(*mCurrentSubGame->mScene, *object, object->GetClip().get(), button->mHitMaskImageId,
                           button->mButtonImageId, x, y))
             continue;
-        ShowMessage(object->GetDescription(), 0, kWaitingThingFade);
+        ShowMessage(words, 0, kWaitingThingFade);
         return true;
     }
     return false;

@@ -368,6 +368,8 @@ public:
     // Shows the description of a thing of the place drawn at the game point whose object takes no clicks yet
     // (drawn with its words before its step comes); whether one was shown. Nothing is counted.
     virtual bool SayWaitingThing(float x, float y);
+    // The words a thing of the place says when pressed while it takes no clicks: its description.
+    virtual std::string WaitingWords(const BaseObject& object) const { return object.GetDescription(); }
     void mReset() override;
     bool ShowHint() override { return ShowNextHint(); }
     void SaveState() override;
