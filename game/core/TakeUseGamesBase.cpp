@@ -16,6 +16,10 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
+#include "scene/Fader.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Transform.h"
+#include "widgets/ButtonEx.h"
 #include "scene/Path.h"
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
@@ -23,7 +27,9 @@
 #include "game/core/SoundIds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace Mivo {
 
@@ -454,9 +460,93 @@ void TakeUseGamesBase::MouseMove(int x, int y)
 
 void TakeUseGamesBase::MouseDownButton(int x, int y, int button, int clicks)
 {
-    if (button == 0 && mCarried)
+    if (button == 0 && mCarried) {
         UseCarriedItem();
+    } else if (button == 0) {
+        const MivoVector2 at = GetPointerPosition();
+        SayWaitingThing(at.x, at.y);
+    }
     GamesBase::MouseDownButton(x, y, button, clicks);
+}
+
+namespace {
+
+// Whether a shown clip of the scene draws the object over the point: one of its images, a picture inside its own
+// clip, or a picture of its size in its place (what stands there after a step, a trunk cut open): an image, or a
+// fader not faded out. A thing its scene does not draw now (a door not yet found) is not there for the player.
+bool DrawsImageAt(Scene& scene, const BaseObject& object, const ClipBase* own, const std::string& imageA,
+                  const std::string& imageB, float x, float y)
+{
+    const MivoVector2 place = object.GetPosition();
+    constexpr float kNear = 2.0f;
+    // Each clip with whether it lies in the object's own clip.
+    std::vector<std::pair<std::shared_ptr<ClipBase>, bool>> pending;
+    if (const std::shared_ptr<ClipBase> root = scene.GetRoot())
+        pending.emplace_back(root, root.get() == own);
+    while (!pending.empty()) {
+        const std::shared_ptr<ClipBase> clip = pending.back().first;
+        const bool owned = pending.back().second;
+        pending.pop_back();
+        if (!clip->IsVisible() || clip->GetFinalColor().mAlpha == 0)
+            continue;
+        for (const std::shared_ptr<ClipBase>& child : clip->GetChildren())
+            pending.emplace_back(child, owned || child.get() == own);
+        std::string id;
+        float width = 0.0f;
+        float height = 0.0f;
+        if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent());
+            image && image->IsVisible()) {
+            id = image->GetResourceId();
+            width = static_cast<float>(image->GetWidth());
+            height = static_cast<float>(image->GetHeight());
+        } else if (const auto fader = std::dynamic_pointer_cast<TFader>(clip->GetContent());
+                   fader && fader->GetValue() > 0.01f) {
+            id = fader->GetImageId();
+            width = static_cast<float>(fader->GetWidth());
+            height = static_cast<float>(fader->GetHeight());
+        }
+        if (id.empty() || !clip->GetTransform())
+            continue;
+        const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
+        const MivoVector2 centre = world.GetTranslation();
+        const float w = width * std::fabs(world.GetScale().x) / 2.0f;
+        const float h = height * std::fabs(world.GetScale().y) / 2.0f;
+        const bool inPlace = std::fabs(centre.x - place.x) <= kNear && std::fabs(centre.y - place.y) <= kNear &&
+                             std::fabs(2.0f * w - static_cast<float>(object.GetWidth())) <= kNear &&
+                             std::fabs(2.0f * h - static_cast<float>(object.GetHeight())) <= kNear;
+        if (!owned && !inPlace && id != imageA && id != imageB)
+            continue;
+        if (std::fabs(x - centre.x) <= w && std::fabs(y - centre.y) <= h)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TakeUseGamesBase::SayWaitingThing(float x, float y)
+{
+    if (mCarried || mCurrentSubGame == nullptr || !mCurrentSubGame->mScene)
+        return false;
+    // The topmost first, as the scene draws them.
+    const std::vector<std::shared_ptr<BaseObject>>& objects = mCurrentSubGame->mObjects;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        const std::shared_ptr<BaseObject>& object = *it;
+        if (!object || object->IsActive() || !object->IsShown() || object->GetOwner() != this ||
+            dynamic_cast<Item*>(object.get()) != nullptr)
+            continue;
+        const std::string words = WaitingWords(*object);
+        if (words.empty())
+            continue;
+        const std::shared_ptr<ButtonEx> button = object->GetButton();
+        if (!button || !object->CoversPoint(x, y) ||
+            !DrawsImageAt(*mCurrentSubGame->mScene, *object, object->GetClip().get(), button->mHitMaskImageId,
+                          button->mButtonImageId, x, y))
+            continue;
+        ShowMessage(words, 0, kWaitingThingFade);
+        return true;
+    }
+    return false;
 }
 
 void TakeUseGamesBase::ButtonPressButton(int id, int button, int clicks)

@@ -34,6 +34,8 @@ public:
     // A location step's number and count: it is never done by the player.
     static constexpr int kLocationStep = -100;
     static constexpr int kLocationCount = 99999;
+    // The fade of the words a thing drawn before its step answers a press with.
+    static constexpr float kWaitingThingFade = 0.2f;
 
     // One sub-scene of a location; the location owns the records.
     struct sSubGame {
@@ -360,8 +362,14 @@ public:
 
     void UpdateF(float dt) override;
     void MouseMove(int x, int y) override;
-    // A press on the scene beside every object tries the carried item there as a press on an object does.
+    // A press on the scene beside every object tries the carried item there as a press on an object does; with
+    // nothing in hand, one on a thing drawn before its step says what the thing is.
     void MouseDownButton(int x, int y, int button, int clicks) override;
+    // Shows the description of a thing of the place drawn at the game point whose object takes no clicks yet
+    // (drawn with its words before its step comes); whether one was shown. Nothing is counted.
+    virtual bool SayWaitingThing(float x, float y);
+    // The words a thing of the place says when pressed while it takes no clicks: its description.
+    virtual std::string WaitingWords(const BaseObject& object) const { return object.GetDescription(); }
     void mReset() override;
     bool ShowHint() override { return ShowNextHint(); }
     void SaveState() override;

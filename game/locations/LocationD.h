@@ -115,6 +115,8 @@ public:
     void OnItemTaken(bool fromContainer, bool fromScene) override;
     // A click on a fire whose black ruby is ready says it is too hot to take by hand.
     void OnObjectClicked(ActiveObject& object) override;
+    // A button found in D3's search is named by its list entry.
+    std::string WaitingWords(const BaseObject& object) const override;
 
     // Every change of D's room goes through here: the fire's crackle and the shadow belong to D1, the button
     // list to D3, the arrival flags are cleared.

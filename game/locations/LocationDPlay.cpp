@@ -761,6 +761,16 @@ void TLocationD::mShowObservableTutorial(int step)
 
 // ---------------------------------------------------------------- D3: the button search
 
+std::string TLocationD::WaitingWords(const BaseObject& object) const
+{
+    for (int n = DRows::kButtons.mFirst; d3.mScene && n <= DRows::kButtons.mLast; ++n)
+        if (object.GetName() == StrFormat(DRows::kButtons.mName, n)) {
+            std::string entry = d3.mScene->GetString(object.GetName(), "");
+            return entry.empty() ? TLocationBase::WaitingWords(object) : entry;
+        }
+    return TLocationBase::WaitingWords(object);
+}
+
 void TLocationD::mD3CubbyClick(ActiveObject& cubby)
 {
     cubby.mSetActive(false);

@@ -641,11 +641,12 @@ void TLocationF::SlideChestOut()
     mF.mChestSlidOut = true;
 }
 
-// The chest in the wall, the masks behind the cobweb and the stairs standing in the wall are drawn with their words
-// from the start, but their objects wake only when their step comes: a press on one would fall through to the wall
-// and say nothing.
+// The chest still in the wall and the stairs standing in the wall are drawn away from their objects' places
+// (the wall's pictures), so the general rule for a thing drawn before its step misses them.
 bool TLocationF::SayWaitingThing(float x, float y)
 {
+    if (TLocationBase::SayWaitingThing(x, y))
+        return true;
     if (!IsF1Current() || GetCarried())
         return false;
     // The clip drawing a thing where it waits, of the object's size.
@@ -663,9 +664,6 @@ bool TLocationF::SayWaitingThing(float x, float y)
         ShowMessage(object->GetDescription(), 0, kTextFade);
         return true;
     };
-    for (const std::shared_ptr<ActiveObject>& mask : mF.mF1MaskHooks)
-        if (mask && !mask->IsActive() && mask->IsShown() && mask->CoversPoint(x, y))
-            return say(mask);
     const std::shared_ptr<ActiveObject>& chest = mF.mF1Chest;
     if (chest && !chest->IsActive() && chest->IsShown() &&
         (chest->CoversPoint(x, y) || (!mF.mChestSlidOut && drawnAt("_root.Chest1", *chest))))
@@ -678,15 +676,6 @@ bool TLocationF::SayWaitingThing(float x, float y)
             return say(Object(FRows::kF1[FRows::F1Stairs1A + static_cast<int>(k)].mName));
     }
     return false;
-}
-
-void TLocationF::MouseDownButton(int x, int y, int button, int clicks)
-{
-    if (button == 0) {
-        const MivoVector2 at = GetPointerPosition();
-        SayWaitingThing(at.x, at.y);
-    }
-    TLocationBase::MouseDownButton(x, y, button, clicks);
 }
 
 void TLocationF::mF1SetProperChest()

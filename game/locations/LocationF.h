@@ -156,8 +156,8 @@ protected:
     void UpdateLocation(float dt) override;
     // The list read back bound into the scene and the search; the water again.
     void AfterRead() override;
-    // A press on a thing drawn before its step wakes it says what the thing is.
-    void MouseDownButton(int x, int y, int button, int clicks) override;
+    // The chest still in the wall and the stairs in the wall are named where the wall draws them.
+    bool SayWaitingThing(float x, float y) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
@@ -169,7 +169,6 @@ private:
     void SetStairs(bool stairs1, bool stairs2, bool stairs3);
     void FadeStairsShadow(bool direction);
     void SlideChestOut();
-    bool SayWaitingThing(float x, float y);
     void TryStartGoldSearch();
     void GoToLabyrinth();
     void RemoveItem(std::shared_ptr<Item>& item);

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdlib>
+#include <iterator>
 
 namespace Mivo {
 
@@ -181,6 +182,18 @@ void TLocationK::Fields(Archive& ar)
         ar & observed;
     ar & mF.mK23TargetObserved & mF.mEssenceTaken & mF.mCutscene8Pending & mF.mK23GateObserved & mF.mWheelsGameWon &
         mF.mCutscene8Finished;
+}
+
+std::string TLocationK::WaitingWords(const BaseObject& object) const
+{
+    const std::shared_ptr<ActiveObject> doors[] = {mF.mK1SecretDoor1, mF.mK1SecretDoor2};
+    for (size_t i = 0; i < std::size(doors); ++i)
+        if (doors[i].get() == &object)
+            return KTexts::kSecretDoorWaits[i].mId;
+    for (size_t i = 0; i < mF.mK1Essences.size() && i < std::size(KTexts::kEssenceWaits); ++i)
+        if (mF.mK1Essences[i].get() == &object)
+            return KTexts::kEssenceWaits[i].mId;
+    return TLocationBase::WaitingWords(object);
 }
 
 void TLocationK::AfterRead()

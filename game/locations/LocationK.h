@@ -194,6 +194,8 @@ protected:
     void StartStory() override;
     // A game continued after cutscene 8 goes on with the later music at once.
     void AfterRead() override;
+    // The hidden doors and the essence bowls name themselves before their step.
+    std::string WaitingWords(const BaseObject& object) const override;
 
 private:
     MIVO_LOCATION_SERIALIZE

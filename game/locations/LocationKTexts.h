@@ -25,8 +25,21 @@ inline constexpr sTextRow kPostumentHints[] = {
     {"K1_POSTUMENT_HINT4", "Pedestal 4: a figure could stand on it."},
 };
 
+// What the hidden doors and the essence bowls say at a click before their step.
+inline constexpr sTextRow kSecretDoorWaits[] = {
+    {"K1_SECRET_DOOR_WAIT1", "Hidden door 1: it does not open yet."},
+    {"K1_SECRET_DOOR_WAIT2", "Hidden door 2: it does not open yet."},
+};
+inline constexpr sTextRow kEssenceWaits[] = {
+    {"K1_ESSENCE_WAIT1", "Fire essence: it cannot be taken yet."},
+    {"K1_ESSENCE_WAIT2", "Water essence: it cannot be taken yet."},
+    {"K1_ESSENCE_WAIT3", "Air essence: it cannot be taken yet."},
+    {"K1_ESSENCE_WAIT4", "Earth essence: it cannot be taken yet."},
+};
+
 inline constexpr sTextRow kK1[] = {
     kPostumentHints[0], kPostumentHints[1], kPostumentHints[2], kPostumentHints[3],
+    kSecretDoorWaits[0], kSecretDoorWaits[1], kEssenceWaits[0], kEssenceWaits[1], kEssenceWaits[2], kEssenceWaits[3],
     {"K1_GATE_HINT2", "The gate hums no more. Something stirs behind it."},
     {"K1_GATE_HINT3", "Marks on the gate point to two hidden doors in the walls."},
     {"K1_ESSENCE_DENY", "One essence at a time."},

@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <typeinfo>
 #include <iostream>
@@ -72,6 +73,11 @@ protected:
         this->SetFrameCheck([this](const SeenFrame& frame, Widget& target) { return FrameFaults(frame, target); });
     }
 
+    // From now on, at each click frame, a thing of the place whose picture the frame shows while its object takes
+    // no clicks yet is clicked once, with nothing in hand, on its picture: a player sees something to click there,
+    // and the click must answer in words.
+    void CheckWaitingThingsAnswer() { mCheckWaiting = true; }
+
     std::vector<std::string> FrameFaults(const SeenFrame& frame, Widget& target)
     {
         std::vector<std::string> faults;
@@ -89,6 +95,8 @@ protected:
             CheckTexts(*location, faults);
             std::vector<std::string> state;
             CheckPlaceFollowsState(*location, frame, target, state);
+            if (mCheckWaiting)
+                CheckWaitingThings(*location, frame, faults);
             for (std::string& fault : state)
                 if (NotMendedYet(*top, fault))
                     std::cout << "not mended yet: " << fault << "\n";
@@ -157,6 +165,100 @@ protected:
     }
 
 private:
+    bool mCheckWaiting = false;
+    // The things of a place (by its location, place and name) already clicked while they waited for their step.
+    std::set<std::string> mTriedWaiting;
+
+    // Whether two colours of a frame (0xRRGGBB) differ clearly in one channel at least.
+    static bool ColoursApart(uint32_t a, uint32_t b)
+    {
+        for (int shift : {0, 8, 16}) {
+            const int ca = static_cast<int>((a >> shift) & 0xFFu);
+            const int cb = static_cast<int>((b >> shift) & 0xFFu);
+            if (std::abs(ca - cb) > 40)
+                return true;
+        }
+        return false;
+    }
+
+    // One thing at most per frame: the click and its words change the frame the script's own click was chosen
+    // from, and the words are let fade before the script goes on.
+    void CheckWaitingThings(TakeUseGamesBase& location, const SeenFrame& frame, std::vector<std::string>& faults)
+    {
+        TakeUseGamesBase::sSubGame* place = location.GetCurrentSubGame();
+        const std::shared_ptr<TMenuWidget> hud = location.GetMenu();
+        const std::shared_ptr<Hint> words = location.GetHintHint();
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
+        // A message already shown, or something over the place: the click's answer could not be told.
+        if (place == nullptr || frame.Empty() || manager == nullptr || !words || words->IsActive() ||
+            location.GetCarried() || location.IsObjectZoomActive() ||
+            (hud && (hud->IsMenuOpen() || hud->IsTrophyPopupShown())) ||
+            (location.GetPanelHint() && location.GetPanelHint()->IsActive()))
+            return;
+        const std::string key =
+            std::string(typeid(location).name()) + "/" + std::to_string(location.GetCurrentSubGameIndex()) + "/";
+        for (const std::shared_ptr<BaseObject>& object : place->mObjects) {
+            if (!object || dynamic_cast<Item*>(object.get()) != nullptr || object->GetOwner() != &location ||
+                object->IsActive() || !object->IsShown() || mTriedWaiting.count(key + object->GetName()) > 0)
+                continue;
+            const std::shared_ptr<ButtonEx> button = object->GetButton();
+            if (!button || !this->Pictures().HasPicture(*button))
+                continue;
+            // Where the frame shows its picture and a press goes to the place itself, no live thing over it.
+            const TPoint<int> corner = button->GetAbsPos();
+            int opaque = 0;
+            int shown = 0;
+            // The colours the frame shows where the picture matches: a picture of one flat colour matches a wall
+            // of that colour where nothing is drawn, while a drawn thing shows its outline or words beside it.
+            std::optional<uint32_t> firstColour;
+            bool twoColours = false;
+            std::optional<TPoint<int>> at;
+            for (int y = 2; y < button->mHeight; y += 4)
+                for (int x = 2; x < button->mWidth; x += 4) {
+                    if (!this->Pictures().OpaqueAt(*button, x, y))
+                        continue;
+                    ++opaque;
+                    const int px = corner.mX + x;
+                    const int py = corner.mY + y;
+                    if (!this->Pictures().ShowsAt(*button, frame, px, py, x, y))
+                        continue;
+                    ++shown;
+                    if (const std::optional<uint32_t> seen = frame.At(px, py)) {
+                        if (!firstColour)
+                            firstColour = *seen;
+                        else if (!twoColours)
+                            twoColours = ColoursApart(*firstColour, *seen);
+                    }
+                    if (!at && object->CoversPoint(static_cast<float>(px), static_cast<float>(py)) &&
+                        manager->GetWidgetAt(px, py, nullptr, nullptr) == static_cast<Widget*>(&location))
+                        at = TPoint<int>(px, py);
+                }
+            // A thing its scene does not draw now (a door not yet found) is not seen.
+            if (!at || shown < 3 || shown * 5 < opaque || !twoColours)
+                continue;
+            // A thing is seen by its words: where its picture writes them, the frame shows their ink.
+            const std::string& imageId =
+                button->mButtonImageId.empty() ? button->mHitMaskImageId : button->mButtonImageId;
+            const std::vector<WidgetPictures::WordPoint> wordPoints = this->Pictures().ImageWordPoints(imageId);
+            size_t inked = 0;
+            for (const WidgetPictures::WordPoint& point : wordPoints)
+                if (const std::optional<uint32_t> seen = frame.At(corner.mX + point.mX, corner.mY + point.mY))
+                    inked += ColoursApart(*seen, point.mInk) ? 0 : 1;
+            if (inked * 2 < wordPoints.size())
+                continue;
+            mTriedWaiting.insert(key + object->GetName());
+            this->Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+            this->RunFor(0.5f);
+            if (!words->IsActive() || words->GetText().empty())
+                faults.push_back(NameOf(*button) + " at " + Where(*button) + " is drawn and takes no click yet; a " +
+                                 "click on its picture at " + std::to_string(at->mX) + ", " + std::to_string(at->mY) +
+                                 " says nothing");
+            for (int wait = 0; wait < 40 && words->IsActive(); ++wait)
+                this->RunFor(0.25f);
+            return;
+        }
+    }
+
     // Per object of a place (by its location, place and name): whether it was seen in play, and since when (game
     // seconds) its picture has been seen out of step with its state, at how many frame checks in a row. A picture
     // fading in or out, or changed a moment later, is out of step for a moment: only a state that lasts counts.

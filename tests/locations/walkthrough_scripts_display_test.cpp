@@ -5,9 +5,9 @@
 // answered on its object, its pointer stands on it and its text leaves it in sight; a location lesson's mouse picture
 // lies over no other thing to click; no picture covers or dims the words on a thing or on what was set into it, nor
 // a stack's count those of an item in the strip, and no thing's picture lies over another's where a click would go
-// to the other). One case per location, so that they run side by side; each ends at its hand-over with the profile
-// standing at the next location (the last on the menu after the credits). Frames are drawn only when a click looks
-// at them.
+// to the other; a thing drawn before its step, clicked once on its picture with nothing in hand, answers in words).
+// One case per location, so that they run side by side; each ends at its hand-over with the profile standing at the
+// next location (the last on the menu after the credits). Frames are drawn only when a click looks at them.
 #include "SightChecks.h"
 #include "WalkthroughRunner.h"
 #include "minigames/TrapPlayer.h"
@@ -55,6 +55,7 @@ protected:
         TLocationA::ResetAmbientFirstCalls();
         DrawOnlyWhenLooking();
         CheckFramesBeforeClicks();
+        CheckWaitingThingsAnswer();
         ASSERT_NE(WaitForMainMenu(), nullptr);
         mBegan = std::chrono::steady_clock::now();
     }
