@@ -1030,9 +1030,36 @@ bool GameFixture::HasOwnPicture(Widget& target)
 
 std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, int nearY)
 {
+    // A frame check may play on (a click of its own and its words let fade): what moved meanwhile (a gem falling
+    // off the board) is no longer where the frame showed it, so the point is chosen again from a new frame. Each
+    // check clicks a thing once at most, so this ends.
+    std::optional<TPoint<int>> at;
+    for (;;) {
+        const float before = Now();
+        SeenFrame frame;
+        at = SightPointIn(target, nearX, nearY, frame);
+        if (!at)
+            return at;
+        if (!mFrameCheck)
+            break;
+        for (const std::string& fault : mFrameCheck(frame, target))
+            ADD_FAILURE() << fault;
+        if (Now() == before)
+            break;
+    }
+    ++mClicksBySight;
+    if (!HasOwnPicture(target)) {
+        const std::shared_ptr<Widget> top = App().GetTopScreen();
+        mClickedWithoutPicture.push_back(Describe(&target) + (top ? " on " + TypeName(*top) : std::string()));
+    }
+    return at;
+}
+
+std::optional<TPoint<int>> GameFixture::SightPointIn(Widget& target, int nearX, int nearY, SeenFrame& frame)
+{
     // As for a hit point, a player waits a moment for the target to show; the frame is looked at every tenth of a
     // second meanwhile.
-    SeenFrame frame = DrawFrameNow();
+    frame = DrawFrameNow();
     std::optional<TPoint<int>> at = SeenPointOf(target, frame, nearX, nearY);
     if (!at && mPictures.HasPicture(target))
         if (const std::optional<TPoint<int>> hit = HitPointOf(target)) {
@@ -1090,14 +1117,6 @@ std::optional<TPoint<int>> GameFixture::SightPoint(Widget& target, int nearX, in
         }
         return std::nullopt;
     }
-    ++mClicksBySight;
-    if (!HasOwnPicture(target)) {
-        const std::shared_ptr<Widget> top = App().GetTopScreen();
-        mClickedWithoutPicture.push_back(Describe(&target) + (top ? " on " + TypeName(*top) : std::string()));
-    }
-    if (mFrameCheck)
-        for (const std::string& fault : mFrameCheck(frame, target))
-            ADD_FAILURE() << fault;
     return at;
 }
 

@@ -289,8 +289,11 @@ private:
     // A press and release at the target's hit point; whether the press reached it.
     bool ClickAtHitPoint(Widget& target);
     // The point a click by sight lands on for the target, near (nearX, nearY), waiting up to kClickPatience for it
-    // to show; the frame's checks run on the frame it was chosen from. Empty (a message printed) when it never shows.
+    // to show; the frame's checks run on the frame it was chosen from, and a check that played the game on has the
+    // point chosen again from a new frame. Empty (a message printed) when it never shows.
     std::optional<TPoint<int>> SightPoint(Widget& target, int nearX, int nearY);
+    // One look for it: the point and the frame it was chosen from, the frame's checks not run.
+    std::optional<TPoint<int>> SightPointIn(Widget& target, int nearX, int nearY, SeenFrame& frame);
     // The press and release at a point already chosen; whether the press reached the target.
     bool PressAt(Widget& target, const TPoint<int>& at);
     void RawClick(float x, float y, int button);
