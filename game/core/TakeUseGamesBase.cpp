@@ -469,6 +469,24 @@ void TakeUseGamesBase::MouseDownButton(int x, int y, int button, int clicks)
     GamesBase::MouseDownButton(x, y, button, clicks);
 }
 
+bool ShownClipPicture(const ClipBase& clip, std::string& id, float& width, float& height)
+{
+    if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip.GetContent());
+        image && image->IsVisible()) {
+        id = image->GetResourceId();
+        width = static_cast<float>(image->GetWidth());
+        height = static_cast<float>(image->GetHeight());
+    } else if (const auto fader = std::dynamic_pointer_cast<TFader>(clip.GetContent());
+               fader && fader->GetValue() > 0.01f) {
+        id = fader->GetImageId();
+        width = static_cast<float>(fader->GetWidth());
+        height = static_cast<float>(fader->GetHeight());
+    } else {
+        return false;
+    }
+    return !id.empty();
+}
+
 namespace {
 
 // Whether a shown clip of the scene draws the object over the point: one of its images, a picture inside its own
@@ -494,18 +512,7 @@ bool DrawsImageAt(Scene& scene, const BaseObject& object, const ClipBase* own, c
         std::string id;
         float width = 0.0f;
         float height = 0.0f;
-        if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent());
-            image && image->IsVisible()) {
-            id = image->GetResourceId();
-            width = static_cast<float>(image->GetWidth());
-            height = static_cast<float>(image->GetHeight());
-        } else if (const auto fader = std::dynamic_pointer_cast<TFader>(clip->GetContent());
-                   fader && fader->GetValue() > 0.01f) {
-            id = fader->GetImageId();
-            width = static_cast<float>(fader->GetWidth());
-            height = static_cast<float>(fader->GetHeight());
-        }
-        if (id.empty() || !clip->GetTransform())
+        if (!ShownClipPicture(*clip, id, width, height) || !clip->GetTransform())
             continue;
         const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
         const MivoVector2 centre = world.GetTranslation();

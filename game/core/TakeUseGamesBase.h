@@ -27,6 +27,11 @@ class ItemSlot;
 class MinigamePointer;
 class ObjectsContainer;
 
+class ClipBase;
+
+// The picture a clip shows now, its image or a fader not faded out, with its size; false when it shows none.
+bool ShownClipPicture(const ClipBase& clip, std::string& id, float& width, float& height);
+
 class TakeUseGamesBase : public GamesBase, public ITakeUseOwner, public IObjectClickReceiver {
 public:
     static constexpr int kStepCount = 4096;

@@ -14,6 +14,7 @@
 #include "game/minigames/MemoBoard.h"
 #include "game/profile/CommonTexts.h"
 #include "game/profile/GameStatsCollector.h"
+#include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/BouncingBody.h"
 #include "scene/Clip.h"
@@ -34,6 +35,22 @@ namespace Mivo {
 template <class Base>
 class MemoBoardPlayer : public virtual Base {
 protected:
+    // The profile of a player who left in the board game with this many gems, its lessons all seen.
+    void SaveProfileInTheBoardGame(int gems)
+    {
+        const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
+        ASSERT_NE(profile, nullptr);
+        profile->SetBool(TMemoBoard::kSavedKey, true);
+        profile->SetInt(TMemoBoard::kItemsCountKey, gems);
+        profile->SetBool(TMemoBoard::kInMinigameKey, true);
+        profile->SetBool(TMemoBoard::kEndedKey, false);
+        profile->SetBool(TMemoBoard::kCrystalFoundKey, true);
+        profile->SetBool(TMemoBoard::kVerifyShownKey, true);
+        profile->SetBool(TMemoBoard::kPickupShownKey, true);
+        profile->AddCompletedGame(TMemoBoard::kTutorialName);
+        ASSERT_TRUE(SaveCurrentProfile());
+    }
+
     // One stage from its laid-out gems: accept drops the board (its first press ends the launch lesson's zoom),
     // the gems land and each is carried home; the lessons of a new player answered on the way. Returns once the
     // next stage is laid out or the game has ended.

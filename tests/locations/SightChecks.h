@@ -383,18 +383,7 @@ private:
                 return;
             std::string id;
             float width = 0.0f, height = 0.0f;
-            if (const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent());
-                image && image->IsVisible()) {
-                id = image->GetResourceId();
-                width = static_cast<float>(image->GetWidth());
-                height = static_cast<float>(image->GetHeight());
-            } else if (const auto fader = std::dynamic_pointer_cast<TFader>(clip->GetContent());
-                       fader && fader->GetValue() > 0.01f) {
-                id = fader->GetImageId();
-                width = static_cast<float>(fader->GetWidth());
-                height = static_cast<float>(fader->GetHeight());
-            }
-            if (id.empty() || !clip->GetTransform())
+            if (!ShownClipPicture(*clip, id, width, height) || !clip->GetTransform())
                 return;
             const MivoVector2 centre = clip->GetTransform()->GetWorldTransform().GetTranslation();
             const sTextBox box{centre.x - width / 2.0f, centre.y - height / 2.0f, centre.x + width / 2.0f,

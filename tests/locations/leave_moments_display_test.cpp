@@ -466,17 +466,7 @@ class LeaveMemoBoardTest : public LeavingFixture<MemoBoardPlayer<ChapterLocation
 // the board has lifted. The continued board is done with its game: its exit hands over to D.
 TEST_P(LeaveMemoBoardTest, WithinTheSkipsClosingTheContinuedBoardIsDone)
 {
-    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
-    ASSERT_NE(profile, nullptr);
-    profile->SetBool(TMemoBoard::kSavedKey, true);
-    profile->SetInt(TMemoBoard::kItemsCountKey, GetParam());
-    profile->SetBool(TMemoBoard::kInMinigameKey, true);
-    profile->SetBool(TMemoBoard::kEndedKey, false);
-    profile->SetBool(TMemoBoard::kCrystalFoundKey, true);
-    profile->SetBool(TMemoBoard::kVerifyShownKey, true);
-    profile->SetBool(TMemoBoard::kPickupShownKey, true);
-    profile->AddCompletedGame(TMemoBoard::kTutorialName);
-    ASSERT_TRUE(SaveCurrentProfile());
+    ASSERT_NO_FATAL_FAILURE(this->SaveProfileInTheBoardGame(GetParam()));
     std::shared_ptr<TMemoBoard> board = Start<TMemoBoard>(TMemoBoard::kClassName);
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(board->IsInMinigame());

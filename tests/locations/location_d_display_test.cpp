@@ -27,6 +27,17 @@ protected:
         ClickObject(d, object, 0.0f);
     }
 
+    // Into D3, the cubby opened and its first button found by clicks: the search's list as it stands then.
+    void FindTheFirstButton(TLocationD& d, std::shared_ptr<HiddenObjectsList>& list)
+    {
+        ClickObject(d, "D1GotoD3");
+        ASSERT_EQ(d.GetCurrentSubGame(), &d.D3());
+        list = d.GetButtonList();
+        ASSERT_NE(list, nullptr);
+        ClickObject(d, "Cubby", 2.2f);
+        ClickObject(d, "Button1", 1.5f);
+    }
+
     static int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); }
 
     bool Near(uint32_t pixel, uint32_t argb, int tolerance = 8)
@@ -132,12 +143,8 @@ TEST_F(LocationDDisplayTest, AStruckOutEntryOfTheSearchStaysReadableUnderItsBar)
 {
     const std::shared_ptr<TLocationD> d = StartD();
     ASSERT_NE(d, nullptr);
-    ClickObject(*d, "D1GotoD3");
-    ASSERT_EQ(d->GetCurrentSubGame(), &d->D3());
-    const std::shared_ptr<HiddenObjectsList> list = d->GetButtonList();
-    ASSERT_NE(list, nullptr);
-    ClickObject(*d, "Cubby", 2.2f);
-    ClickObject(*d, "Button1", 1.5f);
+    std::shared_ptr<HiddenObjectsList> list;
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstButton(*d, list));
     int index = -1;
     for (size_t i = 0; i < list->GetTypes().size(); ++i)
         if (list->GetTypes()[i].mType == "Button1")
@@ -176,12 +183,8 @@ TEST_F(LocationDDisplayTest, AFoundEntryIsStruckThroughAtAGlanceAndOpenOnesAreNo
 {
     const std::shared_ptr<TLocationD> d = StartD();
     ASSERT_NE(d, nullptr);
-    ClickObject(*d, "D1GotoD3");
-    ASSERT_EQ(d->GetCurrentSubGame(), &d->D3());
-    const std::shared_ptr<HiddenObjectsList> list = d->GetButtonList();
-    ASSERT_NE(list, nullptr);
-    ClickObject(*d, "Cubby", 2.2f);
-    ClickObject(*d, "Button1", 1.5f);
+    std::shared_ptr<HiddenObjectsList> list;
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstButton(*d, list));
     const auto [shown, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
     ASSERT_FALSE(shown.Empty());
     int found = 0;

@@ -24,17 +24,7 @@ protected:
 // gem is aimed where it lies now, not where the old frame showed it, and picks it up.
 TEST_F(MemoBoardSightTest, AGemThatFellWhileItsFrameWasCheckedIsClickedWhereItLies)
 {
-    const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile();
-    ASSERT_NE(profile, nullptr);
-    profile->SetBool(TMemoBoard::kSavedKey, true);
-    profile->SetInt(TMemoBoard::kItemsCountKey, TMemoBoard::kMinGems);
-    profile->SetBool(TMemoBoard::kInMinigameKey, true);
-    profile->SetBool(TMemoBoard::kEndedKey, false);
-    profile->SetBool(TMemoBoard::kCrystalFoundKey, true);
-    profile->SetBool(TMemoBoard::kVerifyShownKey, true);
-    profile->SetBool(TMemoBoard::kPickupShownKey, true);
-    profile->AddCompletedGame(TMemoBoard::kTutorialName);
-    ASSERT_TRUE(SaveCurrentProfile());
+    ASSERT_NO_FATAL_FAILURE(this->SaveProfileInTheBoardGame(TMemoBoard::kMinGems));
     const std::shared_ptr<TMemoBoard> board = Start<TMemoBoard>(TMemoBoard::kClassName);
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(PressMemoAcceptWhenReady(*board));

@@ -683,6 +683,20 @@ void AddFoundTopOutline(std::vector<LocationPicture>& pictures, const std::strin
                   atBottom);
 }
 
+namespace {
+
+// The outline, then its hit picture: the same frame filled, so its open middle takes the press too.
+void AddOutlineWithHit(std::vector<LocationPicture>& pictures, const LocationPicture& drawn, const std::string& hitId)
+{
+    LocationPicture hit = drawn;
+    hit.mId = hitId;
+    hit.mFilled = true;
+    pictures.push_back(drawn);
+    pictures.push_back(hit);
+}
+
+} // namespace
+
 void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id, const std::string& hitId, int width,
                    int height, const std::string& words, bool atBottom)
 {
@@ -693,11 +707,7 @@ void AddTopOutline(std::vector<LocationPicture>& pictures, const std::string& id
     drawn.mOutline = true;
     drawn.mPlateAtTop = true;
     drawn.mPlateAtBottom = atBottom;
-    LocationPicture hit = drawn;
-    hit.mId = hitId;
-    hit.mFilled = true;
-    pictures.push_back(drawn);
-    pictures.push_back(hit);
+    AddOutlineWithHit(pictures, drawn, hitId);
 }
 
 PixelBuffer PaintTopOutline(int width, int height, const std::string& words, bool filled, bool atBottom)
@@ -742,11 +752,7 @@ void AddEndOutline(std::vector<LocationPicture>& pictures, const std::string& id
     LocationPicture drawn{id, width, height, Shape::Frame, false, 0, words};
     drawn.mOutline = true;
     drawn.mPlateAtRight = true;
-    LocationPicture hit = drawn;
-    hit.mId = hitId;
-    hit.mFilled = true;
-    pictures.push_back(drawn);
-    pictures.push_back(hit);
+    AddOutlineWithHit(pictures, drawn, hitId);
 }
 
 std::vector<LocationPicture> ItemPictures(const std::string& picture, Shape shape)
