@@ -18,11 +18,11 @@
 #include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
-#include "scene/Transform.h"
-#include "widgets/ButtonEx.h"
 #include "scene/Path.h"
 #include "scene/PathWalker.h"
 #include "scene/Scene.h"
+#include "scene/Transform.h"
+#include "widgets/ButtonEx.h"
 #include "scene/TransformTree.h"
 #include "game/core/SoundIds.h"
 

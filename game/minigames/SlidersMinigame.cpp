@@ -409,7 +409,7 @@ std::vector<TRect<float>> SlidersMinigame::GetAreasKeptClear() const
         for (const std::shared_ptr<ClipBase>& floor : mBackground->GetChildren())
             if (const std::shared_ptr<ClipBase> lock = floor ? floor->FindChild("Lock") : nullptr) {
                 const auto picture = std::dynamic_pointer_cast<TImageExRenderable>(lock->GetContent());
-                if (!picture)
+                if (!picture || !lock->GetTransform())
                     continue;
                 const MivoTransform2D world = lock->GetTransform()->GetWorldTransform();
                 const float width = static_cast<float>(picture->GetWidth()) * std::fabs(world.GetScale().x);
