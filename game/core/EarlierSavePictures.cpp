@@ -7,6 +7,7 @@
 #include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
+#include "scene/RectRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
@@ -42,26 +43,47 @@ const char* const kRetiredPictures[] = {
     "IMAGE_L_GRILL", "IMAGE_L_MAT2",
 };
 
-// Places earlier builds' scene files gave things that today's stand elsewhere: a thing saved at one of them was
-// never moved by play there (play moves things by steps from today's places too, never onto these).
+// Places earlier builds' scene files gave clips that today's stand elsewhere: a clip saved at one of them was
+// never moved there by play (play moves things by steps from today's places too, never onto these). Things,
+// scenery, the arrows to other parts, the pointers and the items all take today's place.
 struct sRetiredPlace {
     const char* mLocation;
     const char* mPath;
     float mX;
     float mY;
-    // Where today's build has the thing in the same state, when that is not where it builds it.
+    // Where today's build has the clip in the same state, when that is not where it builds it.
     bool mMoved = false;
     float mTodayX = 0.0f;
     float mTodayY = 0.0f;
 };
 const sRetiredPlace kRetiredPlaces[] = {
-    // The camp's excavations stood lower, under the trophy lesson's mouse picture.
+    // The camp's excavations stood lower, under the trophy lesson's mouse picture; the jungle and its pointer higher.
     {"TLocationA", "_root.Excavations", 800.0f, 580.0f},
-    // B's gate pointer, scale and tooth place.
+    {"TLocationA", "_root.Jungle", 920.0f, 260.0f},
+    {"TLocationA", "_root.MacroB", 920.0f, 100.0f},
+    // B's gate pointer, scale and tooth place, and what stands by them: the snakes' eyes and lit marks, the signs'
+    // poles and sparks, the sliders' picture and the stone.
     {"TLocationB", "_root.GateMinigamepointer", 512.0f, 180.0f},
     {"TLocationB", "_root.Scale", 774.0f, 250.0f},
     {"TLocationB", "_root.Tooth_Place", 250.0f, 250.0f},
-    // D's circle, fires, way back, stony plates and paintings before they made room for their words and lessons.
+    {"TLocationB", "_root.SnakeScaleOK", 774.0f, 250.0f},
+    {"TLocationB", "_root.SnakeToothOK", 250.0f, 250.0f},
+    {"TLocationB", "_root.Snake_1_Eyes_Fader", 250.0f, 260.0f},
+    {"TLocationB", "_root.Snake_2_Eyes_Fader", 774.0f, 260.0f},
+    {"TLocationB", "_root.Sign_Pole_1", 210.0f, 420.0f},
+    {"TLocationB", "_root.Sign_Pole_2", 260.0f, 420.0f},
+    {"TLocationB", "_root.Sign_Pole_3", 824.0f, 420.0f},
+    {"TLocationB", "_root.Sign_Pole_4", 874.0f, 420.0f},
+    {"TLocationB", "_root.Sign_Particle_1", 210.0f, 420.0f},
+    {"TLocationB", "_root.Sign_Particle_2", 260.0f, 420.0f},
+    {"TLocationB", "_root.Sign_Particle_3", 824.0f, 420.0f},
+    {"TLocationB", "_root.Sign_Particle_4", 874.0f, 420.0f},
+    {"TLocationB", "_root.sliders", 512.0f, 370.0f},
+    {"TLocationB", "_root.MacroC", 512.0f, 270.0f},
+    {"TLocationB", "_root.StoneK", 700.0f, 600.0f},
+    // D's circle, fires, way back, stony plates and paintings before they made room for their words and lessons;
+    // the fires' coals and flames within them, the rubies, the arrows (two earlier builds), the pointer, D3's
+    // buttons in their wider rows and its list.
     {"TLocationD", "_root.Circle", 512.0f, 345.0f},
     {"TLocationD", "_root.Fire1", 220.0f, 600.0f},
     {"TLocationD", "_root.Fire2", 300.0f, 600.0f},
@@ -71,24 +93,130 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationD", "_root.Fire6", 620.0f, 600.0f},
     {"TLocationD", "_root.Fire7", 700.0f, 600.0f},
     {"TLocationD", "_root.Fire8", 780.0f, 600.0f},
+    {"TLocationD", "_root.Fire1.black", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire1.red", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire1.flame", 0.0f, 45.0f},
+    {"TLocationD", "_root.Fire2.black", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire2.red", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire2.flame", 0.0f, 45.0f},
+    {"TLocationD", "_root.Fire3.black", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire3.red", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire3.flame", 0.0f, 45.0f},
+    {"TLocationD", "_root.Fire4.black", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire4.red", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire4.flame", 0.0f, 45.0f},
+    {"TLocationD", "_root.Fire5.black", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire5.red", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire5.flame", 0.0f, 45.0f},
+    {"TLocationD", "_root.Fire6.black", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire6.red", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire6.flame", 0.0f, 45.0f},
+    {"TLocationD", "_root.Fire7.black", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire7.red", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire7.flame", 0.0f, 45.0f},
+    {"TLocationD", "_root.Fire8.black", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire8.red", 0.0f, 0.0f},
+    {"TLocationD", "_root.Fire8.flame", 0.0f, 45.0f},
     {"TLocationD", "_root.D2GotoD1", 60.0f, 380.0f},
     {"TLocationD", "_root.StonyPlate1", 330.0f, 470.0f},
     {"TLocationD", "_root.StonyPlate2", 694.0f, 470.0f},
     {"TLocationD", "_root.Paintings3", 724.0f, 370.0f},
     {"TLocationD", "_root.Paintings4", 904.0f, 370.0f},
-    // E1's button, up and pressed.
+    {"TLocationD", "_root.Ruby1", 220.0f, 480.0f},
+    {"TLocationD", "_root.Ruby2", 330.0f, 520.0f},
+    {"TLocationD", "_root.Ruby3", 720.0f, 520.0f},
+    {"TLocationD", "_root.ArrowD1", 60.0f, 380.0f},
+    {"TLocationD", "_root.ArrowD1", 60.0f, 280.0f},
+    {"TLocationD", "_root.ArrowD1", 960.0f, 280.0f},
+    {"TLocationD", "_root.ArrowD2", 60.0f, 280.0f},
+    {"TLocationD", "_root.ArrowD3", 520.0f, 40.0f},
+    {"TLocationD", "_root.MacroE", 880.0f, 130.0f},
+    {"TLocationD", "_root.Button1", 120.0f, 180.0f},
+    {"TLocationD", "_root.ButtonGlow1", 120.0f, 180.0f},
+    {"TLocationD", "_root.Button2", 310.0f, 180.0f},
+    {"TLocationD", "_root.ButtonGlow2", 310.0f, 180.0f},
+    {"TLocationD", "_root.Button3", 500.0f, 180.0f},
+    {"TLocationD", "_root.ButtonGlow3", 500.0f, 180.0f},
+    {"TLocationD", "_root.Button4", 690.0f, 180.0f},
+    {"TLocationD", "_root.ButtonGlow4", 690.0f, 180.0f},
+    {"TLocationD", "_root.Button5", 880.0f, 180.0f},
+    {"TLocationD", "_root.ButtonGlow5", 880.0f, 180.0f},
+    {"TLocationD", "_root.Button6", 120.0f, 560.0f},
+    {"TLocationD", "_root.ButtonGlow6", 120.0f, 560.0f},
+    {"TLocationD", "_root.Button7", 310.0f, 560.0f},
+    {"TLocationD", "_root.ButtonGlow7", 310.0f, 560.0f},
+    {"TLocationD", "_root.Button8", 500.0f, 560.0f},
+    {"TLocationD", "_root.ButtonGlow8", 500.0f, 560.0f},
+    {"TLocationD", "_root.Button9", 690.0f, 560.0f},
+    {"TLocationD", "_root.ButtonGlow9", 690.0f, 560.0f},
+    {"TLocationD", "_root.Button10", 880.0f, 560.0f},
+    {"TLocationD", "_root.ButtonGlow10", 880.0f, 560.0f},
+    {"TLocationD", "_root.List", 0.0f, 0.0f},
+    // E1's button, up and pressed; the table's lianas, the animal heads down and risen, and the arrows.
     {"TLocationE", "_root.E1Button", 512.0f, 440.0f},
     {"TLocationE", "_root.E1Button", 512.0f, 450.5f, true, 512.0f, 434.5f},
-    // F1's gate, locker, stairs and pointer.
+    {"TLocationE", "_root.TableLianas", 512.0f, 450.0f},
+    {"TLocationE", "_root.AnimalHead1", 130.0f, 90.0f},
+    {"TLocationE", "_root.AnimalHead1", 130.0f, 60.0f, true, 70.0f, 24.0f},
+    {"TLocationE", "_root.AnimalHead2", 900.0f, 90.0f},
+    {"TLocationE", "_root.AnimalHead2", 900.0f, 60.0f, true, 820.0f, 30.0f},
+    {"TLocationE", "_root.AnimalHead1", 110.0f, 100.0f},
+    {"TLocationE", "_root.AnimalHead1", 110.0f, 70.0f, true, 110.0f, 30.0f},
+    {"TLocationE", "_root.AnimalHead2", 940.0f, 100.0f},
+    {"TLocationE", "_root.AnimalHead2", 940.0f, 70.0f, true, 720.0f, 30.0f},
+    {"TLocationE", "_root.ArrowE1", 60.0f, 360.0f},
+    {"TLocationE", "_root.ArrowE2", 60.0f, 360.0f},
+    {"TLocationE", "_root.ArrowE5", 880.0f, 320.0f},
+    {"TLocationE", "_root.ArrowG1", 310.0f, 330.0f},
+    {"TLocationE", "_root.ArrowG2", 512.0f, 330.0f},
+    {"TLocationE", "_root.ArrowG3", 714.0f, 330.0f},
+    // F1's gate, locker, stairs and pointers; locker 1's door shut and raised, and the silver key behind it.
     {"TLocationF", "_root.F1Gate", 600.0f, 400.0f},
     {"TLocationF", "_root.F1Locker1", 300.0f, 260.0f},
     {"TLocationF", "_root.F1Stairs1A", 80.0f, 260.0f},
     {"TLocationF", "_root.F1Stairs2A", 80.0f, 360.0f},
     {"TLocationF", "_root.F1Stairs3A", 80.0f, 460.0f},
+    {"TLocationF", "_root.M1", 600.0f, 270.0f},
     {"TLocationF", "_root.M2", 300.0f, 180.0f},
+    {"TLocationF", "_root.LockerDoor1", 300.0f, 220.0f, true, 300.0f, 270.0f},
+    {"TLocationF", "_root.SilverKey", 300.0f, 260.0f},
+    // G's dungeon door; G1's closers before and after the wheel turned them, the wheel's lit mark and the arrows.
     {"TLocationG", "_root.DungeonDoor", 50.0f, 560.0f},
+    {"TLocationG", "_root.Closer1", 420.0f, 520.0f},
+    {"TLocationG", "_root.Closer2", 560.0f, 520.0f},
+    {"TLocationG", "_root.Closer3", 700.0f, 520.0f},
+    {"TLocationG", "_root.Closer1", 372.0f, 568.0f, true, 372.0f, 578.0f},
+    {"TLocationG", "_root.Closer2", 512.0f, 472.0f, true, 512.0f, 482.0f},
+    {"TLocationG", "_root.Closer3", 748.0f, 472.0f, true, 748.0f, 482.0f},
+    {"TLocationG", "_root.Wheel.Ok", 0.0f, 0.0f},
+    {"TLocationG", "_root.ArrowG1", 50.0f, 250.0f},
+    {"TLocationG", "_root.ArrowG1", 50.0f, 470.0f},
+    {"TLocationG", "_root.ArrowG2", 930.0f, 290.0f},
+    {"TLocationG", "_root.ArrowH1", 760.0f, 40.0f},
+    // H1's statues on their pedestals, and the arrows.
+    {"TLocationH", "_root.Pedestal1Img", 80.0f, 390.0f},
+    {"TLocationH", "_root.Pedestal2Img", 190.0f, 390.0f},
+    {"TLocationH", "_root.Pedestal3Img", 300.0f, 390.0f},
+    {"TLocationH", "_root.Pedestal4Img", 410.0f, 390.0f},
+    {"TLocationH", "_root.ArrowH1", 60.0f, 360.0f},
+    {"TLocationH", "_root.ArrowH1", 960.0f, 340.0f},
+    {"TLocationH", "_root.ArrowH2", 480.0f, 360.0f},
+    {"TLocationH", "_root.ArrowH3", 700.0f, 530.0f},
+    {"TLocationH", "_root.ArrowI", 512.0f, 150.0f},
     {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
-    // K's essences along the bottom (two earlier builds), its altars, bridges, ways back and the kidnappers.
+    // J's pieces' ends.
+    {"TLocationJ", "_root.PieceEnd1", 60.0f, 240.0f},
+    {"TLocationJ", "_root.PieceEnd2", 300.0f, 240.0f},
+    {"TLocationJ", "_root.PieceEnd3", 180.0f, 240.0f},
+    {"TLocationJ", "_root.PieceEnd4", 340.0f, 240.0f},
+    {"TLocationJ", "_root.PieceEnd5", 420.0f, 240.0f},
+    {"TLocationJ", "_root.PieceEnd6", 540.0f, 240.0f},
+    {"TLocationJ", "_root.PieceEnd7", 660.0f, 240.0f},
+    {"TLocationJ", "_root.PieceEnd8", 220.0f, 240.0f},
+    {"TLocationJ", "_root.PieceEnd9", 60.0f, 400.0f},
+    {"TLocationJ", "_root.PieceEnd10", 100.0f, 240.0f},
+    // K's essences along the bottom (two earlier builds) with their glows, its altars, bridges, ways back and
+    // arrows, and the kidnappers with K3's hand.
     {"TLocationK", "_root.K1EssenceB1", 80.0f, 560.0f},
     {"TLocationK", "_root.K1EssenceB2", 170.0f, 560.0f},
     {"TLocationK", "_root.K1EssenceB3", 260.0f, 560.0f},
@@ -97,6 +225,14 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationK", "_root.K1EssenceB2", 170.0f, 440.0f},
     {"TLocationK", "_root.K1EssenceB3", 260.0f, 440.0f},
     {"TLocationK", "_root.K1EssenceB4", 350.0f, 440.0f},
+    {"TLocationK", "_root.Essence1", 80.0f, 560.0f},
+    {"TLocationK", "_root.Essence2", 170.0f, 560.0f},
+    {"TLocationK", "_root.Essence3", 260.0f, 560.0f},
+    {"TLocationK", "_root.Essence4", 350.0f, 560.0f},
+    {"TLocationK", "_root.Essence1", 80.0f, 440.0f},
+    {"TLocationK", "_root.Essence2", 170.0f, 440.0f},
+    {"TLocationK", "_root.Essence3", 260.0f, 440.0f},
+    {"TLocationK", "_root.Essence4", 350.0f, 440.0f},
     {"TLocationK", "_root.K2Altar", 200.0f, 450.0f},
     {"TLocationK", "_root.K2Bridge", 512.0f, 300.0f},
     {"TLocationK", "_root.K2GotoK1", 60.0f, 600.0f},
@@ -104,6 +240,11 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationK", "_root.K3Bridge", 512.0f, 300.0f},
     {"TLocationK", "_root.K3GotoK1", 960.0f, 600.0f},
     {"TLocationK", "_root.Kidnappers", 700.0f, 400.0f},
+    {"TLocationK", "_root.KidnapperHand", 700.0f, 380.0f},
+    {"TLocationK", "_root.ArrowK1", 60.0f, 520.0f},
+    {"TLocationK", "_root.ArrowK1", 960.0f, 520.0f},
+    {"TLocationK", "_root.ArrowK2", 580.0f, 610.0f},
+    {"TLocationK", "_root.ArrowK3", 760.0f, 610.0f},
 };
 
 std::string PictureOf(const std::shared_ptr<TClipContent>& content)
@@ -119,7 +260,8 @@ std::string PictureOf(const std::shared_ptr<TClipContent>& content)
 bool OnlyPictures(const ClipBase& clip)
 {
     const std::shared_ptr<TClipContent> content = clip.GetContent();
-    if (content && !std::dynamic_pointer_cast<TImageExRenderable>(content) && !std::dynamic_pointer_cast<TFader>(content))
+    if (content && !std::dynamic_pointer_cast<TImageExRenderable>(content) && !std::dynamic_pointer_cast<TFader>(content) &&
+        !std::dynamic_pointer_cast<TRectRenderable>(content))
         return false;
     for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
         if (child && !OnlyPictures(*child))
@@ -256,20 +398,26 @@ void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlace
     const std::map<std::string, std::shared_ptr<ClipBase>> children = UniqueChildren(saved);
     for (const auto& [name, child] : children) {
         const auto today = built.find(path + "." + name);
-        if (today == built.end() || !DrawsSceneThing(*child))
+        if (today == built.end())
             continue;
         const MivoVector2 then = child->GetTranslation();
         const sRetiredPlace* retired = RetiredPlace(location, path + "." + name, then);
-        if (retired == nullptr || SamePlace(then, today->second))
+        if (retired == nullptr)
             continue;
         const MivoVector2 now = retired->mMoved ? MivoVector2(retired->mTodayX, retired->mTodayY) : today->second;
-        // The pictures drawn at the thing's place, in the save as in today's build.
+        if (SamePlace(then, now))
+            continue;
+        // The pictures drawn at a thing's place in today's build go with it and keep where they stood from it: a
+        // door saved while rising from the thing's earlier place rises on from today's. One that already stands
+        // at today's place was grafted from today's scene.
+        const MivoVector2 by(now.x - then.x, now.y - then.y);
         for (const auto& [otherName, other] : children) {
             const auto otherToday = built.find(path + "." + otherName);
-            if (other == child || otherToday == built.end() || !OnlyPictures(*other) ||
-                !SamePlace(other->GetTranslation(), then) || !SamePlace(otherToday->second, today->second))
+            if (!DrawsSceneThing(*child) || other == child || otherToday == built.end() || !OnlyPictures(*other) ||
+                !SamePlace(otherToday->second, today->second) || SamePlace(other->GetTranslation(), otherToday->second))
                 continue;
-            other->SetTranslation(now);
+            const MivoVector2 at = other->GetTranslation();
+            other->SetTranslation(MivoVector2(at.x + by.x, at.y + by.y));
             ++moved;
         }
         child->SetTranslation(now);

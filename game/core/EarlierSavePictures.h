@@ -37,10 +37,10 @@ int FitToTodaysImages(const ClipBase& savedRoot);
 // siblings share is left out: the two cannot be told apart).
 using ClipPlaces = std::map<std::string, MivoVector2>;
 ClipPlaces BuiltPlaces(const ClipBase& builtRoot);
-// The places of the location's things brought to today's: the clip a thing of the scene (not an item) is drawn
-// in, saved at the place an earlier build's scene file gave it where today's build stands it elsewhere, goes to
-// today's place, and with it the pictures beside it that stood at its place then and stand at its place now.
-// A thing anywhere else was moved there by play and stays. The answer is how many clips moved.
+// The places of the location's clips brought to today's: a clip (a thing's, an item's, an arrow's, a pointer's or
+// scenery) saved at a place an earlier build gave it where today's build stands it elsewhere goes to today's
+// place; a thing takes with it the pictures beside it that stood at its place then and stand at its place now.
+// A clip anywhere else was moved there by play and stays. The answer is how many clips moved.
 int AdoptTodaysPlaces(const ClipBase& savedRoot, const ClipPlaces& built, const std::string& location);
 
 // The pictures an object was built with, before the load.

@@ -469,6 +469,11 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
         built.push_back({s != nullptr && file < mSceneFileRoots.size() ? mSceneFileRoots[file] : nullptr, {}, {}});
         if (s != nullptr && s->mScene && s->mScene->GetRoot())
             built.back().mPlaces = BuiltPlaces(*s->mScene->GetRoot());
+        // An arrow shown at the build is still sliding in from below; the file has where it rests.
+        if (built.back().mRoot)
+            for (const auto& [path, place] : BuiltPlaces(*built.back().mRoot))
+                if (const auto it = built.back().mPlaces.find(path); it != built.back().mPlaces.end())
+                    it->second = place;
         if (s != nullptr)
             for (const std::shared_ptr<BaseObject>& object : s->mObjects)
                 if (object)

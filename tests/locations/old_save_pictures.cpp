@@ -145,16 +145,23 @@ protected:
         }
     }
 
-    // What a continue brings to today's: the cut of every picture, and where the scene's things and the objects
-    // stand. Other clips may still stand where the earlier build's scene files put them.
+    // What a continue brings to today's: where every clip stands (a thing's, an item's, a picture's, a group's)
+    // and the cut of every picture, and each object's size.
+    // Left out, or in part, what moves by the clock or by chance: D1's walking shadow, the jumping fish, H1's
+    // fragments fallen a random way and the birds; E's animal heads peek up by chance, so only their x counts.
     static PictureMap Compared(const PictureMap& places)
     {
+        static const char* const kByChance[] = {" _root.Shadow", ".Fish", " _root.Fragment", " _root.birds"};
         PictureMap compared;
-        for (const auto& [where, what] : places)
-            if (where.find(" clip ") != std::string::npos)
-                compared.emplace(where, what.substr(std::min(what.find(" cut"), what.size())));
-            else if (where.find(" thing ") != std::string::npos || where.find(" object ") != std::string::npos)
+        for (const auto& [where, what] : places) {
+            if (std::any_of(std::begin(kByChance), std::end(kByChance),
+                            [&](const char* part) { return where.find(part) != std::string::npos; }))
+                continue;
+            if (where.find(" _root.AnimalHead") != std::string::npos)
+                compared.emplace(where, what.substr(0, what.find(',')) + what.substr(std::min(what.find(" cut"), what.size())));
+            else
                 compared.emplace(where, what);
+        }
         return compared;
     }
 
