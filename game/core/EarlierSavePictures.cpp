@@ -256,12 +256,13 @@ std::string PictureOf(const std::shared_ptr<TClipContent>& content)
     return std::string();
 }
 
-// Only pictures are grafted: clips that objects, widgets or particles draw in belong to what the save restores.
+// Only pictures (images, faders, filled rectangles) are grafted: clips that objects, widgets or particles draw
+// in belong to what the save restores.
 bool OnlyPictures(const ClipBase& clip)
 {
     const std::shared_ptr<TClipContent> content = clip.GetContent();
-    if (content && !std::dynamic_pointer_cast<TImageExRenderable>(content) && !std::dynamic_pointer_cast<TFader>(content) &&
-        !std::dynamic_pointer_cast<TRectRenderable>(content))
+    if (content && !std::dynamic_pointer_cast<TImageExRenderable>(content) &&
+        !std::dynamic_pointer_cast<TFader>(content) && !std::dynamic_pointer_cast<TRectRenderable>(content))
         return false;
     for (const std::shared_ptr<ClipBase>& child : clip.GetChildren())
         if (child && !OnlyPictures(*child))

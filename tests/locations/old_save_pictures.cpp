@@ -157,8 +157,9 @@ protected:
             if (std::any_of(std::begin(kByChance), std::end(kByChance),
                             [&](const char* part) { return where.find(part) != std::string::npos; }))
                 continue;
+            const size_t cut = std::min(what.find(" cut"), what.size());
             if (where.find(" _root.AnimalHead") != std::string::npos)
-                compared.emplace(where, what.substr(0, what.find(',')) + what.substr(std::min(what.find(" cut"), what.size())));
+                compared.emplace(where, what.substr(0, what.find(',')) + what.substr(cut));
             else
                 compared.emplace(where, what);
         }
