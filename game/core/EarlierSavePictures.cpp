@@ -87,6 +87,8 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationF", "_root.F1Stairs3A", 80.0f, 460.0f},
     {"TLocationF", "_root.M2", 300.0f, 180.0f},
     {"TLocationG", "_root.DungeonDoor", 50.0f, 560.0f},
+    // G1's riddle pointer, whose tip lay on a painting.
+    {"TLocationG", "_root.M1", 250.0f, 170.0f},
     {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
     // K's essences along the bottom (two earlier builds), its altars, bridges, ways back and the kidnappers.
     {"TLocationK", "_root.K1EssenceB1", 80.0f, 560.0f},

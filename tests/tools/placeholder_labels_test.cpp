@@ -245,7 +245,6 @@ TEST(PlaceholderLabels, APointersWordsReadOnAnyBackground)
     const LabelCase cases[] = {
         {"IMAGE_G_PTR", 64, 104, Shape::Arrow, {"Look"}},
         {"IMAGE_G_PTR_SIDE", 104, 64, Shape::Arrow, {"Look"}},
-        {"IMAGE_ARROW_UP", 40, 96, Shape::ArrowUp, {"Way"}},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.mId);

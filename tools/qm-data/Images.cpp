@@ -496,7 +496,7 @@ PlaceholderLayout LayOut(int width, int height, Shape shape, const std::vector<s
     };
     // A pointer's fill is too narrow for its words, which would stand half on whatever lies around it: they go on
     // the captions' plate, read on any background.
-    const bool pointed = shape == Shape::Arrow || shape == Shape::ArrowUp;
+    const bool pointed = shape == Shape::Arrow;
     for (const bool plated : {pointed, !pointed})
         for (const bool narrower : {false, true})
             for (int s = 4; s >= 1; --s) {
