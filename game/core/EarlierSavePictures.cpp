@@ -193,6 +193,8 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationG", "_root.ArrowG1", 50.0f, 470.0f},
     {"TLocationG", "_root.ArrowG2", 930.0f, 290.0f},
     {"TLocationG", "_root.ArrowH1", 760.0f, 40.0f},
+    // G1's riddle pointer, whose tip lay on a painting.
+    {"TLocationG", "_root.M1", 250.0f, 170.0f},
     // H1's statues on their pedestals, and the arrows.
     {"TLocationH", "_root.Pedestal1Img", 80.0f, 390.0f},
     {"TLocationH", "_root.Pedestal2Img", 190.0f, 390.0f},

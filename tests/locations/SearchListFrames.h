@@ -48,10 +48,12 @@ inline int ChangedPixels(const SeenFrame& a, const SeenFrame& b, const sTextBox&
 }
 
 // The thickest stroke across the box: the most rows in a row that one colour crosses nearly end to end (nine
-// tenths of the box's columns) where the frame without the list shows something else. Letters never fill a row so,
-// a strike through them does.
+// tenths of the box's columns) where the frame without the list shows something clearly else, seen at a glance.
+// Letters never fill a row so, a strike through them does.
 inline int StrikeRows(const SeenFrame& shown, const SeenFrame& without, const sTextBox& box)
 {
+    // A channel apart by this much: an orange stroke on the red strip was within it.
+    constexpr int kAtAGlance = 96;
     const int left = static_cast<int>(box.mLeft);
     const int right = static_cast<int>(box.mRight);
     if (right - left < 4)
@@ -63,7 +65,7 @@ inline int StrikeRows(const SeenFrame& shown, const SeenFrame& without, const sT
         int most = 0;
         for (int x = left; x < right; ++x) {
             const uint32_t now = shown.At(x, y).value_or(0);
-            if (PixelsDiffer(now, without.At(x, y).value_or(0)))
+            if (PixelsDiffer(now, without.At(x, y).value_or(0), kAtAGlance))
                 most = std::max(most, ++colours[now & 0xF8F8F8u]);
         }
         run = most * 10 >= (right - left) * 9 ? run + 1 : 0;

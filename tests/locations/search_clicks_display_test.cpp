@@ -2,6 +2,7 @@
 // frame under X: every click that lands where an object not yet found is drawn finds it, whatever the time between
 // the clicks and however long or uneven the frames are.
 #include "ChapterLocationFixture.h"
+#include "SearchListFrames.h"
 
 #include "game/core/HOSubgame.h"
 #include "game/core/HiddenObjectsList.h"
@@ -217,6 +218,36 @@ TEST_F(SearchClicksDisplayTest, AClickOnTheStartTextOnlyPutsItAway)
     RunFor(1.5f);
     EXPECT_FALSE(text->IsShowing());
     EXPECT_EQ(Taken(*camp->HO().GetList()), before) << under << " was found by the click that put the text away";
+}
+
+// The camp's list stands on the HUD's red strip: an entry found by a click is struck through so that it is seen at
+// a glance there (an orange stroke was not), and the entries still open show no stroke.
+TEST_F(SearchClicksDisplayTest, AFoundEntryIsStruckThroughAtAGlanceOnTheStrip)
+{
+    DrawOnlyWhenLooking();
+    const std::shared_ptr<TLocationA> camp = CampAtTheSearch();
+    ASSERT_NE(camp, nullptr);
+    const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
+    ASSERT_NE(list, nullptr);
+    for (const std::string& fault : PlaySearch(camp->HO(), {0}, {1.2f, {16}}))
+        ADD_FAILURE() << fault;
+    SetStep(0.01f);
+    ASSERT_TRUE(WaitUntil([&] { return list->GetPulsing().empty() && list->GetFlying().empty(); }));
+    const auto [shown, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
+    ASSERT_FALSE(shown.Empty());
+    int found = 0;
+    for (size_t i = 0; i < list->GetTypes().size(); ++i) {
+        const HiddenObjectsList::sHiddenType& entry = list->GetTypes()[i];
+        const sTextBox box = EntryBox(*list, static_cast<int>(i));
+        const int stroke = StrikeRows(shown, without, box);
+        if (entry.mFound == entry.mCount) {
+            ++found;
+            EXPECT_GE(stroke, 2) << "the found entry " << box.Text() << " is not struck through at a glance";
+        } else {
+            EXPECT_EQ(stroke, 0) << "the open entry " << box.Text() << " looks struck through";
+        }
+    }
+    EXPECT_EQ(found, 1) << "the object clicked";
 }
 
 } // namespace

@@ -238,6 +238,34 @@ bool Writes(const PixelBuffer& picture, const std::string& word)
 // A round or pointed picture is narrower than its box away from its middle: a word that fits the box's width can
 // stand out of the shape's fill there, its letters lost on the scene behind or on the outline. Such a label goes
 // into narrower lines between its words, or is reported; a label that is not reported has every letter on the fill.
+// G1's pointer said "Look" in its outline's dark blue, half off its narrow fill, on a dark wall: unreadable. A
+// pointer's words stand on the captions' plate, whatever lies around it.
+TEST(PlaceholderLabels, APointersWordsReadOnAnyBackground)
+{
+    const LabelCase cases[] = {
+        {"IMAGE_G_PTR", 64, 104, Shape::Arrow, {"Look"}},
+        {"IMAGE_G_PTR_SIDE", 104, 64, Shape::Arrow, {"Look"}},
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.mId);
+        const size_t cutBefore = CutLabels().size();
+        const PixelBuffer labelled = PaintPlaceholder(c.mWidth, c.mHeight, c.mShape, c.mLines);
+        EXPECT_EQ(CutLabels().size(), cutBefore);
+        const PixelBuffer bare = PaintButton(c.mWidth, c.mHeight, c.mShape, c.mLines.front(), "");
+        int plate = 0;
+        for (int y = 0; y < bare.mHeight; ++y)
+            for (int x = 0; x < bare.mWidth; ++x) {
+                const uint32_t pixel = labelled.Get(x, y);
+                if (pixel == bare.Get(x, y))
+                    continue;
+                plate += pixel == kCaptionPlate;
+                ASSERT_TRUE(pixel == kCaptionPlate || pixel == kCaptionInk) << "at " << x << ", " << y;
+            }
+        EXPECT_GT(plate, 0);
+        EXPECT_TRUE(Writes(labelled, c.mLines.front()));
+    }
+}
+
 TEST(PlaceholderLabels, ALabelThatStandsOutOfItsShapesFillIsReported)
 {
     const struct {

@@ -12,8 +12,9 @@
 namespace Mivo {
 namespace DataGen {
 
-// The stroke over a search list's found entries.
-constexpr uint32_t kCrushLineColour = 0xFFF03C1Eu;
+// The stroke over a search list's found entries: a light yellow, apart from the HUD strip's red the lists stand on,
+// from their dark letters and from the scenes' dark walls.
+constexpr uint32_t kCrushLineColour = 0xFFFFE84Cu;
 
 // The picture of the image (its ids share it): its words drawn where a player reads them, or the labelled
 // placeholder for pictures without words.

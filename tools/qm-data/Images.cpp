@@ -473,7 +473,7 @@ struct PlaceholderLayout {
 
 // The largest scale at which every word stays whole and every letter on the shape's fill, the lines as wide as the
 // picture lets them; where none holds them, narrower lines (a round or pointed shape is wide only in its middle);
-// then the same on the captions' plate. Reported where nothing holds them: scale 1, as wide as the picture.
+// then the same on the captions' plate (a pointer's words on the plate first). Reported where nothing holds them: scale 1, as wide as the picture.
 PlaceholderLayout LayOut(int width, int height, Shape shape, const std::vector<std::string>& label)
 {
     std::vector<std::string> texts;
@@ -494,7 +494,10 @@ PlaceholderLayout LayOut(int width, int height, Shape shape, const std::vector<s
         }
         return wrapped;
     };
-    for (const bool plated : {false, true})
+    // A pointer's fill is too narrow for its words, which would stand half on whatever lies around it: they go on
+    // the captions' plate, read on any background.
+    const bool pointed = shape == Shape::Arrow;
+    for (const bool plated : {pointed, !pointed})
         for (const bool narrower : {false, true})
             for (int s = 4; s >= 1; --s) {
                 const int chars = CharsIn(width, s);
@@ -532,7 +535,7 @@ PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vect
     const uint32_t fill = ColourFor(label.empty() ? std::string() : label.front());
     PixelBuffer picture = PaintShape(width, height, shape, fill);
     const uint32_t edge = Darker(fill);
-    // Open shapes leave the label partly outside the fill: write it in the outline colour.
+    // An outline's open middle shows whatever lies behind it: its words are written in the outline's colour.
     const bool open = shape == Shape::Frame || shape == Shape::Arrow || shape == Shape::ArrowUp;
     const uint32_t ink = open ? edge : TextColourOn(shape == Shape::Panel ? PanelFill(fill) : fill);
     PlaceholderLayout layout = LayOut(width, height, shape, label);

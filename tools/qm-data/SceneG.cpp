@@ -482,7 +482,8 @@ SceneWriter G1()
         scene.Close();
     }
     Clip(scene, GTexts::kG1Observation1.mId, 145, 110);
-    Clip(scene, "M1", kG1RiddleX, kG1RiddleY - 130);
+    // Above the face's right half: over its left half the pointer's tip would take clicks meant for the painting.
+    Clip(scene, "M1", kG1RiddleX + 30, kG1RiddleY - 130);
     // In the door's middle: as it bobs it stays clear of the words along its top.
     Clip(scene, "ArrowG2", 930, 420);
     Clip(scene, "FlyingBat", 0, 0);
