@@ -66,8 +66,7 @@ struct sLessonCase {
     // What every text of the lesson must leave in sight besides the piece: the board, its question; none by
     // default.
     std::function<std::vector<TRect<float>>(GamesBase&)> mKeptInSight;
-    // Whether the pointer's arrow, on its way to the piece, passes over no other piece. Not yet on the boards whose
-    // first piece has a neighbour on that way, touching it: the pipes' next tile down, the riddle's next tooth.
+    // Whether the pointer's arrow, on its way to the piece, passes over no other piece.
     bool mArrowClear = true;
 };
 
@@ -392,20 +391,20 @@ const sLessonCase kLessons[] = {
          game->SetSingleStage();
          return game;
      },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"pipes_h", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneH_Rotate1.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"pipes_i", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneI_Rotate.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"pipes_l", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
      [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
     {"order", [](MivoAppBase* app) { return std::make_shared<TH1OrderGame>(app); }, OrderPieces, OrderState,
      [](GamesBase& g) { return !dynamic_cast<TH1OrderGame&>(g).IsTutorialPending(); }, nullptr},
     {"riddle", [](MivoAppBase* app) { return LaunchedRiddle(app, true, "F"); }, RiddlePieces, RiddleState,
-     [](GamesBase& g) { return dynamic_cast<TRiddleGame&>(g).IsTutorialDone(); }, RiddleQuestion, false},
+     [](GamesBase& g) { return dynamic_cast<TRiddleGame&>(g).IsTutorialDone(); }, RiddleQuestion},
     {"two_matching", [](MivoAppBase* app) { return std::make_shared<TwoMatchingMinigame>(app, "First"); },
      TwoMatchingPieces, TwoMatchingState,
      [](GamesBase& g) { return dynamic_cast<TwoMatchingMinigame&>(g).IsTutorialCompleted(); },
