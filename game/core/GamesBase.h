@@ -25,6 +25,7 @@ class pyxParticleSystem;
 
 namespace Mivo {
 
+class BaseObject;
 class ButtonEx;
 class Clip;
 class HiddenObjectsList;
@@ -432,6 +433,8 @@ public:
     float PlayAreaBottom(float height) const;
     // What every text of the scene leaves in sight: a board's title, its question and its pieces; none by default.
     virtual std::vector<TRect<float>> GetAreasKeptClear() const { return {}; }
+    // Whether the screen draws the object now: its own, not hidden (and, in a location, of the place shown).
+    virtual bool ShowsObject(const BaseObject& object) const;
     // The box around the widgets given (none are skipped); empty without any.
     static std::vector<TRect<float>> AreaAround(const std::vector<Widget*>& widgets);
 

@@ -7,6 +7,8 @@
 #include "base/IZoomManager.h"
 #include "base/System.h"
 #include "bindings/BoundCall.h"
+#include "game/core/BaseObject.h"
+#include "game/core/BaseObjectTable.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
@@ -77,6 +79,11 @@ void GamesBase::SetPortraitImage(const std::string& imageId)
     gPortraitImage = imageId;
 }
 
+bool GamesBase::ShowsObject(const BaseObject& object) const
+{
+    return object.GetOwner() == this && object.IsShown();
+}
+
 void GamesBase::ArrowStart(const HintArrow& arrow, const Widget* target, float x, float y, bool showFrame,
                            float& startX, float& startY) const
 {
@@ -134,16 +141,21 @@ int GamesBase::PiecesUnder(const std::vector<MivoVector2>& points, const Widget*
         return widget == this ||
                std::find(mManagedWidgets.begin(), mManagedWidgets.end(), widget) != mManagedWidgets.end();
     };
+    // A piece drawn but not taking clicks yet is in sight all the same; an object not drawn now is not.
+    const auto drawn = [this](const ButtonWidget& button) {
+        const BaseObject* object = BaseObjectTable::GetSlot(button.mId - BaseObject::kButtonIdBase);
+        return object == nullptr || object->GetButton().get() != &button || ShowsObject(*object);
+    };
     const std::function<void(const WidgetContainer&, float, float, bool)> collect =
         [&](const WidgetContainer& container, float left, float top, bool own) {
             for (Widget* widget : container.GetChildren()) {
-                if (!(widget->mVisible || widget->mHitTestWhenHidden) || widget->mDisabled)
+                if (!(widget->mVisible || widget->mHitTestWhenHidden))
                     continue;
                 const bool ours = own || made(widget);
                 collect(*widget, left + widget->mX, top + widget->mY, ours);
                 const auto* button = dynamic_cast<const ButtonWidget*>(widget);
                 if (ours && widget != target && widget->mMouseVisible && button != nullptr &&
-                    !(button->mButtonImageId.empty() && button->mHitMaskImageId.empty()))
+                    !(button->mButtonImageId.empty() && button->mHitMaskImageId.empty()) && drawn(*button))
                     pieces.push_back({widget, left, top});
             }
         };

@@ -66,8 +66,6 @@ struct sLessonCase {
     // What every text of the lesson must leave in sight besides the piece: the board, its question; none by
     // default.
     std::function<std::vector<TRect<float>>(GamesBase&)> mKeptInSight;
-    // Whether the pointer's arrow, on its way to the piece, passes over no other piece.
-    bool mArrowClear = true;
 };
 
 void PrintTo(const sLessonCase& c, std::ostream* out) { *out << c.mName; }
@@ -530,9 +528,8 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
         for (const std::string& fault : LessonMouseFaults(*game, DrawFrameNow(), *awaited))
             ADD_FAILURE() << fault;
         // So does its arrow, on its way from the mouse picture to the piece.
-        if (lesson.mArrowClear)
-            for (const std::string& fault : LessonArrowFaults(*game, *awaited))
-                ADD_FAILURE() << fault;
+        for (const std::string& fault : LessonArrowFaults(*game, *awaited))
+            ADD_FAILURE() << fault;
 
         // The text leaves the piece and the question in sight.
         if (const std::optional<TRect<float>> box = TextBox(*game)) {
