@@ -128,7 +128,7 @@ int GamesBase::PiecesUnder(const std::vector<MivoVector2>& points, const Widget*
 {
     if (mWidgetManager == nullptr)
         return 0;
-    // The pieces: buttons with a picture that take clicks, each with the place of its parent, as the hit test
+    // The pieces: buttons with a picture a player clicks, each with the place of its parent, as the hit test
     // carries a point down the tree.
     struct sPiece {
         Widget* mWidget;
