@@ -25,6 +25,7 @@ class pyxParticleSystem;
 
 namespace Mivo {
 
+class BaseObject;
 class ButtonEx;
 class Clip;
 class HiddenObjectsList;
@@ -432,6 +433,8 @@ public:
     float PlayAreaBottom(float height) const;
     // What every text of the scene leaves in sight: a board's title, its question and its pieces; none by default.
     virtual std::vector<TRect<float>> GetAreasKeptClear() const { return {}; }
+    // Whether the screen draws the object now: its own, not hidden (and, in a location, of the place shown).
+    virtual bool ShowsObject(const BaseObject& object) const;
     // The box around the widgets given (none are skipped); empty without any.
     static std::vector<TRect<float>> AreaAround(const std::vector<Widget*>& widgets);
 
@@ -554,8 +557,14 @@ protected:
     void ZoomOut();
     // The menu's buttons take no clicks while locked.
     void LockMenuButtons(bool locked);
-    // The point 120 pixels from (x, y) towards the centre of the game area.
-    static void ArrowStart(float x, float y, float& startX, float& startY);
+    // Where the pointer's mouse picture stands for the point (x, y) of the game area: 120 pixels from it in x and y
+    // towards the area's centre, unless the pointer would then lie over another piece a player clicks (any but the
+    // target and what lies at the point); then the way nearest to that one that covers the fewest.
+    void ArrowStart(const HintArrow& arrow, const Widget* target, float x, float y, bool showFrame, float& startX,
+                    float& startY) const;
+    // How many of the points (game coordinates) a piece of this screen or its HUD takes a click at, but the
+    // target and those at (x, y).
+    int PiecesUnder(const std::vector<MivoVector2>& points, const Widget* target, float x, float y) const;
     // The next hint box shows this far below the current placement, once.
     static void UseAlternateHintPositionOnce(float down);
     // The next hint box shows at its own placement, whatever an earlier zoom asked for it.

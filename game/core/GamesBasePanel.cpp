@@ -7,6 +7,8 @@
 #include "base/IZoomManager.h"
 #include "base/System.h"
 #include "bindings/BoundCall.h"
+#include "game/core/BaseObject.h"
+#include "game/core/BaseObjectTable.h"
 #include "game/core/Highlighting.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
@@ -21,11 +23,13 @@
 #include "resources/ResourceManager.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
+#include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 #include "game/core/SoundIds.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace Mivo {
@@ -39,6 +43,9 @@ constexpr float kHighlightHold = 3600.0f;
 constexpr float kTimedMessageDefault = 300.0f;
 constexpr float kArrowSeconds = 86400.0f;
 constexpr float kArrowOffset = 120.0f;
+// The ways round a target a pointer may come from, and how finely the pieces under it are looked for.
+constexpr int kArrowWays = 16;
+constexpr float kArrowProbeStep = 4.0f;
 constexpr float kArrowFade = 0.2f;
 const char* const kRefusedClickSound = Snd::SND_COMMON_CLICK;
 constexpr int kTraceHole = 256;
@@ -72,10 +79,106 @@ void GamesBase::SetPortraitImage(const std::string& imageId)
     gPortraitImage = imageId;
 }
 
-void GamesBase::ArrowStart(float x, float y, float& startX, float& startY)
+bool GamesBase::ShowsObject(const BaseObject& object) const
+{
+    return object.GetOwner() == this && object.IsShown();
+}
+
+void GamesBase::ArrowStart(const HintArrow& arrow, const Widget* target, float x, float y, bool showFrame,
+                           float& startX, float& startY) const
 {
     startX = x < 512.0f ? x + kArrowOffset : x - kArrowOffset;
     startY = y < 384.0f ? y + kArrowOffset : y - kArrowOffset;
+    const auto covered = [&](float fromX, float fromY) {
+        return PiecesUnder(arrow.GetCoveredPoints(fromX, fromY, x, y, showFrame, kArrowProbeStep), target, x, y);
+    };
+    int fewest = covered(startX, startY);
+    if (fewest == 0)
+        return;
+    // Around the target at the same distance, nearest to the usual way first; a way whose pointer would leave the
+    // play area is no way.
+    int width = 0;
+    int height = 0;
+    GetGameSize(width, height);
+    const float bottom = PlayAreaBottom(static_cast<float>(height));
+    const float usual = std::atan2(startY - y, startX - x);
+    const float distance = std::hypot(startX - x, startY - y);
+    const float turn = 2.0f * static_cast<float>(MivoTransform2D::kPi) / static_cast<float>(kArrowWays);
+    for (int k = 1; k < kArrowWays; ++k) {
+        const float angle = usual + turn * static_cast<float>(k % 2 == 1 ? (k + 1) / 2 : -(k / 2));
+        const float fromX = x + distance * std::cos(angle);
+        const float fromY = y + distance * std::sin(angle);
+        const std::vector<MivoVector2> points = arrow.GetCoveredPoints(fromX, fromY, x, y, showFrame, kArrowProbeStep);
+        if (std::any_of(points.begin(), points.end(), [&](const MivoVector2& p) {
+                return p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(width) || p.y > bottom;
+            }))
+            continue;
+        const int count = PiecesUnder(points, target, x, y);
+        if (count < fewest) {
+            fewest = count;
+            startX = fromX;
+            startY = fromY;
+            if (count == 0)
+                return;
+        }
+    }
+}
+
+int GamesBase::PiecesUnder(const std::vector<MivoVector2>& points, const Widget* target, float x, float y) const
+{
+    if (mWidgetManager == nullptr)
+        return 0;
+    // The pieces: buttons with a picture a player clicks, each with the place of its parent, as the hit test
+    // carries a point down the tree.
+    struct sPiece {
+        Widget* mWidget;
+        float mX;
+        float mY;
+    };
+    std::vector<sPiece> pieces;
+    // The screen's own: its children and the buttons it made at the top of the tree (its HUD's among them).
+    const auto made = [this](const Widget* widget) {
+        return widget == this ||
+               std::find(mManagedWidgets.begin(), mManagedWidgets.end(), widget) != mManagedWidgets.end();
+    };
+    // A piece drawn but not taking clicks yet is in sight all the same; an object not drawn now is not.
+    const auto drawn = [this](const ButtonWidget& button) {
+        const BaseObject* object = BaseObjectTable::GetSlot(button.mId - BaseObject::kButtonIdBase);
+        return object == nullptr || object->GetButton().get() != &button || ShowsObject(*object);
+    };
+    const std::function<void(const WidgetContainer&, float, float, bool)> collect =
+        [&](const WidgetContainer& container, float left, float top, bool own) {
+            for (Widget* widget : container.GetChildren()) {
+                if (!(widget->mVisible || widget->mHitTestWhenHidden))
+                    continue;
+                const bool ours = own || made(widget);
+                collect(*widget, left + widget->mX, top + widget->mY, ours);
+                const auto* button = dynamic_cast<const ButtonWidget*>(widget);
+                if (ours && widget != target && widget->mMouseVisible && button != nullptr &&
+                    !(button->mButtonImageId.empty() && button->mHitMaskImageId.empty()) && drawn(*button))
+                    pieces.push_back({widget, left, top});
+            }
+        };
+    collect(*mWidgetManager, 0.0f, 0.0f, false);
+    const auto takes = [](const sPiece& piece, float px, float py) {
+        int mx = static_cast<int>(std::floor(px - piece.mX));
+        int my = static_cast<int>(std::floor(py - piece.mY));
+        piece.mWidget->ToZoomedPoint(&mx, &my);
+        return piece.mWidget->ContainsInset(mx, my) &&
+               piece.mWidget->IsPointVisible(mx - static_cast<int>(piece.mWidget->mX),
+                                             my - static_cast<int>(piece.mWidget->mY));
+    };
+    // What lies at the point itself is what the pointer points at.
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [&](const sPiece& piece) { return takes(piece, x, y); }),
+                 pieces.end());
+    int count = 0;
+    for (const MivoVector2& point : points)
+        for (const sPiece& piece : pieces)
+            if (takes(piece, point.x, point.y)) {
+                ++count;
+                break;
+            }
+    return count;
 }
 
 // ---------------------------------------------------------------- panel
@@ -447,7 +550,7 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         mObjectArrow->GetHint()->SetText(arrowText);
         float startX = 0.0f;
         float startY = 0.0f;
-        ArrowStart(c.x, c.y, startX, startY);
+        ArrowStart(*mObjectArrow, button.get(), c.x, c.y, true, startX, startY);
         mObjectArrow->Start(startX, startY, c.x, c.y, kArrowSeconds, true);
     }
     // The text of the lesson leaves the object it points at in sight, then the pointer, then the board.
@@ -547,7 +650,7 @@ void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const A
         const MivoVector2 target = SceneToGame(x, y);
         float startX = 0.0f;
         float startY = 0.0f;
-        ArrowStart(target.x, target.y, startX, startY);
+        ArrowStart(*mPointArrow, nullptr, target.x, target.y, arrowFrame, startX, startY);
         mPointArrow->Start(startX, startY, target.x, target.y, kArrowSeconds, arrowFrame);
         // The text leaves the pointer in sight, and the pointer its words.
         KeepHintClearOf(GetAreasKeptClear(), mPointArrow->GetDrawnAreas());

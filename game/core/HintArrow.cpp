@@ -115,8 +115,13 @@ void HintArrow::Update(float dt)
 
 void HintArrow::Direction(float& nx, float& ny) const
 {
-    float dx = mTargetX - mFrameX;
-    const float dy = mTargetY - mFrameY;
+    Direction(mFrameX, mFrameY, mTargetX, mTargetY, nx, ny);
+}
+
+void HintArrow::Direction(float frameX, float frameY, float targetX, float targetY, float& nx, float& ny)
+{
+    float dx = targetX - frameX;
+    const float dy = targetY - frameY;
     if (dx == 0.0f && dy == 0.0f)
         dx = 1.0f;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -161,15 +166,47 @@ bool HintArrow::GetArrowTip(float bob, float& x, float& y) const
 
 std::vector<TRect<float>> HintArrow::GetFrameAreas() const
 {
+    return FrameAreasAt(mFrameX, mFrameY, mShowFrame);
+}
+
+std::vector<TRect<float>> HintArrow::FrameAreasAt(float frameX, float frameY, bool showFrame) const
+{
     bool loaded = mImagesLoaded;
     Image* const* images = LoadedImages(loaded);
     std::vector<TRect<float>> areas;
-    if (mShowFrame && mIconIndex >= 0 && mIconIndex <= 2)
+    if (showFrame && mIconIndex >= 0 && mIconIndex <= 2)
         for (const Image* image : {images[1], images[2 + mIconIndex]})
             if (image != nullptr)
-                areas.emplace_back(mFrameX - image->GetWidth() * 0.5f, mFrameY - image->GetHeight() * 0.5f,
+                areas.emplace_back(frameX - image->GetWidth() * 0.5f, frameY - image->GetHeight() * 0.5f,
                                    image->GetWidth(), image->GetHeight());
     return areas;
+}
+
+std::vector<MivoVector2> HintArrow::GetCoveredPoints(float frameX, float frameY, float targetX, float targetY,
+                                                     bool showFrame, float step) const
+{
+    std::vector<MivoVector2> points;
+    if (step <= 0.0f)
+        return points;
+    for (const TRect<float>& area : FrameAreasAt(frameX, frameY, showFrame))
+        for (float y = area.mY; y <= area.mY + area.mHeight; y += step)
+            for (float x = area.mX; x <= area.mX + area.mWidth; x += step)
+                points.emplace_back(x, y);
+    bool loaded = mImagesLoaded;
+    const Image* arrow = LoadedImages(loaded)[0];
+    if (arrow == nullptr)
+        return points;
+    float nx = 0.0f;
+    float ny = 0.0f;
+    Direction(frameX, frameY, targetX, targetY, nx, ny);
+    // Its picture's box along its way, from its tail at the far end of the bob to its point at the near end.
+    const float across = arrow->GetWidth() * 0.5f;
+    const float from = -arrow->GetHeight() * 0.5f - kArrowGap - kArrowBob;
+    const float to = arrow->GetHeight() * 0.5f - kArrowGap + kArrowBob;
+    for (float a = from; a <= to; a += step)
+        for (float c = -across; c <= across; c += step)
+            points.emplace_back(targetX + a * nx - c * ny, targetY + a * ny + c * nx);
+    return points;
 }
 
 std::vector<TRect<float>> HintArrow::GetDrawnAreas() const

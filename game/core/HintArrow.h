@@ -2,6 +2,7 @@
 // bobbing towards another, fading with its own hint clock.
 #pragma once
 
+#include "base/MivoVector.h"
 #include "base/TRect.h"
 
 #include <memory>
@@ -50,6 +51,10 @@ public:
     std::vector<TRect<float>> GetDrawnAreas() const;
     // Those of the frame with the mouse picture alone; none when they are not drawn.
     std::vector<TRect<float>> GetFrameAreas() const;
+    // The points, about a step apart, that its pictures would cover if it were started from the frame point to the
+    // target (the frame as the flag says, the arrow wherever it bobs): a way to the target can be chosen by them.
+    std::vector<MivoVector2> GetCoveredPoints(float frameX, float frameY, float targetX, float targetY,
+                                              bool showFrame, float step) const;
 
     // Class-wide image ids, set once by the application; each is "IMAGE_BLACK_PIXEL" until then.
     static void SetImages(const std::string& arrow, const std::string& frame, const std::string& icon0,
@@ -57,6 +62,8 @@ public:
 
 private:
     void Direction(float& nx, float& ny) const;
+    static void Direction(float frameX, float frameY, float targetX, float targetY, float& nx, float& ny);
+    std::vector<TRect<float>> FrameAreasAt(float frameX, float frameY, bool showFrame) const;
 
     std::shared_ptr<Hint> mHint;
     float mFrameX;

@@ -556,6 +556,17 @@ bool TakeUseGamesBase::SayWaitingThing(float x, float y)
     return false;
 }
 
+bool TakeUseGamesBase::ShowsObject(const BaseObject& object) const
+{
+    if (!GamesBase::ShowsObject(object))
+        return false;
+    if (mCurrentSubGame == nullptr)
+        return true;
+    const std::vector<std::shared_ptr<BaseObject>>& objects = mCurrentSubGame->mObjects;
+    return std::any_of(objects.begin(), objects.end(),
+                       [&object](const std::shared_ptr<BaseObject>& own) { return own.get() == &object; });
+}
+
 void TakeUseGamesBase::ButtonPressButton(int id, int button, int clicks)
 {
     if (button == 0) {

@@ -375,6 +375,7 @@ public:
     virtual bool SayWaitingThing(float x, float y);
     // The words a thing of the place says when pressed while it takes no clicks: its description.
     virtual std::string WaitingWords(const BaseObject& object) const { return object.GetDescription(); }
+    bool ShowsObject(const BaseObject& object) const override;
     void mReset() override;
     bool ShowHint() override { return ShowNextHint(); }
     void SaveState() override;

@@ -66,9 +66,6 @@ struct sLessonCase {
     // What every text of the lesson must leave in sight besides the piece: the board, its question; none by
     // default.
     std::function<std::vector<TRect<float>>(GamesBase&)> mKeptInSight;
-    // Whether the pointer's arrow, on its way to the piece, passes over no other piece. Not yet on the boards whose
-    // first piece has a neighbour on that way, touching it: the pipes' next tile down, the riddle's next tooth.
-    bool mArrowClear = true;
 };
 
 void PrintTo(const sLessonCase& c, std::ostream* out) { *out << c.mName; }
@@ -392,20 +389,20 @@ const sLessonCase kLessons[] = {
          game->SetSingleStage();
          return game;
      },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"pipes_h", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneH_Rotate1.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"pipes_i", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneI_Rotate.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"pipes_l", [](MivoAppBase* app) { return std::make_shared<TRotateGame>(app, "properties/SceneL_Rotate.xml"); },
-     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture, false},
+     RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
      [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
     {"order", [](MivoAppBase* app) { return std::make_shared<TH1OrderGame>(app); }, OrderPieces, OrderState,
      [](GamesBase& g) { return !dynamic_cast<TH1OrderGame&>(g).IsTutorialPending(); }, nullptr},
     {"riddle", [](MivoAppBase* app) { return LaunchedRiddle(app, true, "F"); }, RiddlePieces, RiddleState,
-     [](GamesBase& g) { return dynamic_cast<TRiddleGame&>(g).IsTutorialDone(); }, RiddleQuestion, false},
+     [](GamesBase& g) { return dynamic_cast<TRiddleGame&>(g).IsTutorialDone(); }, RiddleQuestion},
     {"two_matching", [](MivoAppBase* app) { return std::make_shared<TwoMatchingMinigame>(app, "First"); },
      TwoMatchingPieces, TwoMatchingState,
      [](GamesBase& g) { return dynamic_cast<TwoMatchingMinigame&>(g).IsTutorialCompleted(); },
@@ -531,9 +528,8 @@ TEST_P(LessonTargetsDisplayTest, EveryWaitPointsAtItsPieceLeavesItInSightAndAnsw
         for (const std::string& fault : LessonMouseFaults(*game, DrawFrameNow(), *awaited))
             ADD_FAILURE() << fault;
         // So does its arrow, on its way from the mouse picture to the piece.
-        if (lesson.mArrowClear)
-            for (const std::string& fault : LessonArrowFaults(*game, *awaited))
-                ADD_FAILURE() << fault;
+        for (const std::string& fault : LessonArrowFaults(*game, *awaited))
+            ADD_FAILURE() << fault;
 
         // The text leaves the piece and the question in sight.
         if (const std::optional<TRect<float>> box = TextBox(*game)) {
