@@ -7,6 +7,7 @@
 #include "locations/SightChecks.h"
 #include "support/GameFixture.h"
 #include "support/LauncherGroups.h"
+#include "tools/qm-data/HiddenMatching.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Labyrinth.h"
 
@@ -23,6 +24,7 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TwoMatchingGame.h"
 #include "game/minigames/TwoMatchingMinigame.h"
+#include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
@@ -339,6 +341,27 @@ std::vector<TRect<float>> DrawnLids(GamesBase& base)
     return Around(rects);
 }
 
+// The board's title: the band along the top of its background.
+TRect<float> HiddenMatchingTitle()
+{
+    return TRect<float>(0.0f, 0.0f, 1024.0f, static_cast<float>(DataGen::HiddenMatchingData::kTitleBand));
+}
+
+// The first stage's board is one row: the lesson's text keeps clear of every lid and of the title.
+std::vector<TRect<float>> TitleAndDrawnLids(GamesBase& base)
+{
+    std::vector<TRect<float>> rects = DrawnLids(base);
+    rects.push_back(HiddenMatchingTitle());
+    return rects;
+}
+
+// The second stage's board fills the screen's height: its text keeps clear of the lid it points at (always kept)
+// and of the title.
+std::vector<TRect<float>> Title(GamesBase&)
+{
+    return {HiddenMatchingTitle()};
+}
+
 // The sliders' board and the lock under its exit, where the key block goes: a lesson teaches it.
 std::vector<TRect<float>> SlidersBoardAndLock(GamesBase& base)
 {
@@ -398,7 +421,17 @@ const sLessonCase kLessons[] = {
      RotatePieces, RotateState, RotateDone, RotateFieldAndFurniture},
     {"hidden_matching", [](MivoAppBase* app) { return std::make_shared<HiddenMatchingElements>(app); },
      HiddenMatchingPieces, HiddenMatchingState,
-     [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, DrawnLids},
+     [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, TitleAndDrawnLids},
+    // A player who left the first stage before its lesson came (or skipped it) meets the lesson on the second, four
+    // rows of four lids.
+    {"hidden_matching_second_stage",
+     [](MivoAppBase* app) {
+         if (const std::shared_ptr<PlayerProfile> profile = GetCurrentProfile())
+             profile->SetInt(profile->GetCurrentLocation() + HiddenMatchingElements::kClassName, 1);
+         return std::make_shared<HiddenMatchingElements>(app);
+     },
+     HiddenMatchingPieces, HiddenMatchingState,
+     [](GamesBase&) { return ProfileIsGameCompleted(HiddenMatchingElements::kClassName); }, Title},
     {"order", [](MivoAppBase* app) { return std::make_shared<TH1OrderGame>(app); }, OrderPieces, OrderState,
      [](GamesBase& g) { return !dynamic_cast<TH1OrderGame&>(g).IsTutorialPending(); }, nullptr},
     {"riddle", [](MivoAppBase* app) { return LaunchedRiddle(app, true, "F"); }, RiddlePieces, RiddleState,

@@ -35,8 +35,6 @@ const char* const kScene = "properties/SceneHiddenMatchingElements.xml";
 const char* const kLevels = "properties/MinigameInstances/HiddenMatchingElements/LevelsDefinition.xml";
 const char* const kTexts = "properties/localized/HiddenMatchingElements.xml";
 const char* const kPrefix = "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_";
-// The board's title along the top edge: a lesson's text stands between it and the lids, which reach up to y 100.
-constexpr int kTitleBand = 18;
 
 // Whether the pixel lies in the regular octagon of this half width about the centre (c, c): a square with its
 // corners cut where a square turned by 45 degrees ends, so the octagon turned by 45 degrees covers itself. The
@@ -146,7 +144,7 @@ SceneWriter HiddenMatchingScene()
 
 // The first stage, where a new player meets the lesson, is one row of four lids: the lesson waits for the first
 // lid, and its mouse picture, 120 units below and right of it towards the screen's middle, falls under the row.
-// On a board of more rows the next row's first lid lies there.
+// On the second stage's four rows the next row's first lid lies there, so the pointer comes another way.
 std::string LevelsXml()
 {
     return "<HiddenMatchingElements>\n"

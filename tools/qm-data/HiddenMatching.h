@@ -22,6 +22,8 @@ constexpr uint32_t kBackgroundColour = 0xFF3A5A40u;
 constexpr int kLidSize = 120;
 constexpr int kLidFrames = 4;
 constexpr int kCellSize = 120;
+// The board's title along the top edge of the background: a lesson's text leaves it in sight.
+constexpr int kTitleBand = 18;
 // The stage counters, right of the largest board.
 constexpr int kCounterX = 940;
 constexpr int kCounterY[2] = {300, 440};
