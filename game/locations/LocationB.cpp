@@ -50,6 +50,7 @@ using BRows::kToothStone;
 
 const char* const kGateMoveSound = Snd::SOUND_GATE_MOVE;
 const char* const kEyesOn = "EyesOn";
+const char* const kOpenLockerPicture = "IMAGE_B_TEMPLE_HOLE_OPEN";
 constexpr float kMessageFade = 0.2f;
 constexpr float kCoveredRetry = 0.1f;
 using Fields = TLocationB::sSavedFields;
@@ -324,6 +325,10 @@ eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& 
         object.SetDescription(EntranceText("Holehint2"));
         SpawnParticles("PARTICLE_JEWEL_SPARKLE", at.x, at.y, true);
         ShowPicture("_root.Temple_Hole", false);
+        // The opened locker stays drawn in its place, and is the picture it is found by from now on: the stick
+        // goes in there.
+        ShowPicture("_root.Temple_Hole_Open", true);
+        object.SetImage(kOpenLockerPicture, false);
         PlaySound(Snd::SOUND_WALL_EXPLO);
         return UseDone;
     }
@@ -663,6 +668,19 @@ void TLocationB::SetLessonButtonsDisabled(bool disabled)
         for (const std::shared_ptr<ButtonEx>& button : {mMenu->GetQuestionButton(), mMenu->GetResetButton()})
             if (button)
                 button->SetDisabled(disabled);
+}
+
+void TLocationB::LoadOwnState(boost::archive::binary_iarchive& ar)
+{
+    TLocationBase::LoadOwnState(ar);
+    if (!mF.mWallHoleOpen)
+        return;
+    ShowPicture("_root.Temple_Hole_Open", true);
+    for (sSubGame* place : GetSubGames())
+        if (place != nullptr)
+            for (const std::shared_ptr<BaseObject>& object : place->mObjects)
+                if (object && object->GetName() == BRows::kGate[BRows::StoneLocker].mName)
+                    object->SetImage(kOpenLockerPicture, false);
 }
 
 void TLocationB::CancelPending()

@@ -156,6 +156,8 @@ protected:
     void BuildScene() override;
     void AddHints() override;
     // A continue in the middle of the trace lesson starts the lesson again.
+    // A save of an earlier build holds the opened locker with its closed picture only.
+    void LoadOwnState(boost::archive::binary_iarchive& ar) override;
     void CancelPending() override;
 
 private:

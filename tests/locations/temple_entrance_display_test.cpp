@@ -1,6 +1,6 @@
 // The temple entrance in the game's OpenGL frame under X: the cover gone, the green crystal shown in its eye,
 // the warning of crossed crystals drawn, and the gate glowing once the fourth crystal is right; the snakes' words
-// whole while their eyes blink.
+// whole while their eyes blink; the stone locker drawn and named once the rock has broken it open.
 #include "TempleEntranceFixture.h"
 
 #include "scene/Clip.h"
@@ -127,6 +127,44 @@ TEST_F(TempleEntranceDisplayTest, TheGreenEyeTheWarningOfCrossedCrystalsAndTheGl
 
 // A snake is read by the word on the plate along its top. Once its piece is in, its eyes blink on the band below:
 // through a blink, every point of the plate and its letters shows in the frame as the snake's picture has it.
+// The rock hides the locker's closed picture; the opened locker stands drawn in its place with its words, so the
+// stick is seen where it goes: a click by sight finds the locker there and the stick brings out the white crystal.
+// (Before, the place showed the bare background.)
+TEST_F(TempleEntranceDisplayTest, TheStoneLockerOpenedByTheRockIsDrawnAndNamedWhereTheStickGoes)
+{
+    const std::shared_ptr<TLocationB> location = Start();
+    ASSERT_NE(location, nullptr);
+    for (const char* loose : {"Rock", "Stick"})
+        ASSERT_NO_FATAL_FAILURE(PickUp(*location, loose));
+    ASSERT_NO_FATAL_FAILURE(UseOn(*location, "Rock", "StoneLocker"));
+    RunFor(1.0f);
+    const std::shared_ptr<ActiveObject> locker = Object("StoneLocker");
+    ASSERT_NE(locker, nullptr);
+    ASSERT_TRUE(locker->IsActive());
+    const std::shared_ptr<ButtonEx> button = locker->GetButton();
+    ASSERT_NE(button, nullptr);
+    const SeenFrame frame = DrawFrameNow();
+    const TPoint<int> corner = button->GetAbsPos();
+    int words = 0;
+    int seen = 0;
+    for (const WidgetPictures::WordPoint& point : Pictures().OwnWordPoints(*button)) {
+        ++words;
+        const std::optional<uint32_t> there = frame.At(corner.mX + point.mX, corner.mY + point.mY);
+        bool near = there.has_value();
+        for (int shift : {0, 8, 16})
+            near = near && std::abs(static_cast<int>((*there >> shift) & 0xFFu) -
+                                    static_cast<int>((point.mInk >> shift) & 0xFFu)) <= 24;
+        seen += near ? 1 : 0;
+    }
+    EXPECT_GT(words, 20) << "the opened locker's picture writes its name";
+    EXPECT_EQ(seen, words) << "the frame shows the opened locker's words";
+    EXPECT_TRUE(SeenPointOf(*button, frame, corner.mX + button->mWidth / 2, corner.mY + button->mHeight / 2))
+        << "the frame shows the opened locker where it is hit";
+    ASSERT_NO_FATAL_FAILURE(UseOn(*location, "Stick", "StoneLocker"));
+    RunFor(0.5f);
+    EXPECT_NE(FindItem(*location, "WhCrys"), nullptr) << "the stick brought the white crystal out";
+}
+
 TEST_F(TempleEntranceDisplayTest, TheSnakesWordsStayWholeWhileTheirEyesBlink)
 {
     const std::shared_ptr<TLocationB> location = Start();

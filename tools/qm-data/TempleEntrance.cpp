@@ -262,6 +262,8 @@ std::vector<LabelledPicture> Pictures()
         {"IMAGE_B_TREETRUNK_1", 120, 80, 0xFF6A4020u, false, "TreeTrunk1", "Tree trunk"},
         {"IMAGE_B_TREETRUNK_2", 120, 80, 0xFF4A2A10u, false, "TreeTrunk2", "Tree trunk"},
         {"IMAGE_B_TEMPLE_HOLE", 100, 90, 0xFF706860u, false, "TempleHole", "Stone locker"},
+        // The locker once the rock has broken its wall: dark inside, where the stick reaches in.
+        {"IMAGE_B_TEMPLE_HOLE_OPEN", 100, 90, 0xFF2A2420u, false, "TempleHoleOpen", "Stone locker"},
         {"IMAGE_B_SIGN_POLE", pole.mWidth, pole.mHeight, 0xFFC0A060u, false, "SignPole", "Sign"},
         {"IMAGE_B_SNAKE_TOOTH_OK", 40, 40 - kSetInShorter, 0xFFE0E0D0u, false, "SnakeToothOK", "Tooth"},
         {"IMAGE_B_SNAKE_SCALE_OK", 40, 40 - kSetInShorter, 0xFF70A070u, false, "SnakeScaleOK", "Scale"},
@@ -390,6 +392,7 @@ SceneWriter EntranceScene()
     scene.Close();
     PlacedImage(scene, "TreeTrunk_1", "IMAGE_B_TREETRUNK_1", trunk.mX, trunk.mY);
     PlacedImage(scene, "TreeTrunk_2", "IMAGE_B_TREETRUNK_2", trunk.mX, trunk.mY, false);
+    PlacedImage(scene, "Temple_Hole_Open", "IMAGE_B_TEMPLE_HOLE_OPEN", locker.mX, locker.mY, false);
     PlacedImage(scene, "Temple_Hole", "IMAGE_B_TEMPLE_HOLE", locker.mX, locker.mY);
     for (int i = 1; i <= BRows::kSymbolCount; ++i) {
         const sBox pole = SignPole(i);
