@@ -412,6 +412,8 @@ public:
         const std::vector<std::string>& names = GetLocationClassNames();
         const std::string name = names[size_t(mNext) % names.size()];
         mPushedAt = Clock::now();
+        // Each switch has its own minute: a run of many switches on a busy machine takes longer than one.
+        mStarted = mPushedAt;
         mPacingAtPush = gPacingNs.load();
         std::shared_ptr<GamesBase> location = LocationFactory::Create(name, this);
         if (!location) {
