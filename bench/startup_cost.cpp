@@ -10,7 +10,9 @@
 //    files read with their pictures decoded are reported beside, for scale. Each switch also gives the time
 //    from the push to the first frame drawn (the answer a player sees) and the longest stretch without a frame,
 //    in wall time, with what filled that stretch: the updates run in it and the frame's draw (which ends with
-//    the frame's share of the texture uploads).
+//    the frame's share of the texture uploads); and the longest single update from the push to that frame (the
+//    push's own included). Every location is switched to once per round; a table gives each location's medians,
+//    the longest update beside reading and decoding its files (goal: no stretch over 100 ms without a frame).
 // 3. Click: in a game process of its own per round and place, the main menu at rest, the profile's place set, and
 //    Play pressed and released through the window's event queue where the button is hit. From the release, in
 //    wall time: the first frame drawn, the longest stretch without a frame until the place is built and drawn,
