@@ -402,8 +402,7 @@ void SetFolderRefusingWrites(const std::string& folder, eWriteRefusal how)
 
 namespace {
 
-// Whether the file at exactly this path already holds these bytes. The game saves the settings at every profile
-// save, mostly unchanged: writing them again costs two flushes to disk in the middle of a location's build.
+// Whether the file at exactly this path already holds these bytes.
 bool HoldsBytes(const std::string& path, const void* data, size_t size)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -432,7 +431,7 @@ bool HoldsBytes(const std::string& path, const void* data, size_t size)
 
 } // namespace
 
-bool ReplaceFile(const std::string& path, const void* data, size_t size)
+bool ReplaceFile(const std::string& path, const void* data, size_t size, bool leaveIfHeld)
 {
     if (path.empty() || path.back() == '/')
         return false;
@@ -449,7 +448,7 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size)
             full = true;
         }
     }
-    if (!full && HoldsBytes(path, data, size))
+    if (leaveIfHeld && !full && HoldsBytes(path, data, size))
         return true;
     std::string temp = path + kTemporarySuffix;
     const int fd = mkstemp(&temp[0]);

@@ -155,21 +155,23 @@ TEST_F(PlatformFilesTest, ReplacingWritesAreAllOrNothing)
     EXPECT_FALSE(ReadWholeFile((mRoot / "none.txt").string(), read));
 }
 
-// A save of bytes the file already holds is not written again (the same file stays); any difference on disk, in a
-// byte, in length or in wider permissions, is written over.
+// Asked to, a write of bytes the file already holds leaves it (the same file stays); any difference on disk, in a
+// byte, in length or in wider permissions, is written over. Unasked, the file is always replaced.
 TEST_F(PlatformFilesTest, AFileHoldingTheBytesIsLeftAndAnyOtherIsReplaced)
 {
     const std::string file = (mRoot / "Fonts" / "settings.xml").string();
     const std::string bytes = "<settings volume=\"7\"/>";
-    ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size()));
+    ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size(), true));
     const auto inode = [&file] {
         struct stat st {};
         return stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t written = inode();
     ASSERT_NE(written, ino_t(0));
-    ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size()));
+    ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size(), true));
     EXPECT_EQ(inode(), written) << "the same bytes were written again";
+    ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size()));
+    EXPECT_NE(inode(), written) << "a plain replace writes the file anew";
 
     const struct {
         const char* what;
@@ -186,7 +188,7 @@ TEST_F(PlatformFilesTest, AFileHoldingTheBytesIsLeftAndAnyOtherIsReplaced)
         std::ofstream(file, std::ios::binary) << c.onDisk;
         fs::permissions(file, fs::perms(c.mode));
         const ino_t before = inode();
-        ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size())) << c.what;
+        ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size(), true)) << c.what;
         std::string read;
         ASSERT_TRUE(ReadWholeFile(file, read));
         EXPECT_EQ(read, bytes) << c.what;
