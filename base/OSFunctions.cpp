@@ -65,6 +65,11 @@ bool ReplaceDiskFile(const std::wstring& path, const std::string& bytes)
     return !path.empty() && Platform::ReplaceFile(Platform::WideToUtf8(path), bytes.data(), bytes.size());
 }
 
+bool ReplaceDiskFileUnlessHeld(const std::wstring& path, const std::string& bytes)
+{
+    return !path.empty() && Platform::ReplaceFile(Platform::WideToUtf8(path), bytes.data(), bytes.size(), true);
+}
+
 bool IsReplaceTemporaryName(const std::wstring& name, const std::wstring& target)
 {
     return Platform::IsReplaceTemporary(Platform::WideToUtf8(name), Platform::WideToUtf8(target));

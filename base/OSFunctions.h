@@ -34,6 +34,8 @@ bool ReadDiskFile(const std::wstring& path, std::string& bytes);
 // Writes the bytes as the file's new contents through a temporary file in the same folder, flushed
 // and renamed over the old one: on any failure the old file is kept as it was and the answer is false.
 bool ReplaceDiskFile(const std::wstring& path, const std::string& bytes);
+// The same, but a file that already holds exactly these bytes is left as it is: no write and no flush to disk.
+bool ReplaceDiskFileUnlessHeld(const std::wstring& path, const std::string& bytes);
 // Whether the name (without folder) is one of the temporary files ReplaceDiskFile makes for the file named
 // target (without folder), which a process killed while writing leaves behind.
 bool IsReplaceTemporaryName(const std::wstring& name, const std::wstring& target);

@@ -10,7 +10,9 @@
 //    files read with their pictures decoded are reported beside, for scale. Each switch also gives the time
 //    from the push to the first frame drawn (the answer a player sees) and the longest stretch without a frame,
 //    in wall time, with what filled that stretch: the updates run in it and the frame's draw (which ends with
-//    the frame's share of the texture uploads).
+//    the frame's share of the texture uploads); and the longest single update from the push to that frame (the
+//    push's own included). Every location is switched to once per round; a table gives each location's medians,
+//    the longest update beside reading and decoding its files (goal: no stretch over 100 ms without a frame).
 // 3. Click: in a game process of its own per round and place, the main menu at rest, the profile's place set, and
 //    Play pressed and released through the window's event queue where the button is hit. From the release, in
 //    wall time: the first frame drawn, the longest stretch without a frame until the place is built and drawn,
@@ -222,8 +224,9 @@ double TimeFloorStart(WindowWatcher& watcher)
 // ---------------------------------------------------------------- location switches, in a game process
 
 struct SwitchFigures {
-    std::vector<std::string> mNames;
-    std::vector<double> mSwitchMs, mReadMs, mDecodeMs, mFirstFrameMs, mLongestGapMs, mGapUpdateMs, mGapDrawMs;
+    std::vector<std::string> mNames, mLocations;
+    std::vector<double> mSwitchMs, mReadMs, mDecodeMs, mFirstFrameMs, mLongestGapMs, mGapUpdateMs, mGapDrawMs,
+        mLongestUpdateMs;
 };
 
 // The time the game's thread spent sleeping for the display (the swap pacer's waits and the main loop's naps
@@ -385,8 +388,18 @@ public:
     void UpdateApp(float dt) override
     {
         const Clock::time_point start = Clock::now();
+        const bool switching = mPushed != nullptr;
+        Step(dt);
+        // The push is part of its update, as a click's handler makes it in the game.
+        const double ms = Ms(Clock::now() - start);
+        mUpdatesSinceFrameMs += ms;
+        if (switching || mPushed != nullptr)
+            mLongestUpdateMs = std::max(mLongestUpdateMs, ms);
+    }
+
+    void Step(float dt)
+    {
         BoundedGameApp::UpdateApp(dt);
-        mUpdatesSinceFrameMs += Ms(Clock::now() - start);
         if (!mInitDone || mPushed != nullptr)
             return;
         if (mNext == 0 && !(std::dynamic_pointer_cast<TMenuScreen>(GetTopScreen()) && !GetIntroScreen() &&
@@ -401,6 +414,8 @@ public:
         const std::vector<std::string>& names = GetLocationClassNames();
         const std::string name = names[size_t(mNext) % names.size()];
         mPushedAt = Clock::now();
+        // Each switch has its own minute: a run of many switches on a busy machine takes longer than one.
+        mStarted = mPushedAt;
         mPacingAtPush = gPacingNs.load();
         std::shared_ptr<GamesBase> location = LocationFactory::Create(name, this);
         if (!location) {
@@ -413,6 +428,7 @@ public:
         mFirstFrameMs = -1;
         mLongestGapMs = 0;
         mGapUpdateMs = mGapDrawMs = 0;
+        mLongestUpdateMs = 0;
         mCpuAtPush = ProcessCpuSeconds();
         mPushed = location.get();
         // As the game hands a place over to the next: the place shown leaves the stack (its pictures let go),
@@ -462,6 +478,8 @@ public:
         mFigures.mLongestGapMs.push_back(mLongestGapMs);
         mFigures.mGapUpdateMs.push_back(mGapUpdateMs);
         mFigures.mGapDrawMs.push_back(mGapDrawMs);
+        mFigures.mLongestUpdateMs.push_back(mLongestUpdateMs);
+        mFigures.mLocations.push_back(mPushedName);
         mFigures.mReadMs.push_back(ReadFiles(files));
         mFigures.mDecodeMs.push_back(ReadAndDecodeFiles(files));
     }
@@ -477,7 +495,8 @@ private:
     std::weak_ptr<GamesBase> mShown;
     std::string mPushedName;
     Clock::time_point mPushedAt, mLastFrameEnd;
-    double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0;
+    double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0,
+           mLongestUpdateMs = 0;
     long long mPacingAtPush = 0;
     int mFrames = 0;
     double mCpuAtPush = 0;
@@ -494,22 +513,25 @@ SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
         if (app != nullptr && app->mDone) {
             std::string lines;
             for (size_t i = 0; i < app->mFigures.mSwitchMs.size(); ++i)
-                lines += app->mFigures.mNames[i] + "|" + std::to_string(app->mFigures.mSwitchMs[i]) + " " +
+                lines += app->mFigures.mNames[i] + "|" + app->mFigures.mLocations[i] + " " + std::to_string(app->mFigures.mSwitchMs[i]) + " " +
                          std::to_string(app->mFigures.mReadMs[i]) + " " + std::to_string(app->mFigures.mDecodeMs[i]) +
                          " " + std::to_string(app->mFigures.mFirstFrameMs[i]) + " " +
                          std::to_string(app->mFigures.mLongestGapMs[i]) + " " +
                          std::to_string(app->mFigures.mGapUpdateMs[i]) + " " +
-                         std::to_string(app->mFigures.mGapDrawMs[i]) + "\n";
+                         std::to_string(app->mFigures.mGapDrawMs[i]) + " " +
+                         std::to_string(app->mFigures.mLongestUpdateMs[i]) + "\n";
             if (write(out, lines.data(), lines.size()) < 0)
                 _exit(2);
         }
     });
     std::istringstream in(text);
-    std::string name;
-    double s = 0, r = 0, d = 0, f = 0, g = 0, gu = 0, gd = 0;
-    while (std::getline(in, name, '|') && in >> s >> r >> d >> f >> g >> gu >> gd) {
+    std::string name, location;
+    double s = 0, r = 0, d = 0, f = 0, g = 0, gu = 0, gd = 0, u = 0;
+    while (std::getline(in, name, '|') && in >> location >> s >> r >> d >> f >> g >> gu >> gd >> u) {
         in.ignore(1);
         figures.mNames.push_back(name);
+        figures.mLocations.push_back(location);
+        figures.mLongestUpdateMs.push_back(u);
         figures.mSwitchMs.push_back(s);
         figures.mReadMs.push_back(r);
         figures.mDecodeMs.push_back(d);
@@ -742,21 +764,24 @@ int main(int argc, char** argv)
 
     SwitchFigures switches;
     if (runs("switch")) {
-        switches = TimeSwitches(rendererSwitch, std::max(rounds, 11));
+        // Every location as often as the rounds say, for its own medians.
+        switches = TimeSwitches(rendererSwitch, rounds * int(GameApp::GetLocationClassNames().size()));
         if (switches.mSwitchMs.empty()) {
             std::fprintf(stderr, "the game did not switch locations\n");
             return 1;
         }
     }
-    std::vector<double> switchRatios, decodeRatios;
+    std::vector<double> switchRatios, decodeRatios, updateRatios;
     for (size_t i = 0; i < switches.mSwitchMs.size(); ++i) {
         std::printf("switch %zu to %s: %.3f ms, reading its files %.3f ms, reading and decoding them %.3f ms, "
-                    "first frame after %.1f ms, longest gap %.1f ms (updates %.1f ms, draw %.1f ms)\n",
+                    "first frame after %.1f ms, longest gap %.1f ms (updates %.1f ms, draw %.1f ms), longest "
+                    "update %.1f ms\n",
                     i + 1, switches.mNames[i].c_str(), switches.mSwitchMs[i], switches.mReadMs[i],
                     switches.mDecodeMs[i], switches.mFirstFrameMs[i], switches.mLongestGapMs[i],
-                    switches.mGapUpdateMs[i], switches.mGapDrawMs[i]);
+                    switches.mGapUpdateMs[i], switches.mGapDrawMs[i], switches.mLongestUpdateMs[i]);
         switchRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mReadMs[i], 1e-6));
         decodeRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mDecodeMs[i], 1e-6));
+        updateRatios.push_back(switches.mLongestUpdateMs[i] / std::max(switches.mDecodeMs[i], 1e-6));
     }
 
     // The places a click on Play goes to; by default the two whose switch froze longest and B.
@@ -792,6 +817,25 @@ int main(int argc, char** argv)
         PrintRow("longest gap between frames (ms)", switches.mLongestGapMs);
         PrintRow("  of it updates (ms)", switches.mGapUpdateMs);
         PrintRow("  of it the frame's draw (ms)", switches.mGapDrawMs);
+        PrintRow("longest update in a switch (ms)", switches.mLongestUpdateMs);
+        PrintRow("longest update / reading+decoding", updateRatios);
+        // Per location, medians of its switches: the longest single update (the goal: no stretch over 100 ms
+        // without a frame), against reading and decoding its own files in the same process.
+        std::printf("\n%-12s %8s %14s %14s %12s %16s\n", "location", "switches", "longest update",
+                    "longest gap", "read+decode", "update / r+d");
+        for (const std::string& location : GameApp::GetLocationClassNames()) {
+            std::vector<double> update, gap, decode, ratio;
+            for (size_t i = 0; i < switches.mLocations.size(); ++i)
+                if (switches.mLocations[i] == location) {
+                    update.push_back(switches.mLongestUpdateMs[i]);
+                    gap.push_back(switches.mLongestGapMs[i]);
+                    decode.push_back(switches.mDecodeMs[i]);
+                    ratio.push_back(updateRatios[i]);
+                }
+            if (!update.empty())
+                std::printf("%-12s %8zu %14.1f %14.1f %12.1f %16.3f\n", location.c_str(), update.size(),
+                            Median(update), Median(gap), Median(decode), Median(ratio));
+        }
     }
     if (runs("click")) {
         PrintRow("menu frame at rest (ms)", clicks.mRestFrameMs);

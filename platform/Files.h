@@ -44,7 +44,8 @@ bool MoveFileNoReplace(const std::string& from, const std::string& to);
 // disk and renamed over the old file, so a crash or a full disk never leaves a half-written file.
 // On a failure the old file stays as it was, the new one is removed and the answer is false.
 // The file is made readable and writable by the user alone. The path is taken as given (no case lookup).
-bool ReplaceFile(const std::string& path, const void* data, size_t size);
+// With leaveIfHeld, a file that already holds exactly these bytes (and is the user's alone) is left as it is.
+bool ReplaceFile(const std::string& path, const void* data, size_t size, bool leaveIfHeld = false);
 // How ReplaceFile fails in the folder a test names: as in one that takes no new file (read-only, which permissions
 // cannot arrange for a user allowed to write anywhere), or as on a full disk (the new file made, its bytes refused).
 enum class eWriteRefusal { ReadOnly, Full };

@@ -236,7 +236,9 @@ bool ProfileManager::WriteProfileFile(const std::shared_ptr<PlayerProfile>& prof
     std::string bytes;
     if (!profile || path.empty() || !WriteProfileArchive(*profile, bytes))
         return false;
-    return ReplaceDiskFile(path, bytes);
+    // Every save of the profile writes the settings too, mostly unchanged: written again, they would cost two
+    // flushes to disk in the middle of a location's build.
+    return ReplaceDiskFileUnlessHeld(path, bytes);
 }
 
 bool ProfileManager::CreateProfile(const std::wstring& name) {

@@ -155,6 +155,53 @@ TEST_F(PlatformFilesTest, ReplacingWritesAreAllOrNothing)
     EXPECT_FALSE(ReadWholeFile((mRoot / "none.txt").string(), read));
 }
 
+// Asked to, a write of bytes the file already holds leaves it (the same file stays); any difference on disk, in a
+// byte, in length or in wider permissions, is written over. Unasked, the file is always replaced.
+TEST_F(PlatformFilesTest, AFileHoldingTheBytesIsLeftAndAnyOtherIsReplaced)
+{
+    const std::string file = (mRoot / "Fonts" / "settings.xml").string();
+    const std::string bytes = "<settings volume=\"7\"/>";
+    ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size(), true));
+    const auto inode = [&file] {
+        struct stat st {};
+        return stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t(0));
+    ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size(), true));
+    EXPECT_EQ(inode(), written) << "the same bytes were written again";
+    ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size()));
+    EXPECT_NE(inode(), written) << "a plain replace writes the file anew";
+
+    const struct {
+        const char* what;
+        std::string onDisk;
+        unsigned mode;
+    } cases[] = {
+        {"a byte changed", "<settings volume=\"8\"/>", 0600},
+        {"cut short", "<settings volume=", 0600},
+        {"longer", bytes + "\n", 0600},
+        {"readable by others", bytes, 0644},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << c.onDisk;
+        fs::permissions(file, fs::perms(c.mode));
+        const ino_t before = inode();
+        ASSERT_TRUE(ReplaceFile(file, bytes.data(), bytes.size(), true)) << c.what;
+        std::string read;
+        ASSERT_TRUE(ReadWholeFile(file, read));
+        EXPECT_EQ(read, bytes) << c.what;
+        EXPECT_NE(inode(), before) << c.what;
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+    }
+    EXPECT_EQ(ListFolder((mRoot / "Fonts").string()),
+              (std::vector<std::string>{"A.txt", "C.dat", "a.txt", "b.txt", "settings.xml"}))
+        << "no temporary file left";
+}
+
 TEST(PlatformThreadPriority, NiceOffsetsFollowThePriorityOrder)
 {
     const std::pair<int, int> cases[] = {{-15, 19}, {-2, 10}, {-1, 5}, {0, 0}, {1, -5}, {2, -10}};
