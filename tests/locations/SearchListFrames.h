@@ -15,6 +15,7 @@
 #include <map>
 #include <utility>
 #include <string>
+#include <vector>
 
 namespace Mivo {
 
@@ -72,6 +73,28 @@ inline int StrikeRows(const SeenFrame& shown, const SeenFrame& without, const sT
         best = std::max(best, run);
     }
     return best;
+}
+
+// What a player would misread in the list's strokes: a found entry not struck through at a glance, an open one that
+// looks struck. found counts the found entries.
+inline std::vector<std::string> StrikeFaults(const HiddenObjectsList& list, const SeenFrame& shown,
+                                             const SeenFrame& without, int& found)
+{
+    std::vector<std::string> faults;
+    found = 0;
+    for (size_t i = 0; i < list.GetTypes().size(); ++i) {
+        const HiddenObjectsList::sHiddenType& entry = list.GetTypes()[i];
+        const sTextBox box = EntryBox(list, static_cast<int>(i));
+        const int stroke = StrikeRows(shown, without, box);
+        if (entry.mFound == entry.mCount) {
+            ++found;
+            if (stroke < 2)
+                faults.push_back("the found entry " + box.Text() + " is not struck through at a glance");
+        } else if (stroke != 0) {
+            faults.push_back("the open entry " + box.Text() + " looks struck through");
+        }
+    }
+    return faults;
 }
 
 // The frame as the game stands and the same frame without the list, each drawn now by draw.

@@ -188,21 +188,10 @@ TEST_F(LocationDDisplayTest, AFoundEntryIsStruckThroughAtAGlanceAndOpenOnesAreNo
     const auto [shown, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
     ASSERT_FALSE(shown.Empty());
     int found = 0;
-    int open = 0;
-    for (size_t i = 0; i < list->GetTypes().size(); ++i) {
-        const HiddenObjectsList::sHiddenType& entry = list->GetTypes()[i];
-        const sTextBox box = EntryBox(*list, static_cast<int>(i));
-        const int stroke = StrikeRows(shown, without, box);
-        if (entry.mFound == entry.mCount) {
-            ++found;
-            EXPECT_GE(stroke, 2) << "the found entry " << box.Text() << " is not struck through at a glance";
-        } else {
-            ++open;
-            EXPECT_EQ(stroke, 0) << "the open entry " << box.Text() << " looks struck through";
-        }
-    }
+    for (const std::string& fault : StrikeFaults(*list, shown, without, found))
+        ADD_FAILURE() << fault;
     EXPECT_EQ(found, 1) << "the button clicked";
-    EXPECT_GT(open, 0);
+    EXPECT_GT(list->GetTypes().size(), 1u);
 }
 
 } // namespace

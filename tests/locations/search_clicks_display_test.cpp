@@ -236,17 +236,8 @@ TEST_F(SearchClicksDisplayTest, AFoundEntryIsStruckThroughAtAGlanceOnTheStrip)
     const auto [shown, without] = FramesWithAndWithoutList(*list, [this] { return DrawFrameNow(); });
     ASSERT_FALSE(shown.Empty());
     int found = 0;
-    for (size_t i = 0; i < list->GetTypes().size(); ++i) {
-        const HiddenObjectsList::sHiddenType& entry = list->GetTypes()[i];
-        const sTextBox box = EntryBox(*list, static_cast<int>(i));
-        const int stroke = StrikeRows(shown, without, box);
-        if (entry.mFound == entry.mCount) {
-            ++found;
-            EXPECT_GE(stroke, 2) << "the found entry " << box.Text() << " is not struck through at a glance";
-        } else {
-            EXPECT_EQ(stroke, 0) << "the open entry " << box.Text() << " looks struck through";
-        }
-    }
+    for (const std::string& fault : StrikeFaults(*list, shown, without, found))
+        ADD_FAILURE() << fault;
     EXPECT_EQ(found, 1) << "the object clicked";
 }
 
