@@ -1006,6 +1006,9 @@ private:
             // B's gate: a crystal set in an eye fills its middle, under the eye's words, and takes the clicks there
             // (the check's own limit: the frame there reads as the eye's picture).
             {"TLocationB", "of \"Eye_", "Crys\""},
+            // The same with the white crystal the stick brings out, lying on the opened stone locker: its clear
+            // top rows over the locker's picture.
+            {"TLocationB", "of \"StoneLocker\"", "\"WhCrys\""},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {
