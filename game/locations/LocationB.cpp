@@ -325,10 +325,7 @@ eUseResult TLocationB::wallholeuse(ActiveObject& object, std::shared_ptr<Item>& 
         object.SetDescription(EntranceText("Holehint2"));
         SpawnParticles("PARTICLE_JEWEL_SPARKLE", at.x, at.y, true);
         ShowPicture("_root.Temple_Hole", false);
-        // The opened locker stays drawn in its place, and is the picture it is found by from now on: the stick
-        // goes in there.
-        ShowPicture("_root.Temple_Hole_Open", true);
-        object.SetImage(kOpenLockerPicture, false);
+        ShowOpenedLocker(object);
         PlaySound(Snd::SOUND_WALL_EXPLO);
         return UseDone;
     }
@@ -675,12 +672,21 @@ void TLocationB::LoadOwnState(boost::archive::binary_iarchive& ar)
     TLocationBase::LoadOwnState(ar);
     if (!mF.mWallHoleOpen)
         return;
-    ShowPicture("_root.Temple_Hole_Open", true);
     for (sSubGame* place : GetSubGames())
         if (place != nullptr)
             for (const std::shared_ptr<BaseObject>& object : place->mObjects)
                 if (object && object->GetName() == BRows::kGate[BRows::StoneLocker].mName)
-                    object->SetImage(kOpenLockerPicture, false);
+                    ShowOpenedLocker(*object);
+}
+
+void TLocationB::ShowOpenedLocker(BaseObject& locker)
+{
+    // The opened locker stays drawn in its place, and is the picture it is found and hit by from now on: the stick
+    // goes in there.
+    ShowPicture("_root.Temple_Hole_Open", true);
+    locker.SetImage(kOpenLockerPicture, false);
+    if (const std::shared_ptr<ButtonEx> button = locker.GetButton())
+        HitWherePictureIs(*button, kOpenLockerPicture);
 }
 
 void TLocationB::CancelPending()

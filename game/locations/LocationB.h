@@ -155,9 +155,11 @@ protected:
     std::vector<sSceneRow> RowsMadeLater() const override;
     void BuildScene() override;
     void AddHints() override;
-    // A continue in the middle of the trace lesson starts the lesson again.
     // A save of an earlier build holds the opened locker with its closed picture only.
     void LoadOwnState(boost::archive::binary_iarchive& ar) override;
+    // The locker as the rock left it: its opened picture drawn, and found and hit by it.
+    void ShowOpenedLocker(BaseObject& locker);
+    // A continue in the middle of the trace lesson starts the lesson again.
     void CancelPending() override;
 
 private:

@@ -3,6 +3,7 @@
 #include "game/core/EarlierSavePictures.h"
 
 #include "scene/Clip.h"
+#include "scene/ClipVar.h"
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
 #include "scene/RectRenderable.h"
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         // Today's scene file: a web named by a picture of its own, a lit button with its own number, the stone
-        // drawn and named in two child clips, and a clip a widget is shown in.
+        // drawn and named in two child clips, a wall drawn as a filled rectangle, and a clip that holds a value.
         mFile = Scene::Create();
         mFile->SetRoot(Clip::Create("_root", mFile));
         const std::shared_ptr<ClipBase> root = mFile->GetRoot();
@@ -64,11 +65,12 @@ protected:
         const auto stone = AddPictureClip(root, "Stone");
         AddPictureClip(stone, "Picture", PictureContent("IMAGE_G2_STONE"));
         AddPictureClip(stone, "Named", PictureContent("IMAGE_G2_FIND_STONETRIG"));
-        AddPictureClip(root, "Panel", std::make_shared<TRectRenderable>());
+        AddPictureClip(root, "Wall", std::make_shared<TRectRenderable>());
+        AddPictureClip(root, "Panel", std::make_shared<TClipVar>(1));
     }
 
     // The same scene as an earlier build saved it: no named pictures, the lit button's one picture for every
-    // button, the stone drawn in its own clip, the panel's clip not there either.
+    // button, the stone drawn in its own clip, the wall's and the panel's clips not there either.
     std::shared_ptr<Scene> EarlierSave(const std::string& web = "IMAGE_WEB")
     {
         const std::shared_ptr<Scene> saved = Scene::Create();
@@ -98,7 +100,8 @@ TEST_F(EarlierSavePicturesTest, AnEarlierBuildsSceneTakesTodaysPictures)
     EXPECT_EQ(SavedPictureAt(*saved, "_root.Stone"), "(none)");
     EXPECT_EQ(SavedChildNames(*saved, "_root.Stone"), (std::vector<std::string>{"Picture", "Named"}));
     EXPECT_EQ(SavedPictureAt(*saved, "_root.Stone.Named"), "IMAGE_G2_FIND_STONETRIG");
-    // What is not a picture belongs to what the save restores.
+    // A filled rectangle is a picture too; what is not a picture belongs to what the save restores.
+    EXPECT_NE(saved->FindClip("_root.Wall", 0), nullptr);
     EXPECT_EQ(saved->FindClip("_root.Panel", 0), nullptr);
     // The grafted clips belong to the saved scene.
     EXPECT_EQ(saved->FindClip("_root.Web.Picture", 0)->GetScene(), saved);
@@ -117,7 +120,7 @@ TEST_F(EarlierSavePicturesTest, TodaysSceneIsLeftAsItIs)
     AdoptTodaysPictures(saved, *mFile->GetRoot());
     // Saved again by today's build and read back: nothing more to take.
     EXPECT_EQ(AdoptTodaysPictures(saved, *mFile->GetRoot()), 0);
-    EXPECT_EQ(SavedChildNames(*saved, "_root"), (std::vector<std::string>{"Web", "Button1", "Stone"}));
+    EXPECT_EQ(SavedChildNames(*saved, "_root"), (std::vector<std::string>{"Web", "Button1", "Stone", "Wall"}));
     EXPECT_EQ(SavedChildNames(*saved, "_root.Web"), (std::vector<std::string>{"Picture"}));
 }
 
