@@ -405,28 +405,13 @@ namespace {
 // Whether the file at exactly this path already holds these bytes.
 bool HoldsBytes(const std::string& path, const void* data, size_t size)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     struct stat info {};
     // A file of wider permissions is written anew: the new one is the player's alone.
-    bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0777) == 0600 &&
-                static_cast<uint64_t>(info.st_size) == size;
-    if (same) {
-        std::string bytes(size, '\0');
-        size_t got = 0;
-        while (got < size) {
-            const ssize_t n = read(fd, &bytes[got], size - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        same = got == size && std::memcmp(bytes.data(), data, size) == 0;
-    }
-    close(fd);
-    return same;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0777) != 0600 ||
+        static_cast<uint64_t>(info.st_size) != size)
+        return false;
+    std::string bytes;
+    return ReadWholeFile(path, bytes) && bytes.size() == size && std::memcmp(bytes.data(), data, size) == 0;
 }
 
 } // namespace
