@@ -562,9 +562,9 @@ protected:
     // target and what lies at the point); then the way nearest to that one that covers the fewest.
     void ArrowStart(const HintArrow& arrow, const Widget* target, float x, float y, bool showFrame, float& startX,
                     float& startY) const;
-    // How many of the points (game coordinates) a piece of this screen or its HUD takes a click at, but the
-    // target and those at (x, y).
-    int PiecesUnder(const std::vector<MivoVector2>& points, const Widget* target, float x, float y) const;
+    // Counts how many of the points (game coordinates) a piece of this screen or its HUD takes a click at, but the
+    // target and those at (x, y). The pieces are found once, so one counter serves every way tried.
+    std::function<int(const std::vector<MivoVector2>&)> PiecesUnder(const Widget* target, float x, float y) const;
     // The next hint box shows this far below the current placement, once.
     static void UseAlternateHintPositionOnce(float down);
     // The next hint box shows at its own placement, whatever an earlier zoom asked for it.

@@ -89,10 +89,8 @@ void GamesBase::ArrowStart(const HintArrow& arrow, const Widget* target, float x
 {
     startX = x < 512.0f ? x + kArrowOffset : x - kArrowOffset;
     startY = y < 384.0f ? y + kArrowOffset : y - kArrowOffset;
-    const auto covered = [&](float fromX, float fromY) {
-        return PiecesUnder(arrow.GetCoveredPoints(fromX, fromY, x, y, showFrame, kArrowProbeStep), target, x, y);
-    };
-    int fewest = covered(startX, startY);
+    const auto piecesUnder = PiecesUnder(target, x, y);
+    int fewest = piecesUnder(arrow.GetCoveredPoints(startX, startY, x, y, showFrame, kArrowProbeStep));
     if (fewest == 0)
         return;
     // Around the target at the same distance, nearest to the usual way first; a way whose pointer would leave the
@@ -113,7 +111,7 @@ void GamesBase::ArrowStart(const HintArrow& arrow, const Widget* target, float x
                 return p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(width) || p.y > bottom;
             }))
             continue;
-        const int count = PiecesUnder(points, target, x, y);
+        const int count = piecesUnder(points);
         if (count < fewest) {
             fewest = count;
             startX = fromX;
@@ -124,10 +122,11 @@ void GamesBase::ArrowStart(const HintArrow& arrow, const Widget* target, float x
     }
 }
 
-int GamesBase::PiecesUnder(const std::vector<MivoVector2>& points, const Widget* target, float x, float y) const
+std::function<int(const std::vector<MivoVector2>&)> GamesBase::PiecesUnder(const Widget* target, float x,
+                                                                          float y) const
 {
     if (mWidgetManager == nullptr)
-        return 0;
+        return [](const std::vector<MivoVector2>&) { return 0; };
     // The pieces: buttons with a picture a player clicks, each with the place of its parent, as the hit test
     // carries a point down the tree.
     struct sPiece {
@@ -171,14 +170,16 @@ int GamesBase::PiecesUnder(const std::vector<MivoVector2>& points, const Widget*
     // What lies at the point itself is what the pointer points at.
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [&](const sPiece& piece) { return takes(piece, x, y); }),
                  pieces.end());
-    int count = 0;
-    for (const MivoVector2& point : points)
-        for (const sPiece& piece : pieces)
-            if (takes(piece, point.x, point.y)) {
-                ++count;
-                break;
-            }
-    return count;
+    return [pieces = std::move(pieces), takes](const std::vector<MivoVector2>& points) {
+        int count = 0;
+        for (const MivoVector2& point : points)
+            for (const sPiece& piece : pieces)
+                if (takes(piece, point.x, point.y)) {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
 }
 
 // ---------------------------------------------------------------- panel
