@@ -47,7 +47,8 @@ void cQuestionScreen::Init()
         mCloseLayer->SetHitTestWhenHidden(true);
         mCloseLayer->mLeftPressCallback = nsFunctionInfo::Transient([this] { Hide(); });
     }
-    mPageButton = AddLayerButton(448 * width / 1024, 640 * height / 768, 140 * width / 1024, 40 * height / 768);
+    mPageButton = AddLayerButton(kPageButtonX * width / 1024, kPageButtonY * height / 768,
+                                 kPageButtonWidth * width / 1024, kPageButtonHeight * height / 768);
     if (mPageButton) {
         mPageButton->SetHitTestWhenHidden(false);
         mPageButton->mLeftReleaseCallback = nsFunctionInfo::Transient([this] { NextPage(); });

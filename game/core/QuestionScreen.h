@@ -19,6 +19,12 @@ public:
     static constexpr float kScaleRate = 2.0f;
     static constexpr float kMinScale = 0.01f;
     static constexpr float kAutoHideTime = 10000.0f;
+    // The page button on the 1024x768 screen, below the page: a bare hit area, which the pages of a two-page set
+    // draw a tab over.
+    static constexpr int kPageButtonX = 448;
+    static constexpr int kPageButtonY = 640;
+    static constexpr int kPageButtonWidth = 140;
+    static constexpr int kPageButtonHeight = 40;
 
     cQuestionScreen();
     ~cQuestionScreen() override;

@@ -5,13 +5,17 @@
 #include "tools/qm-data/TrapData.h"
 
 #include "base/MivoTransform2D.h"
+#include "game/core/MenuWidget.h"
+#include "game/core/QuestionScreen.h"
 #include "graphics/Image.h"
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "widgets/ButtonEx.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Mivo {
@@ -156,6 +160,41 @@ TEST_F(TrapDisplayTest, TheSecondStagesArrowsGlowUnderThePointerOnceItsBoardStan
     ASSERT_NE(dynamic_cast<ButtonWidget*>(there), nullptr) << "something without a picture lies over the arrow";
     EXPECT_EQ(dynamic_cast<ButtonWidget*>(there)->mId, TrapMiniGame::kArrowUpId);
     EXPECT_GT(GlowShown(DrawFrameNow(), world, 0.0f), 0.95f) << "the arrow under the pointer does not glow";
+}
+
+// The trap's rules take two pages. The button that turns them is a bare hit area below the page, so each page
+// draws a tab there saying where it turns; a click on the tab turns the page and leaves the rules open.
+TEST_F(TrapDisplayTest, TheRulesTurnToTheirSecondPageByTheTabDrawnBelowThePage)
+{
+    auto game = Open("TestPush");
+    RunFor(2.5f);
+    const std::shared_ptr<TMenuWidget> menu = game->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ClickButton(menu->GetQuestionButton()));
+    RunFor(0.6f);
+    const std::shared_ptr<cQuestionScreen> screen = menu->GetQuestionScreen();
+    ASSERT_TRUE(screen != nullptr && screen->IsShown());
+    ASSERT_EQ(screen->GetPage(), 0);
+    const char* const tabs[] = {"IMAGE_GUI_QUESTION_NEXT", "IMAGE_GUI_QUESTION_FIRST"};
+    for (int turn = 0; turn < 2; ++turn) {
+        const int page = screen->GetPage();
+        const TPoint<int> at = screen->GetPageButton()->GetAbsPos();
+        const int middleX = at.mX + screen->GetPageButton()->mWidth / 2;
+        const int middleY = at.mY + screen->GetPageButton()->mHeight / 2;
+        const SeenFrame frame = DrawFrameNow();
+        EXPECT_TRUE(Pictures().ShowsImageAt(tabs[page], frame, middleX, middleY, at.mX, at.mY))
+            << "page " << page << " shows no tab where its page button lies";
+        const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints(tabs[page]);
+        const auto seen = std::count_if(words.begin(), words.end(), [&](const WidgetPictures::WordPoint& point) {
+            return frame.At(at.mX + point.mX, at.mY + point.mY) == point.mInk;
+        });
+        EXPECT_FALSE(words.empty());
+        EXPECT_GE(seen * 10, static_cast<long>(words.size()) * 9) << "the tab's words on page " << page;
+        Click(static_cast<float>(middleX), static_cast<float>(middleY));
+        RunFor(0.1f);
+        EXPECT_EQ(screen->GetPage(), 1 - page);
+        EXPECT_TRUE(screen->IsShown()) << "the tab turns the page and does not close the rules";
+    }
 }
 
 // Without the tests' preloading: the scene's own group and atlas load in the background when it is shown.

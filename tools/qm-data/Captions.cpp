@@ -128,6 +128,8 @@ const std::map<std::string, std::string>& ButtonWords()
         {"IMAGE_CUTSCENE_CLICK_TO_CONTINUE", "Click to continue"},
         {"IMAGE_CREDITS_CLICK_TO_CONTINUE", "Click to continue"},
         {"IMAGE_NOTE_EXIT", "Close"},
+        {"IMAGE_GUI_QUESTION_NEXT", "Next page"},
+        {"IMAGE_GUI_QUESTION_FIRST", "First page"},
         {"IMAGE_NOTE_ARROW_LEFT", "Back"},
         {"IMAGE_NOTE_ARROW_RIGHT", "Next"},
         // The title, the studio and the engine.

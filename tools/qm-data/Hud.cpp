@@ -11,6 +11,7 @@
 #include "tools/qm-data/Sounds.h"
 #include "game/core/SoundIds.h"
 #include "game/core/HudTexts.h"
+#include "game/core/QuestionScreen.h"
 
 namespace Mivo {
 namespace DataGen {
@@ -85,8 +86,10 @@ std::vector<HudPicture> Pictures()
         {{"IMAGE_GUI_MODE_EE"}, "ModeEE", 72 * kStripFrames, 60, Shape::Rectangle, kStripFrames},
         {{"IMAGE_GUI_MODE_ES"}, "ModeES", 72 * kStripFrames, 60, Shape::Rectangle, kStripFrames},
         {{"IMAGE_GUI_MODE_SE"}, "ModeSE", 72 * kStripFrames, 60, Shape::Rectangle, kStripFrames},
-        // One picture for every question page.
+        // One picture for every question page; a two-page set's tab where the page button takes its clicks.
         {{"IMAGE_GUI_QUESTION_PAGE"}, "QuestionPage", 640, 420, Shape::Panel, 1},
+        {{"IMAGE_GUI_QUESTION_NEXT"}, "QuestionNext", 140, 40, Shape::Rectangle, 1},
+        {{"IMAGE_GUI_QUESTION_FIRST"}, "QuestionFirst", 140, 40, Shape::Rectangle, 1},
     };
 }
 
@@ -97,6 +100,8 @@ struct Page {
     const char* mFile;
     const char* mText;
     const char* mWords;
+    // Of a two-page set: the tab that turns to the other page.
+    const char* mTab = nullptr;
 };
 
 const Page kPages[] = {
@@ -108,13 +113,21 @@ const Page kPages[] = {
      "its next letter. The first letter is given. Four riddles open the chest."},
     {"HiddenMatchingEl.xml", "QUESTION_HINT_HIDDEN_MATCHING", "Golden lids hide symbols. Open two lids at a time: two equal symbols make a pair that stays open, others close again. Match every pair of both boards."},
     {"Order.xml", "QUESTION_HINT_ORDER", "Listen to the melody the icicles play, then click them in the same order. A wrong icicle starts the melody again."},
-    {"Memo.xml", "QUESTION_HINT_MEMO", "Remember the signs and repeat them."},
+    {"Memo.xml", "QUESTION_HINT_MEMO",
+     "Remember the hole each gem sits in, then press the board's button: the gems fall out. Carry every gem back "
+     "into its own hole and press the button again. RESET shows the same holes once more."},
     {"Labirynth.xml", "QUESTION_HINT_LABIRYNTH",
      "Lay arrows on free squares and click them to turn them; press Start. The traveller walks straight on and "
      "turns on each arrow once. Pick up every key, then reach the exit."},
     {"Rotate.xml", "QUESTION_HINT_ROTATE", "Turn the pipes until the oil runs from the spout to the outlet."},
-    {"Trap1.xml", "QUESTION_HINT_TRAP_1", "Push the stones onto the plates."},
-    {"Trap2.xml", "QUESTION_HINT_TRAP_2", "Fire statues and crystals change the stones' way."},
+    {"Trap1.xml", "QUESTION_HINT_TRAP_1",
+     "Lead her to the last, bright column with the arrows beside her or the arrow keys. She may not step into a "
+     "statue's fire: push a statue with a rock into its line to stop it.",
+     "IMAGE_GUI_QUESTION_NEXT"},
+    {"Trap2.xml", "QUESTION_HINT_TRAP_2",
+     "Lightning joins two crystals and closes the floor between them; fire that reaches a crystal breaks the pair. "
+     "A statue pushed into the lightning breaks. Stuck? The lever starts the stage again.",
+     "IMAGE_GUI_QUESTION_FIRST"},
 };
 
 using Attributes = SceneWriter::Attributes;
@@ -320,6 +333,10 @@ SceneWriter PageScene(const Page& page)
     Image(scene, "Page", "IMAGE_GUI_QUESTION_PAGE", 512, 384);
     // Wrapped inside the page's rim.
     scene.Empty("text", At("Rule", 512, 384, {{"sText", page.mText}, {"sFont", "FONT_DEFAULT"}, {"WordWrap", "560"}}));
+    // The page button is a bare hit area below the page: the tab is what a player sees of it.
+    if (page.mTab != nullptr)
+        Image(scene, "PageTab", page.mTab, cQuestionScreen::kPageButtonX + cQuestionScreen::kPageButtonWidth / 2,
+              cQuestionScreen::kPageButtonY + cQuestionScreen::kPageButtonHeight / 2);
     scene.Close();
     scene.Close();
     return scene;
