@@ -134,6 +134,8 @@ public:
     static constexpr const char* kHudFile = "properties\\Menu.xml";
     static constexpr float kHintRecharge = 60.0f;
     static constexpr float kTimerLength = 60.0f;
+    // The timer bar is cropped to (its width - 300) x its value + this much: its left end is always shown.
+    static constexpr int kProgressShownAlways = 190;
     static constexpr float kModeChangeTime = 2.0f;
 
     TMenuWidget();

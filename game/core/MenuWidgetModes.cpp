@@ -317,7 +317,8 @@ void TMenuWidget::SetProgress(float value)
         return;
     value = std::clamp(value, 0.0f, 1.0f);
     if (const auto bar = mHudScene->GetContentAs<TImageExRenderable>("_root.Progress")) {
-        const float width = static_cast<float>(bar->GetWidth() - 300) * value + 190.0f;
+        const float width =
+            static_cast<float>(bar->GetWidth() - 300) * value + static_cast<float>(kProgressShownAlways);
         bar->SetSourceRect(0.0f, 0.0f, width, static_cast<float>(bar->GetHeight()));
     }
     ShowNamed("_root.Progress", true);

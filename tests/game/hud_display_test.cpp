@@ -7,7 +7,9 @@
 #include "graphics/Image.h"
 #include "scene/ImageExRenderable.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Mivo {
 namespace {
@@ -60,6 +62,15 @@ TEST_F(HudDisplayTest, ModesBarMenuAndQuestionPage)
         Menu().SetProgress(row.first);
         EXPECT_EQ(bar->GetSourceRect().mWidth, row.second) << row.first;
     }
+    // At its emptiest the bar still says what it counts down to, whole.
+    Menu().SetProgress(0.0f);
+    const SeenFrame frame = DrawFrameNow();
+    const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints("IMAGE_GUI_PROGRESS");
+    EXPECT_FALSE(words.empty()) << "the timer bar carries no words";
+    const auto missing = std::count_if(words.begin(), words.end(), [&](const WidgetPictures::WordPoint& point) {
+        return frame.At(312 + point.mX, 630 + point.mY) != point.mInk;
+    });
+    EXPECT_EQ(missing, 0) << "of the empty bar's " << words.size() << " word points";
     EXPECT_GT(HudImage("_root.ES_1")->GetFrameCount(), 1) << "the transition pictures are animated strips";
 
     // The menu page over the dimmed scene.

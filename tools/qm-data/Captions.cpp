@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "game/core/MenuWidget.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
@@ -164,7 +165,7 @@ bool IsPlain(const std::string& id)
         // The HUD's bars, compass and animation strips are scenery around the buttons: no words to read.
         "IMAGE_GUI_HUD_E", "IMAGE_GUI_HUD_S", "IMAGE_GUI_COMPASS", "IMAGE_GUI_COMPASS_GLOW", "IMAGE_GUI_COMPASS_SEGMENT",
         "IMAGE_GUI_WHEEL", "IMAGE_GUI_MENU_MARK", "IMAGE_GUI_MODE_C",
-        "IMAGE_GUI_MODE_RC", "IMAGE_GUI_MODE_EE", "IMAGE_GUI_MODE_ES", "IMAGE_GUI_MODE_SE", "IMAGE_GUI_PROGRESS",
+        "IMAGE_GUI_MODE_RC", "IMAGE_GUI_MODE_EE", "IMAGE_GUI_MODE_ES", "IMAGE_GUI_MODE_SE",
         // Frames, bars, glows, stars and backgrounds around what a player reads; the bookmarks' scenes write
         // their words; the heroine's portrait is a picture, not words.
         "IMAGE_MM_BAR", "IMAGE_MM_BUTTON_GLOW", "IMAGE_MM_FRAME_SIDE", "IMAGE_MM_FRAME_TOP", "IMAGE_MM_MENU_GLOW",
@@ -367,6 +368,14 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         for (int x = 0; x < width; x += height)
             strip.Blit(PaintButton(height, height, shape, id, Said(id, "Notebook")), x, 0, false);
         return strip;
+    }
+    // The minigame timer bar runs down to the Skip tab; it says so on its left end, which it always shows.
+    if (id == "IMAGE_GUI_PROGRESS") {
+        const int shown = TMenuWidget::kProgressShownAlways;
+        const std::string words = Said(id, "Time till Skip");
+        const int scale = PixelFont::TextWidth(words, 2) <= shown - 12 && PixelFont::TextHeight(2) <= height - 4 ? 2 : 1;
+        return PaintCaptioned(width, height, shape, id,
+                              {{words, shown / 2, (height - PixelFont::TextHeight(scale)) / 2, shown - 12, scale}});
     }
     const auto panel = PanelTexts().find(id);
     if (panel != PanelTexts().end()) {
