@@ -59,7 +59,7 @@ bool AboutOurDrawable(const XErrorEvent& e) {
 }
 
 // Runs on whichever thread read the error from the connection; it makes no request of its own.
-extern "C" int OnXError(Display* /*display*/, XErrorEvent* e) {
+int OnXError(Display* /*display*/, XErrorEvent* e) {
     if (e == nullptr)
         return 0;
     // A window of ours that exists is never a bad window: it was destroyed under us.
@@ -80,7 +80,7 @@ extern "C" int OnXError(Display* /*display*/, XErrorEvent* e) {
 // Xlib's handler for a broken connection must not return. The process ends here, with the exit status Xlib
 // gives, as a killed one would and without the static shutdown: a player's file is only ever replaced whole by a
 // rename, so what is on disk is the last save, whole.
-extern "C" int OnDisplayLost(Display* /*display*/) {
+int OnDisplayLost(Display* /*display*/) {
     WriteLine("The connection to the X server was lost: the game ends now, with the files it saved last.\n");
     // Only when no other thread is inside a write to it: this must not wait.
     if (ftrylockfile(stdout) == 0) {

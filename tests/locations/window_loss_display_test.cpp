@@ -8,6 +8,7 @@
 #include "locations/LeaveSweep.h"
 #include "support/GameProcess.h"
 #include "support/GameWindowRun.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ShownPictures.h"
 #include "support/XWindows.h"
 
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace Mivo {
@@ -62,7 +64,14 @@ TEST_P(WindowLossDisplay, TheGameEndsWithoutASignalAndItsFilesPlayOnToTheCampsEn
     WriteFolder(DataFolder(), kept.mFiles);
 
     {
-        GameWindowRun game(mFolder.Path(), "game");
+        std::optional<GameWindowRun> run;
+        {
+            // The fixture's own game has SDL's dummy window; the built game takes the display.
+            ScopedEnvironment environment;
+            environment.Unset("SDL_VIDEODRIVER");
+            run.emplace(mFolder.Path(), "game");
+        }
+        GameWindowRun& game = *run;
         ASSERT_TRUE(game.WaitForWindow());
         ASSERT_TRUE(game.WaitUntil("the main menu", [&](const WindowPicture& seen) { return MainMenuShown(seen, menu); }));
         ASSERT_TRUE(game.WaitUntil(
