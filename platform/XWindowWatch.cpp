@@ -67,6 +67,10 @@ int OnXError(Display* /*display*/, XErrorEvent* e) {
         gWindowGone.store(true);
         return 0;
     }
+    // Requests sent before the game heard of the loss name the gone window in other ways (a coordinate
+    // translation's other window).
+    if (gWindowGone.load() && (e->error_code == BadWindow || e->error_code == BadDrawable))
+        return 0;
     if (gToldErrors.fetch_add(1) < kToldErrors) {
         char line[160];
         std::snprintf(line, sizeof line, "X error %d on request %d.%d (resource 0x%lx): the request is left undone\n",
