@@ -146,6 +146,8 @@ bool TakeXWindowLoss() {
 void ForgetXWindow() {
     if (gDisplay != nullptr && gSync != nullptr)
         gSync(gDisplay, 0);
+    // SDL may close its connection once no window is left.
+    gDisplay = nullptr;
     // Errors about the window we destroyed ourselves tell nothing of a later one.
     gWindow.store(0);
     gWindowGone.store(false);
