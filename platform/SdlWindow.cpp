@@ -8,6 +8,7 @@
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 #include "platform/Utf8Text.h"
+#include "platform/XWindowWatch.h"
 
 #include <SDL.h>
 
@@ -45,7 +46,7 @@ public:
             mLastError = SDL_GetError();
             return nullptr;
         }
-        WatchForDisplayLoss();
+        WatchXWindow(window);
         mTranslator.SetWindow(window, SDL_GetWindowID(window));
         int cx = 0;
         int cy = 0;
@@ -60,6 +61,7 @@ public:
         if (window == nullptr)
             return;
         SDL_DestroyWindow(Win(window));
+        ForgetXWindow();
         mTranslator.SetWindow(nullptr, 0);
         mClipped = false;
     }
@@ -206,8 +208,13 @@ public:
             if (e.type == SDL_MOUSEMOTION && mClipped && window != nullptr &&
                 (e.motion.x != mClipX || e.motion.y != mClipY))
                 SDL_WarpMouseInWindow(Win(window), mClipX, mClipY);
+            NoteXEvent(e);
             mTranslator.Translate(e, out);
         }
+        // A window gone cannot ask its close question: the game ends as at the session's end, saved as a close
+        // answered Yes saves.
+        if (TakeXWindowLoss())
+            push(WM_ENDSESSION, 1, 0);
         if (window == nullptr)
             return;
         const Uint32 now = SDL_GetTicks();

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build lld pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libboost-dev libboost-serialization-dev libsdl2-dev libgl-dev libpng-dev libjpeg-dev
+          libboost-dev libboost-serialization-dev libsdl2-dev libx11-dev libgl-dev libpng-dev libjpeg-dev
           zlib1g-dev libogg-dev libvorbis-dev libmpg123-dev libmp3lame-dev xvfb xauth xdotool x11-apps x11-utils)
 
 missing=()

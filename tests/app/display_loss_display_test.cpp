@@ -50,6 +50,7 @@ TEST(GameDisplayLoss, TheGameEndsWithStatusOneAndNoCrashWhenItsXServerGoes)
     server.Signal("TERM");
     EXPECT_EQ(game.Wait(), 1) << game.Log();
     const std::string log = game.Log();
+    EXPECT_NE(log.find("connection to the X server was lost"), std::string::npos) << log;
     for (const char* crash : {"malloc", "corrupted", "double free", "Aborted", "Segmentation"})
         EXPECT_EQ(log.find(crash), std::string::npos) << crash << " in:\n" << log;
 }

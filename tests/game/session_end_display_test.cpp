@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <string>
 
 namespace Mivo {
@@ -72,10 +71,9 @@ TEST_P(SessionEndDisplay, TheGameEnds)
         game.Signal("TERM");
     const int code = game.Wait(kExitAttempts);
     ASSERT_NE(code, -1) << "the game did not end\n" << game.Log();
-    // Without its server: Xlib's exit (1) through the shutdown, or the backstop's SIGALRM when that shutdown is
-    // slow on a busy machine.
+    // Without its server: Xlib's status (1), the process ended at once without its shutdown.
     if (GetParam() == eEnd::ServerKilled)
-        EXPECT_TRUE(code == 1 || code == 128 + SIGALRM) << code << "\n" << game.Log();
+        EXPECT_EQ(code, 1) << game.Log();
     else
         EXPECT_EQ(code, 0) << game.Log();
 }
