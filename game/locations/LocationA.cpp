@@ -348,12 +348,19 @@ void TLocationA::TutorialStep1()
 void TLocationA::TutorialStep2()
 {
     HideHintLayers();
+    // The excavations stand in sight through the pause before the step that points at them: a click there now
+    // takes the player in (mExcavationsClick) instead of doing nothing.
+    if (mF.mExcavations)
+        mF.mExcavations->mSetActive(true);
     mPendingStep = [this] { TutorialStep3(); };
     AddTrackedCommand(nsFunctionInfo::Transient(mPendingStep), 0.0f, 2.0f);
 }
 
 void TLocationA::TutorialStep3()
 {
+    // The excavations were clicked in the pause: the lesson is over.
+    if (mF.mTutorialDone)
+        return;
     ShowLongMessage(SceneText("TutorialHint2"), nullptr);
     if (mF.mExcavations)
         mF.mExcavations->mSetActive(true);
@@ -581,6 +588,9 @@ void TLocationA::mExcavationsClick(ActiveObject&)
 {
     if (mF.mHiddenObjectsDone)
         return;
+    // Clicked in the lesson's pause before its last step, which only points here: the player did what it asks.
+    if (mReady && mF.mTutorialStarted && !mF.mTutorialDone && !GetZoomObject())
+        TutorialStep4();
     EnterSearch(mHO);
 }
 

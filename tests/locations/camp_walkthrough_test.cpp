@@ -104,9 +104,12 @@ TEST_F(CampWalkthroughTest, FromANewProfilesPlayToTheTempleEntrance)
          {"@between-lesson-steps",
           [&] {
               const std::shared_ptr<TLocationA> camp = Camp();
-              EXPECT_FALSE(camp->GetObject(TLocationA::ObjExcavations)->IsActive());
+              // Already clickable: a click in the pause takes the player in, as the next step asks.
+              EXPECT_TRUE(camp->GetObject(TLocationA::ObjExcavations)->IsActive());
               EXPECT_FALSE(camp->GetMenu()->GetHintButton()->GetHitTestWhenHidden()) << "inert between the steps";
-              ASSERT_TRUE(WaitUntil([&] { return camp->GetObject(TLocationA::ObjExcavations)->IsActive(); }));
+              ASSERT_TRUE(WaitUntil([&] {
+                  return camp->IsPanelShown() && camp->GetPanelHint()->GetText() == Text(*camp, "TutorialHint2");
+              }));
               EXPECT_TRUE(camp->IsPanelShown());
               EXPECT_EQ(camp->GetPanelHint()->GetText(), Text(*camp, "TutorialHint2"));
               ExpectZoomOn(*camp, TLocationA::ObjExcavations);

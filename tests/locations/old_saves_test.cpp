@@ -15,6 +15,7 @@
 #include "game/locations/LocationK.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -174,9 +175,10 @@ TEST_P(OldSavesTest, ContinuesToTheHandOver)
             ASSERT_TRUE(PlayWalkthroughFrom(
                 "A", "@first-lesson-step",
                 {{"@between-lesson-steps", [&] {
+                      const std::string secondStep = camp()->Camp().mScene->GetString("TutorialHint2", std::string());
                       EXPECT_TRUE(WaitUntil([&] {
                           again = again || (camp()->IsPanelShown() && camp()->GetPanelHint()->GetText() == firstStep);
-                          return camp()->GetObject(TLocationA::ObjExcavations)->IsActive();
+                          return camp()->IsPanelShown() && camp()->GetPanelHint()->GetText() == secondStep;
                       }));
                   }},
                  {"@lesson-done", [&] {

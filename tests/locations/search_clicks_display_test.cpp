@@ -43,6 +43,11 @@ std::string PaceText(const sPace& pace)
     return out.str();
 }
 
+void PrintTo(const sPace& pace, std::ostream* out)
+{
+    *out << PaceText(pace);
+}
+
 class SearchClicksDisplayTest : public ChapterLocationFixture {
 protected:
     bool UseOpenGl() const override { return true; }
@@ -219,6 +224,68 @@ TEST_F(SearchClicksDisplayTest, AClickOnTheStartTextOnlyPutsItAway)
     EXPECT_FALSE(text->IsShowing());
     EXPECT_EQ(Taken(*camp->HO().GetList()), before) << under << " was found by the click that put the text away";
 }
+
+// The camp's first lesson: the chest is clicked as its step asks, then the excavations, where the next step will
+// point, a second later. Their picture is drawn there all through the pause before that step; the click must take
+// the player into the search, whether the frames are short or long (a loaded machine, where each frame stands for
+// less game time than it took and the pause lasts longer).
+class LessonPauseClicksTest : public SearchClicksDisplayTest, public testing::WithParamInterface<sPace> {};
+
+TEST_P(LessonPauseClicksTest, TheExcavationsClickedASecondAfterTheLessonsChestTakeThePlayerIn)
+{
+    DrawOnlyWhenLooking();
+    const sPace& pace = GetParam();
+    ProfileAddCompletedGame(HOSubgame::kTutorialDone);
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    ASSERT_TRUE(WaitForLoading());
+    RunFor(2.0f);
+    const std::shared_ptr<Hint> entry = camp->GetPanelHint();
+    if (entry && entry->IsShowing() && entry->GetText() == "A_START") {
+        Click(512.0f, 300.0f);
+        RunFor(1.0f);
+    }
+    ASSERT_TRUE(camp->IsTutorialStarted());
+    ASSERT_FALSE(camp->IsTutorialDone());
+    // The lesson points at the chest: clicked there, as it asks.
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
+    const std::shared_ptr<ButtonEx> excavations = camp->GetObject(TLocationA::ObjExcavations)->GetButton();
+    ASSERT_NE(excavations, nullptr);
+    const auto inSearch = [&] { return camp->GetCurrentSubGame() == &camp->HO().GetSubGame(); };
+    std::vector<float> missed;
+    float next = Now() + pace.mSpacing;
+    while (missed.size() < 8 && !inSearch()) {
+        PacedRun(pace, next);
+        next = Now() + pace.mSpacing;
+        const std::optional<TPoint<int>> at = DrawnPointOf(*excavations, DrawFrameNow());
+        ASSERT_TRUE(at) << "the excavations are not drawn at " << Now() << " s";
+        const float when = Now();
+        SetClickingBySight(false);
+        Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+        SetClickingBySight(true);
+        if (!inSearch())
+            missed.push_back(when);
+    }
+    std::ostringstream lost;
+    for (const float when : missed)
+        lost << " " << when;
+    EXPECT_TRUE(missed.empty()) << missed.size() << " clicks on the drawn excavations did nothing, at" << lost.str()
+                                << " s";
+    EXPECT_TRUE(inSearch());
+    EXPECT_TRUE(camp->IsTutorialDone());
+}
+
+// A second between the clicks, with short frames, long ones (each stands for 0.1 s of game time at most) and both.
+INSTANTIATE_TEST_SUITE_P(Paces, LessonPauseClicksTest,
+                         testing::Values(sPace{1.0f, {16}}, sPace{1.0f, {300}}, sPace{1.0f, {16, 250, 33}}),
+                         [](const testing::TestParamInfo<sPace>& info) {
+                             std::string name;
+                             for (const int ms : info.param.mFrameMs)
+                                 name += (name.empty() ? "" : "_") + std::to_string(ms);
+                             return "frames_" + name + "_ms";
+                         });
 
 // The camp's list stands on the HUD's red strip: an entry found by a click is struck through so that it is seen at
 // a glance there (an orange stroke was not), and the entries still open show no stroke.
