@@ -5,6 +5,8 @@
 #include "support/GameFixture.h"
 
 #include "base/Utils.h"
+#include "game/core/Hint.h"
+#include "game/core/HintArrow.h"
 #include "game/core/MenuWidget.h"
 #include "game/minigames/RotateGame.h"
 #include "game/profile/PlayerProfile.h"
@@ -269,6 +271,92 @@ TEST_F(RotateDisplayTest, TheTutorialsFirstMessageIsDrawnOverTheBoard)
         }
     EXPECT_GT(covered, 2000) << "the message over the grid";
 }
+
+
+// A new player's lesson, clicked through: the pointers that come with its words on "Mix anew" and on the next
+// rusty hinge end on those pictures, as far as they bob either way, not beside them.
+class RotateLessonPointerTest : public RotateDisplayTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Where a clip's picture is drawn, centred on the clip at its scale.
+    TRect<float> PictureOf(TRotateGame& game, const std::string& path)
+    {
+        const std::shared_ptr<ClipBase> clip = game.GetOwnScene()->GetClip(path);
+        const auto picture = clip ? std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent()) : nullptr;
+        if (!picture)
+            return {};
+        const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
+        const float width = static_cast<float>(picture->GetWidth()) * std::fabs(world.GetScale().x);
+        const float height = static_cast<float>(picture->GetHeight()) * std::fabs(world.GetScale().y);
+        return TRect<float>(world.GetTranslation().x - width * 0.5f, world.GetTranslation().y - height * 0.5f, width,
+                            height);
+    }
+
+    void ExpectPointerEndsOn(TRotateGame& game, const TRect<float>& picture, const char* what)
+    {
+        const std::shared_ptr<HintArrow> arrow = game.GetPointArrow();
+        ASSERT_TRUE(arrow && arrow->GetHint()->IsActive()) << "a pointer comes with the words on " << what;
+        ASSERT_GT(picture.mWidth, 0.0f) << what << " is drawn";
+        for (float bob : {-1.0f, 1.0f}) {
+            float x = 0.0f;
+            float y = 0.0f;
+            ASSERT_TRUE(arrow->GetArrowTip(bob, x, y));
+            EXPECT_TRUE(x > picture.mX && x < picture.mX + picture.mWidth && y > picture.mY &&
+                        y < picture.mY + picture.mHeight)
+                << "the pointer ends at (" << x << ", " << y << "), " << what << " is drawn at (" << picture.mX
+                << ", " << picture.mY << ") " << picture.mWidth << " x " << picture.mHeight;
+        }
+    }
+
+    // Sends the lesson's words away by a click on them.
+    void ClickWords(TRotateGame& game)
+    {
+        TRect<float> box;
+        if (game.GetHintHint() && game.GetHintHint()->IsShowing() &&
+            game.GetHintHint()->GetDrawnBox(box.mX, box.mY, box.mWidth, box.mHeight))
+            Click(box.mX + box.mWidth * 0.5f, box.mY + box.mHeight * 0.5f);
+        else
+            Click(512.0f, 384.0f);
+    }
+};
+
+TEST_P(RotateLessonPointerTest, ThePointersWithTheWordsEndOnMixAnewAndOnTheNextRustyHinge)
+{
+    ASSERT_TRUE(UseProfile(1));
+    std::srand(7);
+    SeedRand(7);
+    auto game = std::make_shared<TRotateGame>(&App(), GetParam());
+    if (std::string(GetParam()) == DataGen::kRotateSceneA)
+        game->SetSingleStage();
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    ASSERT_TRUE(WaitUntil([&] { return game->GetTutorialStep() == 1 && game->IsPanelShown(); }));
+    RunFor(1.0f);
+    Click(512.0f, 384.0f);
+    ASSERT_TRUE(WaitUntil([&] { return game->GetTutorialStep() == 2 && game->GetZoomObject() != nullptr; }));
+    RunFor(1.0f);
+    // The pipe the lesson waits for, clicked where it is drawn.
+    int x = 0;
+    int y = 0;
+    CellPoint(*game, 0, 0, 42.0f, 42.0f, x, y);
+    Click(static_cast<float>(x), static_cast<float>(y));
+    ASSERT_TRUE(WaitUntil([&] { return game->GetTutorialStep() == 4; }));
+    RunFor(1.0f);
+    ExpectPointerEndsOn(*game, PictureOf(*game, "_root.ResetArea.Img"), "Mix anew");
+    ClickWords(*game);
+    ASSERT_TRUE(WaitUntil([&] { return game->GetTutorialStep() == 6; }));
+    RunFor(1.0f);
+    // The rusty hinge's picture turns: it stands where the freed one will.
+    ExpectPointerEndsOn(*game, PictureOf(*game, "_root.Rotate.Hinges.Hinge2"), "the rusty hinge");
+    ClickWords(*game);
+    ASSERT_TRUE(WaitUntil([&] { return game->GetTutorialStep() == 7; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RotateLessonPointerTest,
+                         ::testing::Values(DataGen::kRotateSceneA, DataGen::kRotateSceneH, DataGen::kRotateSceneI,
+                                           DataGen::kRotateSceneL),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(1, std::string(info.param)[16]);
+                         });
 
 } // namespace
 } // namespace Mivo

@@ -28,6 +28,9 @@ namespace {
 using L = RotateLayout;
 
 static_assert(ClearOfHud(L::kResetX, L::kResetY, L::kResetWidth, L::kResetHeight), "the reset area under the HUD");
+// The lesson's point with the pointer's bob (about 24 units) round it.
+static_assert(L::kResetLessonDx + 24 < L::kResetWidth / 2 && L::kResetLessonDy + 24 < L::kResetHeight / 2,
+              "the lesson points beside the reset area");
 
 const char* const kGroup = "RotateGame";
 const char* const kAtlas = "properties/atlases/Minigame_Rotate_atlas.xml";

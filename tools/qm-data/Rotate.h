@@ -29,11 +29,14 @@ struct RotateLayout {
     // The band of a pipe: this wide, along the middle of the cell.
     static constexpr int kPipeWidth = 24;
     // The reset area and its picture: left of the widest field (a level of three rows scaled up), above the corner
-    // the HUD's compass takes.
+    // the HUD's compass takes. The lesson points 30 right of its centre and 100 below: tall enough to hold that
+    // point, as far as the pointer bobs, on the picture.
     static constexpr int kResetX = 100;
-    static constexpr int kResetY = 420;
+    static constexpr int kResetY = 310;
     static constexpr int kResetWidth = 120;
-    static constexpr int kResetHeight = 90;
+    static constexpr int kResetHeight = 280;
+    static constexpr int kResetLessonDx = 30;
+    static constexpr int kResetLessonDy = 100;
 };
 
 constexpr const char* kRotateSceneA = "properties/SceneA_Rotate.xml";
