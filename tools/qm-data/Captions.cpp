@@ -162,7 +162,7 @@ bool IsPlain(const std::string& id)
         // The HUD's bars, compass and animation strips are scenery around the buttons: no words to read.
         "IMAGE_GUI_HUD_E", "IMAGE_GUI_HUD_S", "IMAGE_GUI_COMPASS", "IMAGE_GUI_COMPASS_GLOW", "IMAGE_GUI_COMPASS_SEGMENT",
         "IMAGE_GUI_WHEEL", "IMAGE_GUI_MENU_MARK", "IMAGE_GUI_MODE_C",
-        "IMAGE_GUI_MODE_RC", "IMAGE_GUI_MODE_EE", "IMAGE_GUI_MODE_ES", "IMAGE_GUI_MODE_SE", "IMAGE_GUI_PROGRESS",
+        "IMAGE_GUI_MODE_RC", "IMAGE_GUI_MODE_EE", "IMAGE_GUI_MODE_ES", "IMAGE_GUI_MODE_SE",
         // Frames, bars, glows, stars and backgrounds around what a player reads; the bookmarks' scenes write
         // their words; the heroine's portrait is a picture, not words.
         "IMAGE_MM_BAR", "IMAGE_MM_BUTTON_GLOW", "IMAGE_MM_FRAME_SIDE", "IMAGE_MM_FRAME_TOP", "IMAGE_MM_MENU_GLOW",
@@ -379,6 +379,10 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         Said(id, said);
         return PaintCaptioned(width, height, shape, id, captions);
     }
+    // The minigame timer's bar is cut from the right as the time runs down, to 190 units at the end: its words
+    // stand in the part that always shows. When it has run down, the end tab offers the skip.
+    if (id == "IMAGE_GUI_PROGRESS")
+        return PaintCaptioned(width, height, shape, id, {{Said(id, "Time until Skip"), 95, 4, 170, 1}});
     const auto words = ButtonWords().find(id);
     if (words != ButtonWords().end())
         return PaintButton(width, height, shape, id, Said(id, words->second));
