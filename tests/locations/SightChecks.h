@@ -90,6 +90,10 @@ protected:
         CheckLessonMouse(*top, frame, target, faults);
         CheckCoveredThings(*top, frame, faults);
         CheckUnnamedPictures(*top, frame, faults);
+        if (std::exchange(mContinued, false))
+            for (const std::string& id : DrawnIds())
+                if (mBeforeQuit.count(id) == 0)
+                    faults.push_back(id + " is drawn after a continue and was not drawn in play before the quit");
         if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top)) {
             CheckInventoryStrip(*location, frame, faults);
             CheckHudBeside(*location, frame, target, faults);
@@ -106,6 +110,19 @@ protected:
         }
         return faults;
     }
+
+public:
+    // Before a quit: what the location draws now, to be seen again after its continue.
+    void NoteBeforeQuit()
+    {
+        mBeforeQuit = DrawnIds();
+        mContinued = false;
+    }
+    // After the continue, its first frame check looks at what the location draws then: a picture a continue shows
+    // that play did not show just before the quit (a thing of a later step, a bar of a board) is told.
+    void NoteContinued() { mContinued = true; }
+
+protected:
 
     // The faults of the lesson's mouse picture alone (see CheckLessonMouse), for a test that clicks otherwise.
     std::vector<std::string> LessonMouseFaults(GamesBase& top, const SeenFrame& frame, Widget& target)
@@ -987,8 +1004,8 @@ private:
     // A picture the frame shows with no words of its own, where a click goes to the screen itself (the place, or
     // the board) and not to a thing, and which lies in the place of no picture with words or thing that names it:
     // a player sees something there and cannot tell what it is. Its own scene's and the HUD's pictures are looked
-    // at; what shows for a moment (a layout changing, a sign fading in) is not told until it is seen at the next
-    // click too.
+    // at; what shows for a moment (a layout changing, a sign fading in, birds flying past) is not told until it is
+    // seen at the next click too, at the same place.
     void CheckUnnamedPictures(GamesBase& top, const SeenFrame& frame, std::vector<std::string>& faults)
     {
         const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
@@ -1067,8 +1084,9 @@ private:
                                       std::to_string(box.mY) + "), " + std::to_string(box.mWidth) + " x " +
                                       std::to_string(box.mHeight) + " without words, where a click goes to " +
                                       top.GetClassName();
-            names.insert(picture.mImageId);
-            if (mUnnamedNames.count(picture.mImageId) > 0 && mUnnamedFaults.insert(picture.mImageId).second)
+            // At the same place: what flies past (the camp's birds) is not judged.
+            names.insert(fault);
+            if (mUnnamedNames.count(fault) > 0 && mUnnamedFaults.insert(picture.mImageId).second)
                 found.push_back(fault);
         }
         mUnnamedNames = std::move(names);
@@ -1080,6 +1098,27 @@ private:
     }
     std::set<std::string> mUnnamedNames;
     std::set<std::string> mUnnamedFaults;
+    std::set<std::string> mBeforeQuit;
+    bool mContinued = false;
+
+    // The pictures with words the place on screen draws now, steady, by id: what a player reads things by. (Scenery
+    // that moves by the clock, the fish or a bat, carries none. The HUD is no part of what a continue restores: its
+    // notebook animations and faders start afresh.)
+    std::set<std::string> DrawnIds()
+    {
+        std::set<std::string> ids;
+        const auto top = std::dynamic_pointer_cast<TakeUseGamesBase>(this->App().GetTopScreen());
+        if (!top)
+            return ids;
+        std::vector<sDrawnPicture> pictures;
+        if (TakeUseGamesBase::sSubGame* place = top->GetCurrentSubGame(); place != nullptr && place->mScene &&
+                                                                          place->mScene->GetRoot())
+            CollectDrawnImages(*place->mScene->GetRoot(), pictures, true, true);
+        for (const sDrawnPicture& picture : pictures)
+            if (!this->Pictures().ImageWordPoints(picture.mImageId).empty())
+                ids.insert(picture.mImageId);
+        return ids;
+    }
 
     // Whether most of the image is drawn half clear: a glow or a shadow over what lies under it, no thing itself.
     bool HalfClear(const std::string& imageId, int width, int height)
