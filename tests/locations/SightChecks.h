@@ -6,8 +6,9 @@
 // location or on a board); a place drawn as it stood before: the picture of a
 // thing taken out of play still named, one still in play no longer drawn, or an outline without words across a
 // thing to click; words a player reads a thing by covered or dimmed by another picture (what was set into it, a
-// glow), or by the count written over a stack in the inventory strip; or two things' pictures drawn over each other
-// where a click goes to the other.
+// glow, a pointer's hover look), or by the count written over a stack in the inventory strip; two things' pictures
+// drawn over each other where a click goes to the other; a picture without words in no named place, where a click
+// goes to the screen itself; or a picture with words a place draws after a continue that play did not draw.
 #pragma once
 
 #include "base/IZoomManager.h"
