@@ -6,8 +6,9 @@
 // location or on a board); a place drawn as it stood before: the picture of a
 // thing taken out of play still named, one still in play no longer drawn, or an outline without words across a
 // thing to click; words a player reads a thing by covered or dimmed by another picture (what was set into it, a
-// glow), or by the count written over a stack in the inventory strip; or two things' pictures drawn over each other
-// where a click goes to the other.
+// glow, a pointer's hover look), or by the count written over a stack in the inventory strip; two things' pictures
+// drawn over each other where a click goes to the other; a picture without words in no named place, where a click
+// goes to the screen itself; or a picture with words a place draws after a continue that play did not draw.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -89,6 +90,11 @@ protected:
         CheckLessonPointer(*top, target, faults);
         CheckLessonMouse(*top, frame, target, faults);
         CheckCoveredThings(*top, frame, faults);
+        CheckUnnamedPictures(*top, frame, faults);
+        if (std::exchange(mContinued, false))
+            for (const std::string& id : DrawnIds())
+                if (mBeforeQuit.count(id) == 0)
+                    faults.push_back(id + " is drawn after a continue and was not drawn in play before the quit");
         if (const auto location = std::dynamic_pointer_cast<TakeUseGamesBase>(top)) {
             CheckInventoryStrip(*location, frame, faults);
             CheckHudBeside(*location, frame, target, faults);
@@ -105,6 +111,19 @@ protected:
         }
         return faults;
     }
+
+public:
+    // Before a quit: what the location draws now, to be seen again after its continue.
+    void NoteBeforeQuit()
+    {
+        mBeforeQuit = DrawnIds();
+        mContinued = false;
+    }
+    // After the continue, its first frame check looks at what the location draws then: a picture a continue shows
+    // that play did not show just before the quit (a thing of a later step, a bar of a board) is told.
+    void NoteContinued() { mContinued = true; }
+
+protected:
 
     // The faults of the lesson's mouse picture alone (see CheckLessonMouse), for a test that clicks otherwise.
     std::vector<std::string> LessonMouseFaults(GamesBase& top, const SeenFrame& frame, Widget& target)
@@ -805,6 +824,7 @@ private:
                                     std::to_string(steady[i].mBox.mY) + ") at " + std::to_string(over) +
                                     " points looked at");
         CheckCoveredButtons(top, frame, things, pictures, underPointer, found);
+        CheckHoverLooks(*place->mScene, pictures, found);
         for (Widget* thing : things) {
             if (ObjectOf(*thing) == nullptr || !ShownInFrame(*thing, frame))
                 continue;
@@ -913,6 +933,208 @@ private:
         }
     }
 
+    // A pointer's hover look (the picture of its clip's "OVER", shown while the mouse is over it, in place of its
+    // "OUT") lies over no more of another picture's words than its usual look does: a player points at it to
+    // click it, and reads what it stands by meanwhile.
+    void CheckHoverLooks(Scene& scene, const std::vector<sDrawnPicture>& pictures, std::vector<std::string>& found)
+    {
+        std::vector<std::shared_ptr<ClipBase>> pending;
+        if (const std::shared_ptr<ClipBase> root = scene.GetRoot())
+            pending.push_back(root);
+        while (!pending.empty()) {
+            const std::shared_ptr<ClipBase> clip = pending.back();
+            pending.pop_back();
+            if (!clip->IsVisible())
+                continue;
+            std::shared_ptr<ClipBase> over;
+            std::shared_ptr<ClipBase> out;
+            for (const std::shared_ptr<ClipBase>& child : clip->GetChildren()) {
+                pending.push_back(child);
+                if (child && child->GetName() == "OVER")
+                    over = child;
+                else if (child && child->GetName() == "OUT")
+                    out = child;
+            }
+            const sDrawnPicture hover = LookOf(over);
+            const sDrawnPicture usual = LookOf(out);
+            if (hover.mImageId.empty() || usual.mImageId.empty())
+                continue;
+            const auto opaque = [this](const sDrawnPicture& look, int x, int y) {
+                return this->Pictures().ImageOpaqueAt(look.mImageId, x - look.mBox.mX, y - look.mBox.mY);
+            };
+            for (const sDrawnPicture& picture : pictures) {
+                if (picture.mImageId == hover.mImageId || picture.mImageId == usual.mImageId)
+                    continue;
+                int words = 0;
+                int covered = 0;
+                for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
+                    const int x = picture.mBox.mX + point.mX;
+                    const int y = picture.mBox.mY + point.mY;
+                    ++words;
+                    covered += opaque(hover, x, y) && !opaque(usual, x, y) ? 1 : 0;
+                }
+                if (covered > kCoveredPoints)
+                    found.push_back("the hover look " + hover.mImageId + " of the pointer " + clip->GetName() +
+                                    " at (" + std::to_string(hover.mBox.mX) + ", " + std::to_string(hover.mBox.mY) +
+                                    ") covers the words on " + picture.mImageId + " at (" +
+                                    std::to_string(picture.mBox.mX) + ", " + std::to_string(picture.mBox.mY) +
+                                    "): " + std::to_string(covered) + " of their " + std::to_string(words) +
+                                    " points");
+            }
+        }
+    }
+
+    // The picture a look clip of a pointer draws (its image child), placed as if the clip were shown; none without.
+    static sDrawnPicture LookOf(const std::shared_ptr<ClipBase>& look)
+    {
+        if (!look)
+            return {};
+        for (const std::shared_ptr<ClipBase>& child : look->GetChildren()) {
+            const auto image = child ? std::dynamic_pointer_cast<TImageExRenderable>(child->GetContent()) : nullptr;
+            if (!image || image->GetResourceId().empty() || image->GetWidth() <= 0)
+                continue;
+            const MivoVector2 at = child->GetTranslationAbsolute();
+            return {image->GetResourceId(),
+                    TRect<int>(static_cast<int>(std::lround(at.x - image->GetWidth() * 0.5f)),
+                               static_cast<int>(std::lround(at.y - image->GetHeight() * 0.5f)), image->GetWidth(),
+                               image->GetHeight())};
+        }
+        return {};
+    }
+
+    // A picture the frame shows with no words of its own, where a click goes to the screen itself (the place, or
+    // the board) and not to a thing, and which lies in the place of no picture with words or thing that names it:
+    // a player sees something there and cannot tell what it is. Its own scene's and the HUD's pictures are looked
+    // at; what shows for a moment (a layout changing, a sign fading in, birds flying past) is not told until it is
+    // seen at the next click too, at the same place.
+    void CheckUnnamedPictures(GamesBase& top, const SeenFrame& frame, std::vector<std::string>& faults)
+    {
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
+        if (!manager || frame.Empty() || top.IsObjectZoomActive() || top.GetZoomObject())
+            return;
+        std::vector<Scene*> scenes;
+        auto* location = dynamic_cast<TakeUseGamesBase*>(&top);
+        if (location != nullptr) {
+            if (TakeUseGamesBase::sSubGame* place = location->GetCurrentSubGame(); place != nullptr && place->mScene)
+                scenes.push_back(place->mScene.get());
+        } else if (top.GetScene() != nullptr) {
+            scenes.push_back(top.GetScene());
+        }
+        const std::shared_ptr<TMenuWidget> hud = top.GetMenu();
+        if (hud && (hud->IsMenuOpen() || hud->IsTrophyPopupShown()))
+            return;
+        if (hud && hud->GetScene())
+            scenes.push_back(hud->GetScene().get());
+        std::vector<sDrawnPicture> all;
+        std::vector<sDrawnPicture> steady;
+        for (Scene* scene : scenes)
+            if (scene->GetRoot()) {
+                CollectDrawnImages(*scene->GetRoot(), all, false, true);
+                CollectDrawnImages(*scene->GetRoot(), steady, true, true);
+            }
+        // What names a place: a picture with words, or a thing (its own picture carries them). A picture standing
+        // in a named place is part of what is named there (the wheel on its axis, the dial under the hint button),
+        // and so is one holding named things (the HUD's bar under its buttons).
+        std::vector<TRect<int>> named;
+        for (const sDrawnPicture& picture : all)
+            if (!this->Pictures().ImageWordPoints(picture.mImageId).empty())
+                named.push_back(picture.mBox);
+        std::vector<Widget*> things;
+        ShownThings(top, *manager, things);
+        for (Widget* thing : things) {
+            const TPoint<int> corner = thing->GetAbsPos();
+            named.emplace_back(corner.mX, corner.mY, thing->mWidth, thing->mHeight);
+        }
+        const auto isNamed = [&named](const TRect<int>& box) {
+            return std::any_of(named.begin(), named.end(), [&box](const TRect<int>& at) {
+                return MiddleIn(box, at) || MiddleIn(at, box);
+            });
+        };
+        for (bool more = true; more;) {
+            more = false;
+            for (const sDrawnPicture& picture : all)
+                if (picture.mBox.mWidth * picture.mBox.mHeight <= kBackgroundArea && isNamed(picture.mBox) &&
+                    std::find(named.begin(), named.end(), picture.mBox) == named.end()) {
+                    named.push_back(picture.mBox);
+                    more = true;
+                }
+        }
+        std::set<std::string> names;
+        std::vector<std::string> found;
+        for (const sDrawnPicture& picture : steady) {
+            const TRect<int>& box = picture.mBox;
+            if (box.mWidth * box.mHeight > kBackgroundArea || !this->Pictures().ImageWordPoints(picture.mImageId).empty() ||
+                isNamed(box) || HalfClear(picture.mImageId, box.mWidth, box.mHeight))
+                continue;
+            int opaque = 0;
+            int shown = 0;
+            for (int y = 1; y < box.mHeight; y += 3)
+                for (int x = 1; x < box.mWidth; x += 3) {
+                    if (!this->Pictures().ImageOpaqueAt(picture.mImageId, x, y))
+                        continue;
+                    ++opaque;
+                    const int px = box.mX + x;
+                    const int py = box.mY + y;
+                    if (this->Pictures().ShowsImageAt(picture.mImageId, frame, px, py, box.mX, box.mY) &&
+                        manager->GetWidgetAt(px, py, nullptr, nullptr) == static_cast<Widget*>(&top))
+                        ++shown;
+                }
+            if (shown < 3 || shown * 5 < opaque)
+                continue;
+            const std::string fault = picture.mImageId + " is drawn at (" + std::to_string(box.mX) + ", " +
+                                      std::to_string(box.mY) + "), " + std::to_string(box.mWidth) + " x " +
+                                      std::to_string(box.mHeight) + " without words, where a click goes to " +
+                                      top.GetClassName();
+            // At the same place: what flies past (the camp's birds) is not judged.
+            names.insert(fault);
+            if (mUnnamedNames.count(fault) > 0 && mUnnamedFaults.insert(picture.mImageId).second)
+                found.push_back(fault);
+        }
+        mUnnamedNames = std::move(names);
+        for (std::string& fault : found)
+            if (NotMendedYet(top, fault))
+                std::cout << "not mended yet: " << fault << "\n";
+            else
+                faults.push_back(std::move(fault));
+    }
+    std::set<std::string> mUnnamedNames;
+    std::set<std::string> mUnnamedFaults;
+    std::set<std::string> mBeforeQuit;
+    bool mContinued = false;
+
+    // The pictures with words the place on screen draws now, steady, by id: what a player reads things by. (Scenery
+    // that moves by the clock, the fish or a bat, carries none. The HUD is no part of what a continue restores: its
+    // notebook animations and faders start afresh.)
+    std::set<std::string> DrawnIds()
+    {
+        std::set<std::string> ids;
+        const auto top = std::dynamic_pointer_cast<TakeUseGamesBase>(this->App().GetTopScreen());
+        if (!top)
+            return ids;
+        std::vector<sDrawnPicture> pictures;
+        if (TakeUseGamesBase::sSubGame* place = top->GetCurrentSubGame(); place != nullptr && place->mScene &&
+                                                                          place->mScene->GetRoot())
+            CollectDrawnImages(*place->mScene->GetRoot(), pictures, true, true);
+        for (const sDrawnPicture& picture : pictures)
+            if (!this->Pictures().ImageWordPoints(picture.mImageId).empty())
+                ids.insert(picture.mImageId);
+        return ids;
+    }
+
+    // Whether most of the image is drawn half clear: a glow or a shadow over what lies under it, no thing itself.
+    bool HalfClear(const std::string& imageId, int width, int height)
+    {
+        int opaque = 0;
+        int solid = 0;
+        for (int y = 1; y < height; y += 3)
+            for (int x = 1; x < width; x += 3)
+                if (const uint32_t alpha = this->Pictures().ImageAlphaAt(imageId, x, y); alpha > 0) {
+                    ++opaque;
+                    solid += alpha >= 250 ? 1 : 0;
+                }
+        return solid * 2 < opaque;
+    }
+
     // The points where the later picture is seen drawn over the earlier one, both with words and neither standing in
     // the middle of the other (what is set into a thing is judged by the words it covers).
     template <class Skip>
@@ -1009,6 +1231,25 @@ private:
             // The same with the white crystal the stick brings out, lying on the opened stone locker: its clear
             // top rows over the locker's picture.
             {"TLocationB", "of \"StoneLocker\"", "\"WhCrys\""},
+            // G1's six lights that come on along the way from the wheel to the hollows, and the hollows' closers
+            // once the wheel has slid them aside: drawn with no words of their own in no named place.
+            {"TLocationG", "IMAGE_G1_CIRCLE", "without words"},
+            {"TLocationG", "IMAGE_G1_CLOSER", "without words"},
+            // Scenery drawn with no words of its own in no named place: D's eyes in the dark, its glow worm, its
+            // shadow and its third part's door, F's chest, H's doors, fragments and eyes, L's rat.
+            {"TLocationD", "IMAGE_MACRO_D_EYES", "without words"},
+            {"TLocationD", "IMAGE_D1_EYE", "without words"},
+            {"TLocationD", "IMAGE_D1_GLOW_WORM", "without words"},
+            {"TLocationD", "IMAGE_D1_SHADOW", "without words"},
+            {"TLocationD", "IMAGE_D3_DOOR", "without words"},
+            {"TLocationF", "IMAGE_MF_CHEST", "without words"},
+            {"TLocationH", "IMAGE_MH_DOORS", "without words"},
+            {"TLocationH", "IMAGE_MH_FRAGMENT", "without words"},
+            {"TLocationH", "IMAGE_CAVES_3_EYES", "without words"},
+            {"TLocationL", "IMAGE_L_RAT", "without words"},
+            // The boards' stage counters, the sliders' tiles and the key's lock: pictures with no words.
+            {"SlidersMinigame", "IMAGE_MINIGAME_SLIDERS_", "without words"},
+            {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_STAGE_COUNTER", "without words"},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {

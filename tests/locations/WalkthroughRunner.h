@@ -1150,6 +1150,18 @@ private:
         }
     }
 
+    // Whether the fixture looks at what a continue shows against play (the by-sight checks do).
+    template <class Fixture>
+    static constexpr auto ChecksContinues(int) -> decltype(&Fixture::NoteContinued, bool())
+    {
+        return true;
+    }
+    template <class Fixture>
+    static constexpr bool ChecksContinues(...)
+    {
+        return false;
+    }
+
     bool QuitAndContinueTop(std::string& why)
     {
         std::shared_ptr<TakeUseGamesBase> location = std::dynamic_pointer_cast<TakeUseGamesBase>(Top());
@@ -1158,11 +1170,15 @@ private:
             return false;
         }
         const std::string name = TopName();
+        if constexpr (ChecksContinues<Base>(0))
+            this->NoteBeforeQuit();
         const std::shared_ptr<TakeUseGamesBase> again = this->QuitAndContinue(location);
         if (!again || TopName() != name) {
             why = "Play did not continue " + name + "; on top: " + TopName();
             return false;
         }
+        if constexpr (ChecksContinues<Base>(0))
+            this->NoteContinued();
         return true;
     }
 };

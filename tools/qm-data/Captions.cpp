@@ -390,6 +390,10 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         Said(id, said);
         return PaintCaptioned(width, height, shape, id, captions);
     }
+    // The minigame timer's bar is cut from the right as the time runs down, to 190 units at the end: its words
+    // stand in the part that always shows. When it has run down, the end tab offers the skip.
+    if (id == "IMAGE_GUI_PROGRESS")
+        return PaintCaptioned(width, height, shape, id, {{Said(id, "Time until Skip"), 95, 4, 170, 1}});
     const auto words = ButtonWords().find(id);
     if (words != ButtonWords().end())
         return PaintButton(width, height, shape, id, Said(id, words->second));

@@ -109,9 +109,9 @@ std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
         {kGroup, kAtlas, "IMAGE_DUNGEON_RIDDLE_TOOTH_01", PaintTooth()},
-        // A solved riddle's sign lights up: scenery no click uses.
+        // A solved riddle's sign lights up: no click uses it, and it says what it shows.
         {kGroup, kAtlas, "IMAGE_DUNGEON_RIDDLE_SIGN",
-         PaintBoardPicture({"Riddle_Common"}, "IMAGE_DUNGEON_RIDDLE_SIGN", 70, 70, Shape::Diamond, "")},
+         PaintBoardPicture({"Riddle_Common"}, "IMAGE_DUNGEON_RIDDLE_SIGN", 70, 70, Shape::Diamond, "Solved")},
     };
     // What the open chest shows: F's oil in F's words, D's prize a picture only.
     for (const sChest& chest : kChests)

@@ -593,7 +593,7 @@ LocationGroup G1Pictures()
              {"IMAGE_G1_TEETH", 100, 30, Shape::Bar},           {"IMAGE_G1_FACE_EYES", 80, 20, Shape::Ellipse},
              {"IMAGE_G1_SLOT", 70, 70, Shape::Frame},           {"IMAGE_G1_CLOSER", 46, 46, Shape::Diamond},
              {"IMAGE_G1_PAINTING", 90, 70, Shape::Frame},       {"IMAGE_G1_LIANA", 40, 90, Shape::Bar},
-             {"IMAGE_G_PTR", 64, 104, Shape::Arrow},            {"IMAGE_G_PTR_OVER", 64, 104, Shape::Diamond},
+             {"IMAGE_G_PTR", 64, 104, Shape::Arrow},            {"IMAGE_G_PTR_OVER", 64, 104, Shape::Arrow},
              {"IMAGE_G_ARROW", 48, 48, Shape::Arrow},           {"IMAGE_G_ARROW_OVER", 48, 48, Shape::Diamond},
              {"IMAGE_G_GLOW", 64, 64, Shape::SoftHole},         {"IMAGE_G_MOMENT", 300, 120, Shape::Frame},
              {"IMAGE_G_FISH", 40, 20, Shape::Ellipse}})
@@ -637,11 +637,14 @@ LocationGroup G1Pictures()
         {"IMAGE_G1_CENOTE_DOOR", ""}, {"IMAGE_G1_WHEEL", ""}, {"IMAGE_G1_BUTTON", ""},
         {"IMAGE_G1_SLOT", ""}, {"IMAGE_G1_PAINTING", ""}, {"IMAGE_G1_LIANA", ""}, {"IMAGE_G_ARROW", ""},
         {"IMAGE_G_ARROW_OVER", ""}, {"IMAGE_G_FISH", ""},
-        {"IMAGE_G_MOMENT", "The stone face gives a rope"}, {"IMAGE_G_RIDDLE_CRANK", "Crank"}, {"IMAGE_G1_WHEEL_OK", "Crank"},
+        {"IMAGE_G_MOMENT", "The stone face gives a rope"}, {"IMAGE_G1_FACE", "Stone face"}, {"IMAGE_G_RIDDLE_CRANK", "Crank"}, {"IMAGE_G1_WHEEL_OK", "Crank"},
         {"IMAGE_G_CRANK", "Crank"}, {"IMAGE_G_ROPE", "Rope"}, {"IMAGE_G_LEVER", "Lever"},
         {"IMAGE_G_FIGURE_BIRD", "Bird figure"}, {"IMAGE_G_FIGURE_SPIDER", "Spider figure"},
         {"IMAGE_G_FIGURE_TURTLE", "Turtle figure"},
     });
+    // The stone face's words go on a band along its top, clear of its eyes, its teeth and the rope it gives.
+    for (LocationPicture& picture : group.mPictures)
+        picture.mBand = picture.mBand || picture.mId == "IMAGE_G1_FACE";
     return group;
 }
 

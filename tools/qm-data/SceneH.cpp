@@ -183,7 +183,7 @@ LocationGroup H2Pictures()
         p.push_back({"IMAGE_MH_CHEST_" + N(n), 100, 80, Shape::Rectangle, true});
     p.push_back({"IMAGE_MH_STAIRCASE", 120, 200, Shape::Frame, true});
     p.push_back({"IMAGE_MH_PTR", 64, 104, Shape::Arrow, true});
-    p.push_back({"IMAGE_MH_PTR_OVER", 64, 104, Shape::Diamond, true});
+    p.push_back({"IMAGE_MH_PTR_OVER", 64, 104, Shape::Arrow, true});
     p.push_back({"IMAGE_MH_ARROW", 48, 48, Shape::Arrow, true});
     p.push_back({"IMAGE_MH_ARROW_OVER", 48, 48, Shape::Diamond, true});
     p.push_back({"IMAGE_MH_ARROW_L", 64, 64, Shape::Arrow, true});
