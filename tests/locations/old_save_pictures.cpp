@@ -1,9 +1,9 @@
 // Saves kept from earlier builds, continued by Play: every scene and object shows the picture that the same moment
 // of a fresh game shows, left the same way by today's build and continued, every picture cut as there and the
 // scene's things standing where they stand there; an item that showed its icon in the play shows it continued from
-// either save. The walks (tests/data/saves/walks) are
-// played by today's build from the location's start to the step the save was left at; the visits
-// (tests/data/saves/<location>, old_saves_test.cpp) built fresh over the menu and left a few seconds in.
+// either save, and every item of the inventory strip shows the picture and words it showed in the play. The walks
+// (tests/data/saves/walks) are played by today's build from the location's start to the step the save was left at;
+// the visits (tests/data/saves/<location>, old_saves_test.cpp) built fresh over the menu and left a few seconds in.
 #include "locations/LeaveSweep.h"
 #include "locations/ShownPictures.h"
 
@@ -76,6 +76,8 @@ protected:
                 return false;
             }
         mPlayed = PlayedIcons();
+        if (const auto takeUse = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen()))
+            mPlayedStrip = StripPictures(*takeUse);
         bool noMenu = false;
         if (!LeaveAndPlay(eSweepWay::Menu, why, noMenu, false)) {
             why = noMenu ? "no menu to leave by" : why;
@@ -138,6 +140,12 @@ protected:
         EXPECT_EQ(Differences(fresh, old), "") << name << ", pictures, today's / the kept save's";
         EXPECT_EQ(Differences(Compared(freshPlaces), Compared(oldPlaces)), "")
             << name << ", places and cuts, today's / the kept save's";
+        // Every item of the strip in the play shows the same picture and goes by the same words continued, from
+        // either save.
+        EXPECT_EQ(Differences(mPlayedStrip, Without(fresh, mPlayedStrip)), "")
+            << name << ", the strip played / today's continued";
+        EXPECT_EQ(Differences(mPlayedStrip, Without(old, mPlayedStrip)), "")
+            << name << ", the strip played / the kept save continued";
         // An item that showed its icon in the play that wrote today's save shows it continued, from either save.
         if (!mPlayed.empty()) {
             EXPECT_EQ(Differences(mPlayed, Without(fresh, mPlayed)), "") << name << ", played / today's continued";
@@ -220,6 +228,8 @@ protected:
     int mTaken = -1;
     // The pictures of the walk played to the step, before it was left.
     PictureMap mPlayed;
+    // The strip's items of the walk played to the step, before it was left.
+    PictureMap mPlayedStrip;
 };
 
 class OldSavePicturesTest : public SavePictures, public ::testing::WithParamInterface<std::string> {};
