@@ -499,6 +499,7 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
     mPicturesTakenOnLoad = 0;
     // What the strip and the hand hold takes today's pictures as the built item of its name has them: given at the
     // build, or lying in a sub-scene until play took it.
+    int heldTaken = 0;
     ForEachHeldItem([&](Item& item) {
         const sBuiltPictures* pictures = nullptr;
         if (const auto it = builtStrip.find(item.GetName()); it != builtStrip.end())
@@ -511,10 +512,11 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
             return;
         // Sized and pressed as the picture it now shows.
         item.ShowImage(item.GetImage());
-        ++mPicturesTakenOnLoad;
+        ++heldTaken;
     });
-    if (mInventory)
+    if (heldTaken > 0 && mInventory)
         mInventory->Relayout();
+    mPicturesTakenOnLoad += heldTaken;
     for (size_t i = 0; i < built.size() && i < GetSubGames().size(); ++i) {
         sSubGame* s = GetSubGames()[i];
         if (s == nullptr || !built[i].mRoot)
