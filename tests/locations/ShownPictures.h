@@ -1,7 +1,7 @@
 // ShownPictures: every picture id a game screen's scenes and objects name, keyed by where it is named (the
 // sub-scene, the clip's path or the object's name), so that two games in one state can be compared picture by
-// picture, and the items of the inventory strip and the hand with their words. ShownPlaces: at the same keys, where
-// each clip stands and the part of its picture it cuts, and each object's and held item's size.
+// picture. ShownPlaces: at the same keys, where each clip stands and the part of its picture it cuts, and each
+// object's size. StripPictures: the inventory strip's items with their pictures, sizes and words.
 #pragma once
 
 #include "game/core/BaseObject.h"
@@ -91,34 +91,10 @@ inline void AddObject(const std::string& where, const BaseObject& object, bool p
     }
 }
 
-// The picture an item shows and the words it goes by, keyed by where it is held and its name.
-inline void AddHeldItem(const std::string& key, const Item& item, bool places, PictureMap& out)
-{
-    if (places)
-        out[key] = Numbers("size %.0fx%.0f", item.GetWidth(), item.GetHeight());
-    else
-        out[key] = (item.GetImage() ? item.GetImage()->GetResourceId() : std::string("(none)")) + " \"" +
-                   item.GetHoverText() + "\"";
-}
-
-// The items of the inventory strip, a stack's by their place in it; the item carried.
-inline void AddStrip(const TakeUseGamesBase& game, bool places, PictureMap& out)
-{
-    if (const std::shared_ptr<Inventory> strip = game.GetInventory())
-        for (const Inventory::sGroup& group : strip->GetGroups())
-            for (size_t i = 0; i < group.mItems.size(); ++i)
-                if (group.mItems[i])
-                    AddHeldItem("strip " + group.mItems[i]->GetName() + "#" + std::to_string(i), *group.mItems[i],
-                                places, out);
-    if (const std::shared_ptr<Item> carried = game.GetCarried())
-        AddHeldItem("hand " + carried->GetName(), *carried, places, out);
-}
-
 inline PictureMap Shown(GamesBase& game, bool places)
 {
     PictureMap out;
     if (const auto takeUse = dynamic_cast<TakeUseGamesBase*>(&game)) {
-        AddStrip(*takeUse, places, out);
         int index = 0;
         for (const TakeUseGamesBase::sSubGame* sub : takeUse->GetSubGames()) {
             const std::string where = "scene" + std::to_string(index++);
@@ -150,13 +126,19 @@ inline PictureMap ShownPlaces(GamesBase& game)
     return ShownPicturesDetail::Shown(game, true);
 }
 
-// The items of the inventory strip: the picture each shows and the words it goes by.
+// The items of the inventory strip, a stack's by their place in it: the picture each shows, its size and the words
+// it goes by.
 inline PictureMap StripPictures(const TakeUseGamesBase& game)
 {
     PictureMap out;
-    ShownPicturesDetail::AddStrip(game, false, out);
-    for (auto it = out.begin(); it != out.end();)
-        it = it->first.rfind("strip ", 0) == 0 ? std::next(it) : out.erase(it);
+    if (const std::shared_ptr<Inventory> strip = game.GetInventory())
+        for (const Inventory::sGroup& group : strip->GetGroups())
+            for (size_t i = 0; i < group.mItems.size(); ++i)
+                if (const std::shared_ptr<Item>& item = group.mItems[i])
+                    out["strip " + item->GetName() + "#" + std::to_string(i)] =
+                        (item->GetImage() ? item->GetImage()->GetResourceId() : std::string("(none)")) +
+                        ShownPicturesDetail::Numbers(" %.0fx%.0f", item->GetWidth(), item->GetHeight()) + " \"" +
+                        item->GetHoverText() + "\"";
     return out;
 }
 
