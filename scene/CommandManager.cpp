@@ -67,17 +67,31 @@ void TCommandManager::RunGuarded(TCommand& command, float dt) {
 }
 
 void TCommandManager::Update(float dt) {
+    Update(dt, nullptr);
+}
+
+void TCommandManager::UpdateTagged(const std::string& tag, float dt) {
+    Update(dt, &tag);
+}
+
+void TCommandManager::Update(float dt, const std::string* tag) {
+    // An update inside a command's run would run commands twice in one pass.
+    if (mUpdating && tag != nullptr)
+        return;
+    const auto chosen = [tag](const CommandPtr& command) {
+        return tag == nullptr || (command && command->mTag == *tag);
+    };
     mUpdating = true;
     const size_t count = mCommands.size();
     for (size_t i = 0; i < count && i < mCommands.size(); ++i) {
         // Held here: the command may drop the list's reference while it runs.
         const CommandPtr command = mCommands[i];
-        if (command && command->mActive)
+        if (command && command->mActive && chosen(command))
             RunGuarded(*command, dt);
     }
     std::vector<CommandPtr> dropped;
     for (size_t i = count; i-- > 0;) {
-        if (i < mCommands.size() && (!mCommands[i] || mCommands[i]->IsFinished())) {
+        if (i < mCommands.size() && chosen(mCommands[i]) && (!mCommands[i] || mCommands[i]->IsFinished())) {
             dropped.push_back(mCommands[i]);
             mCommands.erase(mCommands.begin() + static_cast<std::ptrdiff_t>(i));
         }
@@ -86,6 +100,11 @@ void TCommandManager::Update(float dt) {
     std::vector<CommandPtr> removals;
     removals.swap(mRemovals);
     for (size_t r = removals.size(); r-- > 0;) {
+        // Another's removal waits for the update that runs it.
+        if (!chosen(removals[r])) {
+            mRemovals.insert(mRemovals.begin(), removals[r]);
+            continue;
+        }
         auto found = std::find(mCommands.begin(), mCommands.end(), removals[r]);
         if (found != mCommands.end())
             mCommands.erase(found);

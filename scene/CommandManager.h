@@ -39,6 +39,8 @@ public:
     // Runs every command listed now with dt seconds, then drops the finished and the removed ones. A command
     // that throws is reported on stderr and dropped; the others run as usual.
     void Update(float dt);
+    // The same for the listed commands with the tag only; the others neither run nor go.
+    void UpdateTagged(const std::string& tag, float dt);
 
     // The first listed command with the tag that is still to run: active, not finished and not queued for
     // removal; null without one.
@@ -50,6 +52,7 @@ public:
 
 private:
     static void RunGuarded(TCommand& command, float dt);
+    void Update(float dt, const std::string* tag);
 
     friend class boost::serialization::access;
     // Writing also runs here (the library casts const away): both directions clear mUpdating.

@@ -41,6 +41,8 @@ const char* const kRetiredPictures[] = {
     "IMAGE_J_FIND_J1GATE",
     // L's fence is a ring round the doors, and the doormat's other side carries its words.
     "IMAGE_L_GRILL", "IMAGE_L_MAT2",
+    // K's machete is wider, for its name.
+    "IMAGE_MK_MACHETE", "IMAGE_MK_MACHETE_ICON", "IMAGE_MK_MACHETE_TEX",
 };
 
 // Places earlier builds' scene files gave clips that today's stand elsewhere: a clip saved at one of them was

@@ -28,6 +28,11 @@ namespace {
 // The cover's fade-out: its rate per second and its length.
 constexpr float kCoverFadeRate = -2.5f;
 constexpr float kCoverFadeTime = 0.4f;
+// Marks the moves a frozen scene still runs.
+constexpr const char* kSlideInTag = "slide-in";
+// A slide-in run to its end goes in steps of this many seconds, a bounded number of them.
+constexpr float kSlideInStep = 0.05f;
+constexpr int kSlideInStepLimit = 200;
 
 // A controller on the target, run for the duration after the delay by its registered per-frame member.
 template <class Controler, class Rate, class Target>
@@ -103,6 +108,9 @@ void TGameBaseWidget::UpdateF(float dt)
         mCommands.Update(dt);
         if (mParticles)
             mParticles->Update(dt);
+    } else {
+        // A popup holds the scene's steps, not a pointer sliding in to its place.
+        mCommands.UpdateTagged(kSlideInTag, dt);
     }
     MarkDirty();
 }
@@ -256,6 +264,21 @@ TGameBaseWidget::CommandPtr TGameBaseWidget::StartMove(std::shared_ptr<TTransfor
 {
     return ScheduleOnTransform<cMoveControler>(mCommands, MivoVector2(vx, vy), std::move(target), duration, delay,
                                                saved);
+}
+
+TGameBaseWidget::CommandPtr TGameBaseWidget::StartSlideIn(std::shared_ptr<TTransform> target, float vx, float vy,
+                                                          float duration)
+{
+    const CommandPtr slide = StartMove(std::move(target), vx, vy, duration, 0.0f, true);
+    if (slide)
+        slide->mTag = kSlideInTag;
+    return slide;
+}
+
+void TGameBaseWidget::FinishSlidesIn()
+{
+    for (int i = 0; i < kSlideInStepLimit && mCommands.FindPending(kSlideInTag); ++i)
+        mCommands.UpdateTagged(kSlideInTag, kSlideInStep);
 }
 
 TGameBaseWidget::CommandPtr TGameBaseWidget::StartRotation(std::shared_ptr<TTransform> target, float rate,

@@ -95,6 +95,11 @@ public:
     // Pixels per second.
     CommandPtr StartMove(std::shared_ptr<TTransform> target, float vx, float vy, float duration, float delay,
                          bool saved);
+    // A move the scene runs while frozen too, saved with its mark: a pointer sliding in to its place must not stay
+    // off it under a popup.
+    CommandPtr StartSlideIn(std::shared_ptr<TTransform> target, float vx, float vy, float duration);
+    // Every such move run to its end at once, as a screen comes over the scene.
+    void FinishSlidesIn();
     // Degrees per second.
     CommandPtr StartRotation(std::shared_ptr<TTransform> target, float rate, float duration, float delay, bool saved);
     // Scale units per second on both axes.

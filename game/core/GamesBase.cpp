@@ -296,6 +296,8 @@ void GamesBase::LeaveScreen()
 
 void GamesBase::OnCoveredBy(Widget* /*widget*/)
 {
+    // The scene stands still under the screen: a pointer sliding in is at its place there, and in the save.
+    FinishSlidesIn();
     if (mStarted)
         SaveState();
 }

@@ -68,15 +68,14 @@ void WithdrawSlide(TakeUseGamesBase& owner, std::shared_ptr<TCommand>& slide, co
         clip->SetTranslation(start);
 }
 
-// Moves the clip 100 pixels down and slides it back in 0.25 s; then it bobs on a dying wave, and release(the
-// slide) lets the pointer drop it. The finish functions are the pointer's own and are not saved: a pointer read
+// Moves the clip 100 pixels down and slides it back in 0.25 s, a popup over the scene or not; then it bobs on a
+// dying wave, and release(the slide) lets the pointer drop it. The finish functions are the pointer's own and are not saved: a pointer read
 // back in mid-slide ends without the bob.
 std::shared_ptr<TCommand> SlideIn(TakeUseGamesBase& owner, const std::shared_ptr<ClipBase>& clip,
                                   const std::function<void(const std::shared_ptr<TCommand>&)>& release)
 {
     clip->Translate(0.0f, kSlideDistance);
-    const std::shared_ptr<TCommand> slide =
-        owner.StartMove(clip->GetTransform(), 0.0f, kSlideSpeed, kSlideTime, 0.0f, true);
+    const std::shared_ptr<TCommand> slide = owner.StartSlideIn(clip->GetTransform(), 0.0f, kSlideSpeed, kSlideTime);
     if (!slide)
         return nullptr;
     const auto waver = std::make_shared<TWaver>();

@@ -492,8 +492,31 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
             built.back().mObjects.emplace(std::string(row.mParent) + "." + row.mName, pictures);
         }
     }
+    // The items the build gave the strip (the machete), by name: the save's strip replaces them.
+    std::map<std::string, sBuiltPictures> builtStrip;
+    ForEachHeldItem([&](Item& item) { builtStrip.emplace(item.GetName(), BuiltPicturesOf(item)); });
     TakeUseGamesBase::LoadOwnState(ar);
     mPicturesTakenOnLoad = 0;
+    // What the strip and the hand hold takes today's pictures as the built item of its name has them: given at the
+    // build, or lying in a sub-scene until play took it.
+    int heldTaken = 0;
+    ForEachHeldItem([&](Item& item) {
+        const sBuiltPictures* pictures = nullptr;
+        if (const auto it = builtStrip.find(item.GetName()); it != builtStrip.end())
+            pictures = &it->second;
+        for (size_t i = 0; pictures == nullptr && i < built.size(); ++i)
+            if (const auto it = built[i].mObjects.find(item.GetParentPath() + "." + item.GetName());
+                it != built[i].mObjects.end())
+                pictures = &it->second;
+        if (pictures == nullptr || !AdoptTodaysPictures(item, *pictures))
+            return;
+        // Sized and pressed as the picture it now shows.
+        item.ShowImage(item.GetImage());
+        ++heldTaken;
+    });
+    if (heldTaken > 0 && mInventory)
+        mInventory->Relayout();
+    mPicturesTakenOnLoad += heldTaken;
     for (size_t i = 0; i < built.size() && i < GetSubGames().size(); ++i) {
         sSubGame* s = GetSubGames()[i];
         if (s == nullptr || !built[i].mRoot)
@@ -511,6 +534,21 @@ void TLocationBase::LoadOwnState(boost::archive::binary_iarchive& ar)
     }
     for (HOSubgame* search : mSearches)
         search->ResumeAfterLoad();
+}
+
+void TLocationBase::ForEachHeldItem(const std::function<void(Item&)>& visit) const
+{
+    if (mInventory) {
+        for (const Inventory::sGroup& group : mInventory->GetGroups())
+            for (const std::shared_ptr<Item>& item : group.mItems)
+                if (item)
+                    visit(*item);
+        for (const Inventory::sFloating& floating : mInventory->GetFloating())
+            if (floating.mItem)
+                visit(*floating.mItem);
+    }
+    if (mCarried)
+        visit(*mCarried);
 }
 
 void TLocationBase::SaveTakeUseState(boost::archive::binary_oarchive& ar)

@@ -198,6 +198,8 @@ public:
     void InitScene();
     // The saved state read back; then each search resumes what the save cut short.
     void LoadOwnState(boost::archive::binary_iarchive& ar) override;
+    // Every item of the strip (in flight too) and the one carried.
+    void ForEachHeldItem(const std::function<void(Item&)>& visit) const;
 
     // ---- launches
 

@@ -1,11 +1,12 @@
 // ShownPictures: every picture id a game screen's scenes and objects name, keyed by where it is named (the
 // sub-scene, the clip's path or the object's name), so that two games in one state can be compared picture by
 // picture. ShownPlaces: at the same keys, where each clip stands and the part of its picture it cuts, and each
-// object's size.
+// object's size. StripPictures: the inventory strip's items with their pictures, sizes and words.
 #pragma once
 
 #include "game/core/BaseObject.h"
 #include "game/core/GamesBase.h"
+#include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "scene/Clip.h"
@@ -15,6 +16,7 @@
 #include "widgets/ButtonEx.h"
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,6 +124,22 @@ inline PictureMap ShownPictures(GamesBase& game)
 inline PictureMap ShownPlaces(GamesBase& game)
 {
     return ShownPicturesDetail::Shown(game, true);
+}
+
+// The items of the inventory strip, a stack's by their place in it: the picture each shows, its size and the words
+// it goes by.
+inline PictureMap StripPictures(const TakeUseGamesBase& game)
+{
+    PictureMap out;
+    if (const std::shared_ptr<Inventory> strip = game.GetInventory())
+        for (const Inventory::sGroup& group : strip->GetGroups())
+            for (size_t i = 0; i < group.mItems.size(); ++i)
+                if (const std::shared_ptr<Item>& item = group.mItems[i])
+                    out["strip " + item->GetName() + "#" + std::to_string(i)] =
+                        (item->GetImage() ? item->GetImage()->GetResourceId() : std::string("(none)")) +
+                        ShownPicturesDetail::Numbers(" %.0fx%.0f", item->GetWidth(), item->GetHeight()) + " \"" +
+                        item->GetHoverText() + "\"";
+    return out;
 }
 
 } // namespace Mivo

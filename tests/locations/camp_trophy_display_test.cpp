@@ -7,11 +7,15 @@
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
 #include "game/core/MenuWidget.h"
+#include "game/core/MinigamePointer.h"
+#include "scene/Clip.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Item.h"
 #include "game/locations/LocationA.h"
 #include "game/locations/LocationB.h"
+#include "game/frontend/TrophyRoom.h"
+#include "widgets/ButtonEx.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +285,72 @@ INSTANTIATE_TEST_SUITE_P(Answers, CampSearchTrophyDisplayTest,
                                  return std::string("PopupClickedAway");
                              }
                              return std::string();
+                         });
+
+// The dig search ends with the quick search's trophy, and two seconds later the casket's pointer slides in from
+// 100 px below: the popup comes up in the very frame it starts. However the popup is answered (clicked away, or the
+// lesson's trophies button and the room's exit), the pointer stands at its place when the camp shows again, its
+// picture drawn there and its area hit there, bobbing about it as a pointer does.
+class CampPointerTrophyDisplayTest : public CampTrophyDisplayTest, public ::testing::WithParamInterface<eAnswer> {
+protected:
+    // The most a bobbing pointer stands off its place.
+    static constexpr int kBob = 41;
+};
+
+TEST_P(CampPointerTrophyDisplayTest, APointerCaughtSlidingInByThePopupStandsAtItsPlaceOnceThePopupIsGone)
+{
+    std::shared_ptr<TLocationA> a = ThroughTheLesson();
+    ASSERT_NE(a, nullptr);
+    if (GetParam() == eAnswer::Popup)
+        ProfileAddCompletedGame("Trophy");
+    RunFor(2.0f);
+    ASSERT_NO_FATAL_FAILURE(PlaySearch(*a));
+    ASSERT_TRUE(WaitForTrophy(*a)) << "the quick search's trophy";
+    const std::shared_ptr<MinigamePointer> pointer = a->GetMinigamePointer();
+    ASSERT_TRUE(pointer && pointer->GetClip() && pointer->GetPointerObject());
+    const MivoVector2 place = pointer->GetStartPosition();
+    ASSERT_TRUE(pointer->GetClip()->IsVisible() && pointer->GetClip()->GetTranslation().y > place.y + 50.0f)
+        << "the popup came up as the pointer began to slide in";
+
+    const std::shared_ptr<TMenuWidget> hud = a->GetMenu();
+    if (GetParam() == eAnswer::Popup) {
+        RunFor(1.1f);
+        ASSERT_TRUE(ClickButton(hud->GetTrophyLayer()));
+    } else {
+        ASSERT_TRUE(ClickButton(hud->GetResetButton()));
+        const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>();
+        ASSERT_NE(room, nullptr);
+        RunFor(1.0f);
+        ASSERT_TRUE(ClickButton(room->GetExitButton()));
+        for (int i = 0; i < 1000 && App().GetTopScreen() != a; ++i)
+            Step();
+        ASSERT_EQ(App().GetTopScreen(), a);
+    }
+    ASSERT_FALSE(hud->IsTrophyPopupShown());
+
+    // The frame the camp shows again: the clip at its place; what is drawn and hit lies about it by the bob only.
+    const std::shared_ptr<ButtonEx> area = pointer->GetPointerObject()->GetButton();
+    ASSERT_NE(area, nullptr);
+    EXPECT_NEAR(pointer->GetClip()->GetTranslation().y, place.y, 0.5f);
+    MoveTo(512.0f, 700.0f);
+    const SeenFrame frame = DrawFrameNow();
+    const int shownY = area->GetAbsPos().mY;
+    // At rest once the bob has died away.
+    RunFor(6.0f);
+    const TPoint<int> rest = area->GetAbsPos();
+    const int restX = rest.mX + area->mWidth / 2;
+    const int restY = rest.mY + area->mHeight / 2;
+    EXPECT_LE(std::abs(shownY - rest.mY), kBob) << "the area stands " << shownY - rest.mY << " px from its place";
+    const std::optional<TPoint<int>> seen = SeenPointOf(*area, frame, restX, restY);
+    ASSERT_TRUE(seen.has_value()) << "the pointer is drawn and hit nowhere";
+    EXPECT_LE(std::abs(seen->mY - restY), kBob) << "the pointer is drawn and hit " << seen->mY - restY
+                                                << " px from the middle of its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CampPointerTrophyDisplayTest, ::testing::Values(eAnswer::Room, eAnswer::Popup),
+                         [](const ::testing::TestParamInfo<eAnswer>& info) {
+                             return std::string(info.param == eAnswer::Room ? "LessonAnsweredInTheRoom"
+                                                                            : "PopupClickedAway");
                          });
 
 // The dig search's finds clicked where each is drawn, one every 1.2 s as a player goes from find to find: each

@@ -1,9 +1,10 @@
 // Saves kept from earlier builds, continued by Play: every scene and object shows the picture that the same moment
 // of a fresh game shows, left the same way by today's build and continued, every picture cut as there and the
 // scene's things standing where they stand there; an item that showed its icon in the play shows it continued from
-// either save. The walks (tests/data/saves/walks) are
-// played by today's build from the location's start to the step the save was left at; the visits
-// (tests/data/saves/<location>, old_saves_test.cpp) built fresh over the menu and left a few seconds in.
+// either save, and every item of the inventory strip shows the picture and words the same item showed in the play.
+// The walks (tests/data/saves/walks) are played by today's build from the location's start to the step the save was
+// left at; the visits (tests/data/saves/<location>, old_saves_test.cpp) built fresh over the menu and left a few
+// seconds in.
 #include "locations/LeaveSweep.h"
 #include "locations/ShownPictures.h"
 
@@ -54,6 +55,8 @@ protected:
             return false;
         }
         pictures = WithoutChance(ShownPictures(*game));
+        const auto takeUse = std::dynamic_pointer_cast<TakeUseGamesBase>(game);
+        mStrip = takeUse ? StripPictures(*takeUse) : PictureMap();
         places = WithoutChance(ShownPlaces(*game));
         const auto location = std::dynamic_pointer_cast<TLocationBase>(game);
         mTaken = location ? location->GetPicturesTakenOnLoad() : -1;
@@ -76,6 +79,8 @@ protected:
                 return false;
             }
         mPlayed = PlayedIcons();
+        if (const auto takeUse = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen()))
+            mPlayedStrip = StripPictures(*takeUse);
         bool noMenu = false;
         if (!LeaveAndPlay(eSweepWay::Menu, why, noMenu, false)) {
             why = noMenu ? "no menu to leave by" : why;
@@ -126,11 +131,13 @@ protected:
         PictureMap old;
         PictureMap oldPlaces;
         ASSERT_TRUE(ContinuedPictures(kept, old, oldPlaces, why)) << name << ", the kept save: " << why;
+        mOldStrip = mStrip;
         Files files;
         ASSERT_TRUE(today(files, why)) << name << ": " << why;
         PictureMap fresh;
         PictureMap freshPlaces;
         ASSERT_TRUE(ContinuedPictures(files, fresh, freshPlaces, why)) << name << ", today's save: " << why;
+        mFreshStrip = mStrip;
         // A save of today's build is continued as it was written.
         EXPECT_LE(mTaken, 0) << name << ": today's save took pictures on its load";
         for (const auto& [where, id] : fresh)
@@ -138,6 +145,12 @@ protected:
         EXPECT_EQ(Differences(fresh, old), "") << name << ", pictures, today's / the kept save's";
         EXPECT_EQ(Differences(Compared(freshPlaces), Compared(oldPlaces)), "")
             << name << ", places and cuts, today's / the kept save's";
+        // Every item of the strip continued, from either save, shows the picture, size and words the same item
+        // showed in the play.
+        EXPECT_EQ(Differences(Without(mPlayedStrip, mFreshStrip), Without(mFreshStrip, mPlayedStrip)), "")
+            << name << ", the strip played / today's continued";
+        EXPECT_EQ(Differences(Without(mPlayedStrip, mOldStrip), Without(mOldStrip, mPlayedStrip)), "")
+            << name << ", the strip played / the kept save continued";
         // An item that showed its icon in the play that wrote today's save shows it continued, from either save.
         if (!mPlayed.empty()) {
             EXPECT_EQ(Differences(mPlayed, Without(fresh, mPlayed)), "") << name << ", played / today's continued";
@@ -220,6 +233,12 @@ protected:
     int mTaken = -1;
     // The pictures of the walk played to the step, before it was left.
     PictureMap mPlayed;
+    // The strip's items of the walk played to the step, before it was left; of the screen last continued; of the
+    // kept save and of today's continued.
+    PictureMap mPlayedStrip;
+    PictureMap mStrip;
+    PictureMap mOldStrip;
+    PictureMap mFreshStrip;
 };
 
 class OldSavePicturesTest : public SavePictures, public ::testing::WithParamInterface<std::string> {};

@@ -147,6 +147,30 @@ TEST_F(CommandTest, RemoveOutsideAnUpdateGivesOneMorePass) {
     EXPECT_TRUE(mManager.GetRemovals().empty());
 }
 
+// A frozen scene runs its tagged commands only: the others keep their time, stay listed when finished, and a removal
+// queued for one of them still gives it its pass at the next full update.
+TEST_F(CommandTest, ATaggedUpdateRunsAndDropsTheTaggedCommandsOnly) {
+    auto tagged = mManager.AddCommand(Note("tagged"), 0.5f, 0.0f);
+    tagged->mTag = "slide";
+    tagged->AddFinishFunction(Note("tagged end"));
+    auto other = mManager.AddCommand(Note("other"), 10.0f, 0.0f);
+    auto waiting = mManager.AddCommand(Note("waiting"), 10.0f, 0.0f);
+    mManager.RemoveCommand(waiting);
+    for (int i = 0; i < 3; ++i) {
+        ++mUpdate;
+        mManager.UpdateTagged("slide", 0.25f);
+    }
+    EXPECT_EQ((std::vector<std::string>{"tagged@1", "tagged@2", "tagged end@2"}), mLog);
+    EXPECT_FALSE(Listed(tagged));
+    EXPECT_TRUE(Listed(other));
+    EXPECT_TRUE(Listed(waiting));
+    EXPECT_EQ(10.0f, other->mDuration);
+    Step(0.25f);
+    EXPECT_EQ((std::vector<std::string>{"tagged@1", "tagged@2", "tagged end@2", "other@4", "waiting@4"}), mLog);
+    EXPECT_FALSE(Listed(waiting));
+    EXPECT_TRUE(mManager.GetRemovals().empty());
+}
+
 TEST_F(CommandTest, RemovingAFinishedOrUnlistedCommandIsHarmless) {
     auto once = mManager.AddCommand(Note("once"), 0.0f, 0.0f);
     auto stranger = std::make_shared<TCommand>(Note("stranger"), 1.0f, 0.0f);
