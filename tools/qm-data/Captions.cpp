@@ -372,7 +372,7 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     // The minigame timer bar runs down to the Skip tab; it says so on its left end, which it always shows.
     if (id == "IMAGE_GUI_PROGRESS") {
         const int shown = TMenuWidget::kProgressShownAlways;
-        const std::string words = Said(id, "Time till Skip");
+        const std::string words = Said(id, "Time until Skip");
         const int scale = PixelFont::TextWidth(words, 2) <= shown - 12 && PixelFont::TextHeight(2) <= height - 4 ? 2 : 1;
         return PaintCaptioned(width, height, shape, id,
                               {{words, shown / 2, (height - PixelFont::TextHeight(scale)) / 2, shown - 12, scale}});
@@ -390,10 +390,6 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         Said(id, said);
         return PaintCaptioned(width, height, shape, id, captions);
     }
-    // The minigame timer's bar is cut from the right as the time runs down, to 190 units at the end: its words
-    // stand in the part that always shows. When it has run down, the end tab offers the skip.
-    if (id == "IMAGE_GUI_PROGRESS")
-        return PaintCaptioned(width, height, shape, id, {{Said(id, "Time until Skip"), 95, 4, 170, 1}});
     const auto words = ButtonWords().find(id);
     if (words != ButtonWords().end())
         return PaintButton(width, height, shape, id, Said(id, words->second));
