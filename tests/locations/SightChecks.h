@@ -6,8 +6,8 @@
 // location or on a board); a place drawn as it stood before: the picture of a
 // thing taken out of play still named, one still in play no longer drawn, or an outline without words across a
 // thing to click; words a player reads a thing by covered or dimmed by another picture (what was set into it, a
-// glow), or by the count written over a stack in the inventory strip; or two things' pictures drawn over each other
-// where a click goes to the other.
+// glow, a pointer anywhere on its slide and bob), or by the count written over a stack in the inventory strip; or two
+// things' pictures drawn over each other where a click goes to the other.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -805,6 +805,7 @@ private:
                                     std::to_string(steady[i].mBox.mY) + ") at " + std::to_string(over) +
                                     " points looked at");
         CheckCoveredButtons(top, frame, things, pictures, underPointer, found);
+        CheckPointerWays(*place->mScene->GetRoot(), things, found);
         for (Widget* thing : things) {
             if (ObjectOf(*thing) == nullptr || !ShownInFrame(*thing, frame))
                 continue;
@@ -958,6 +959,58 @@ private:
     static bool Overlap(const TRect<int>& a, const TRect<int>& b)
     {
         return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+    }
+
+    // A pointer over a minigame or an exit slides in from below its place and bobs about it, and a frame catches it
+    // anywhere on that way: the words of the things drawn under any of it are hidden at times, although each frame
+    // a click is chosen from may show them. Judged once the pointer has come to its place (its bob is set).
+    static constexpr int kPointerSlide = 100;
+    static constexpr int kPointerBob = 40;
+    void CheckPointerWays(const ClipBase& root, const std::vector<Widget*>& things, std::vector<std::string>& found)
+    {
+        const auto hasChild = [](const ClipBase& clip, const char* name) {
+            const auto& children = clip.GetChildren();
+            return std::any_of(children.begin(), children.end(),
+                               [name](const std::shared_ptr<ClipBase>& child) { return child && child->GetName() == name; });
+        };
+        std::vector<sDrawnPicture> under;
+        for (const std::shared_ptr<ClipBase>& clip : root.GetChildren()) {
+            if (!clip)
+                continue;
+            if (!clip->IsVisible() || !clip->GetTransModifier() || !hasChild(*clip, "OVER") || !hasChild(*clip, "OUT")) {
+                CollectDrawnImages(*clip, under, false, true);
+                continue;
+            }
+            // Its place is the clip's own, which the bob leaves alone.
+            std::vector<sDrawnPicture> looks;
+            CollectDrawnImages(*clip, looks);
+            if (looks.empty())
+                continue;
+            const MivoVector2 at = clip->GetTranslationAbsolute();
+            const int left = static_cast<int>(std::lround(at.x)) - looks.front().mBox.mWidth / 2;
+            const int top = static_cast<int>(std::lround(at.y)) - looks.front().mBox.mHeight / 2 - kPointerBob;
+            const TRect<int> way(left, top, looks.front().mBox.mWidth,
+                                 looks.front().mBox.mHeight + kPointerBob + kPointerSlide);
+            for (const sDrawnPicture& picture : under) {
+                if (!InAThingsPlace(picture.mBox, things) || !Overlap(picture.mBox, way))
+                    continue;
+                int words = 0;
+                int passed = 0;
+                for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
+                    const int x = picture.mBox.mX + point.mX;
+                    const int y = picture.mBox.mY + point.mY;
+                    ++words;
+                    passed += x >= way.mX && y >= way.mY && x < way.mX + way.mWidth && y < way.mY + way.mHeight;
+                }
+                if (passed > kCoveredPoints)
+                    found.push_back("the pointer " + clip->GetName() + " at (" + std::to_string(int(at.x)) + ", " +
+                                    std::to_string(int(at.y)) + ") slides in and bobs over the words on " +
+                                    picture.mImageId + " at (" + std::to_string(picture.mBox.mX) + ", " +
+                                    std::to_string(picture.mBox.mY) + "): " + std::to_string(passed) + " of their " +
+                                    std::to_string(words) + " points");
+            }
+            CollectDrawnImages(*clip, under, false, true);
+        }
     }
 
     // Whether the box's middle lies in the place of one of the scene's things; a background's does not count.
