@@ -11,6 +11,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -429,6 +430,28 @@ const sRetiredPlace* RetiredPlace(const std::string& location, const std::string
     return nullptr;
 }
 
+// A minigame pointer or a way's arrow: it slides in from 100 px below its place, and a save can catch it there.
+constexpr float kPointerSlide = 100.0f;
+bool IsPointerClip(const ClipBase& clip)
+{
+    const auto& children = clip.GetChildren();
+    const auto has = [&children](const char* name) {
+        return std::any_of(children.begin(), children.end(),
+                           [name](const std::shared_ptr<ClipBase>& child) { return child && child->GetName() == name; });
+    };
+    return has("OVER") && has("OUT");
+}
+
+// The retired place a pointer saved on its slide in comes to, if any.
+const sRetiredPlace* RetiredSlidePlace(const std::string& location, const std::string& path, const MivoVector2& at)
+{
+    for (const sRetiredPlace& place : kRetiredPlaces)
+        if (location == place.mLocation && path == place.mPath && std::fabs(at.x - place.mX) < 0.5f &&
+            at.y > place.mY + 0.5f && at.y < place.mY + kPointerSlide + 0.5f)
+            return &place;
+    return nullptr;
+}
+
 void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlaces& built, const std::string& location,
                  int& moved)
 {
@@ -439,8 +462,22 @@ void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlace
             continue;
         const MivoVector2 then = child->GetTranslation();
         const sRetiredPlace* retired = RetiredPlace(location, path + "." + name, then);
-        if (retired == nullptr)
+        if (retired == nullptr) {
+            // Caught on its slide in to its earlier place: it slides on, by the same way, to today's. One on
+            // today's way (at rest, or sliding in to today's place) is today's.
+            const bool onTodaysWay = std::fabs(then.x - today->second.x) < 0.5f &&
+                                     then.y > today->second.y - 0.5f &&
+                                     then.y < today->second.y + kPointerSlide + 0.5f;
+            const sRetiredPlace* sliding = IsPointerClip(*child) && !onTodaysWay
+                                               ? RetiredSlidePlace(location, path + "." + name, then)
+                                               : nullptr;
+            if (sliding != nullptr && !sliding->mMoved) {
+                child->SetTranslation(
+                    MivoVector2(then.x + today->second.x - sliding->mX, then.y + today->second.y - sliding->mY));
+                ++moved;
+            }
             continue;
+        }
         const MivoVector2 now = retired->mMoved ? MivoVector2(retired->mTodayX, retired->mTodayY) : today->second;
         if (SamePlace(then, now))
             continue;
