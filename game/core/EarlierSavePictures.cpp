@@ -223,11 +223,9 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationH", "_root.M1", 200.0f, 370.0f},
     {"TLocationH", "_root.M2", 450.0f, 370.0f},
     {"TLocationH", "_root.M3", 800.0f, 120.0f},
-    // H1's doors' pointer and the corridor's arrow over the corridor, the ways back's arrows over the ways.
+    // H1's doors' pointer and the corridor's arrow over the corridor.
     {"TLocationH", "_root.M1", 700.0f, 310.0f},
     {"TLocationH", "_root.ArrowH3", 700.0f, 420.0f},
-    {"TLocationH", "_root.ArrowH1", 60.0f, 440.0f},
-    {"TLocationH", "_root.ArrowH1", 960.0f, 420.0f},
     {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
     // I's pointers over the first statue, the doors and the gate, where their slide and bob hid the words.
     {"TLocationI", "_root.M1", 512.0f, 250.0f},

@@ -1062,6 +1062,9 @@ private:
             // The same with the white crystal the stick brings out, lying on the opened stone locker: its clear
             // top rows over the locker's picture.
             {"TLocationB", "of \"StoneLocker\"", "\"WhCrys\""},
+            // H2's and H3's ways back are too small for the arrow's way and their words both; the arrow stays on
+            // the way, which takes the click on it, and passes over the words on its slide in.
+            {"TLocationH", "the pointer ArrowH1 ", "slides in and bobs over"},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {

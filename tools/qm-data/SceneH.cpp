@@ -378,8 +378,8 @@ SceneWriter H2()
         const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1];
         Clip(scene, "M" + N(n), chest.mX + chest.mWidth / 2 + kHPointerWidth / 2 + 2, n == 3 ? 120 : 370);
     }
-    // Right of the way back, which is too small for the arrow's way and its words both.
-    Clip(scene, "ArrowH1", kHH2EntranceX + 80 / 2 + kHArrowSize / 2 + 2, kHH2EntranceY);
+    // On the way back, as an arrow takes no click of its own: beside it, a click on it would reach the floor.
+    Clip(scene, "ArrowH1", kHH2EntranceX, kHH2EntranceY);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     scene.Close().Close();
@@ -424,8 +424,8 @@ SceneWriter H3()
     for (int i = 0; i < 16; ++i)
         Clip(scene, std::string(kinds[i / 4]) + N(i % 4 + 1), HGemX(i), HGemY(i));
     Clip(scene, "SmallKey", 700, 420);
-    // Left of the way back, which is too small for the arrow's way and its words both.
-    Clip(scene, "ArrowH1", 960 - 80 / 2 - kHArrowSize / 2 - 2, 420);
+    // On the way back, as an arrow takes no click of its own: beside it, a click on it would reach the floor.
+    Clip(scene, "ArrowH1", 960, 420);
     Clip(scene, "ArrowI", 512, 250);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
