@@ -11,6 +11,7 @@
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -59,10 +60,13 @@ struct sRetiredPlace {
     float mTodayY = 0.0f;
 };
 const sRetiredPlace kRetiredPlaces[] = {
-    // The camp's excavations stood lower, under the trophy lesson's mouse picture; the jungle and its pointer higher.
+    // The camp's excavations stood lower, under the trophy lesson's mouse picture; the jungle and its pointer higher
+    // (twice); the casket's pointer over the casket, where its slide and bob hid the casket's words.
     {"TLocationA", "_root.Excavations", 800.0f, 580.0f},
     {"TLocationA", "_root.Jungle", 920.0f, 260.0f},
     {"TLocationA", "_root.MacroB", 920.0f, 100.0f},
+    {"TLocationA", "_root.MacroB", 920.0f, 200.0f},
+    {"TLocationA", "_root.M1", 560.0f, 250.0f},
     // B's gate pointer, scale and tooth place, and what stands by them: the snakes' eyes and lit marks, the signs'
     // poles and sparks, the sliders' picture and the stone.
     {"TLocationB", "_root.GateMinigamepointer", 512.0f, 180.0f},
@@ -154,6 +158,11 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationD", "_root.Button10", 880.0f, 560.0f},
     {"TLocationD", "_root.ButtonGlow10", 880.0f, 560.0f},
     {"TLocationD", "_root.List", 0.0f, 0.0f},
+    // D's ways' arrows in the ways' middles, where their slide and bob hid the ways' words.
+    {"TLocationD", "_root.ArrowD2", 60.0f, 380.0f},
+    {"TLocationD", "_root.ArrowD3", 520.0f, 110.0f},
+    {"TLocationD", "_root.ArrowD1", 60.0f, 400.0f},
+    {"TLocationD", "_root.ArrowD1", 960.0f, 380.0f},
     // E1's button, up and pressed; the table's lianas, the animal heads down and risen, and the arrows.
     {"TLocationE", "_root.E1Button", 512.0f, 440.0f},
     {"TLocationE", "_root.E1Button", 512.0f, 450.5f, true, 512.0f, 434.5f},
@@ -172,6 +181,8 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationE", "_root.ArrowG1", 310.0f, 330.0f},
     {"TLocationE", "_root.ArrowG2", 512.0f, 330.0f},
     {"TLocationE", "_root.ArrowG3", 714.0f, 330.0f},
+    // The lianas' arrow in their middle, where its slide and bob hid their words.
+    {"TLocationE", "_root.ArrowE5", 880.0f, 400.0f},
     // F1's gate, locker, stairs and pointers; locker 1's door shut and raised, and the silver key behind it.
     {"TLocationF", "_root.F1Gate", 600.0f, 400.0f},
     {"TLocationF", "_root.F1Locker1", 300.0f, 260.0f},
@@ -197,6 +208,9 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationG", "_root.ArrowH1", 760.0f, 40.0f},
     // G1's riddle pointer, whose tip lay on a painting.
     {"TLocationG", "_root.M1", 250.0f, 170.0f},
+    // G's ways' arrows in the doors' middles, where their slide and bob hid the doors' words.
+    {"TLocationG", "_root.ArrowG1", 50.0f, 340.0f},
+    {"TLocationG", "_root.ArrowG2", 930.0f, 420.0f},
     // H1's statues on their pedestals, and the arrows.
     {"TLocationH", "_root.Pedestal1Img", 80.0f, 390.0f},
     {"TLocationH", "_root.Pedestal2Img", 190.0f, 390.0f},
@@ -207,7 +221,20 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationH", "_root.ArrowH2", 480.0f, 360.0f},
     {"TLocationH", "_root.ArrowH3", 700.0f, 530.0f},
     {"TLocationH", "_root.ArrowI", 512.0f, 150.0f},
+    // H2's chests' pointers over the chests, where their slide and bob hid the chests' words.
+    {"TLocationH", "_root.M1", 200.0f, 370.0f},
+    {"TLocationH", "_root.M2", 450.0f, 370.0f},
+    {"TLocationH", "_root.M3", 800.0f, 120.0f},
+    // H1's doors' pointer and the corridor's arrow over the corridor.
+    {"TLocationH", "_root.M1", 700.0f, 310.0f},
+    {"TLocationH", "_root.ArrowH3", 700.0f, 420.0f},
     {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
+    // I's pointers over the first statue, the doors and the gate, where their slide and bob hid the words.
+    {"TLocationI", "_root.M1", 512.0f, 250.0f},
+    {"TLocationI", "_root.M2", 200.0f, 130.0f},
+    {"TLocationI", "_root.M3", 860.0f, 130.0f},
+    {"TLocationI", "_root.GateMinigamepointer", 880.0f, 130.0f},
+    {"TLocationI", "_root.ArrowI1", 60.0f, 420.0f},
     // J's pieces' ends.
     {"TLocationJ", "_root.PieceEnd1", 60.0f, 240.0f},
     {"TLocationJ", "_root.PieceEnd2", 300.0f, 240.0f},
@@ -249,6 +276,12 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationK", "_root.ArrowK1", 960.0f, 520.0f},
     {"TLocationK", "_root.ArrowK2", 580.0f, 610.0f},
     {"TLocationK", "_root.ArrowK3", 760.0f, 610.0f},
+    // K1's hidden doors' arrows in the doors' middles, where their slide and bob hid the doors' words.
+    {"TLocationK", "_root.ArrowK2", 520.0f, 550.0f},
+    {"TLocationK", "_root.ArrowK3", 700.0f, 550.0f},
+    // L's pointers over the chest and over the inner door, where their slide and bob hid the words.
+    {"TLocationL", "_root.M1", 900.0f, 460.0f},
+    {"TLocationL", "_root.M2", 680.0f, 180.0f},
 };
 
 std::string PictureOf(const std::shared_ptr<TClipContent>& content)
@@ -397,6 +430,28 @@ const sRetiredPlace* RetiredPlace(const std::string& location, const std::string
     return nullptr;
 }
 
+// A minigame pointer or a way's arrow: it slides in from 100 px below its place, and a save can catch it there.
+constexpr float kPointerSlide = 100.0f;
+bool IsPointerClip(const ClipBase& clip)
+{
+    const auto& children = clip.GetChildren();
+    const auto has = [&children](const char* name) {
+        return std::any_of(children.begin(), children.end(),
+                           [name](const std::shared_ptr<ClipBase>& child) { return child && child->GetName() == name; });
+    };
+    return has("OVER") && has("OUT");
+}
+
+// The retired place a pointer saved on its slide in comes to, if any.
+const sRetiredPlace* RetiredSlidePlace(const std::string& location, const std::string& path, const MivoVector2& at)
+{
+    for (const sRetiredPlace& place : kRetiredPlaces)
+        if (location == place.mLocation && path == place.mPath && std::fabs(at.x - place.mX) < 0.5f &&
+            at.y > place.mY + 0.5f && at.y < place.mY + kPointerSlide + 0.5f)
+            return &place;
+    return nullptr;
+}
+
 void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlaces& built, const std::string& location,
                  int& moved)
 {
@@ -407,8 +462,22 @@ void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlace
             continue;
         const MivoVector2 then = child->GetTranslation();
         const sRetiredPlace* retired = RetiredPlace(location, path + "." + name, then);
-        if (retired == nullptr)
+        if (retired == nullptr) {
+            // Caught on its slide in to its earlier place: it slides on, by the same way, to today's. One on
+            // today's way (at rest, or sliding in to today's place) is today's.
+            const bool onTodaysWay = std::fabs(then.x - today->second.x) < 0.5f &&
+                                     then.y > today->second.y - 0.5f &&
+                                     then.y < today->second.y + kPointerSlide + 0.5f;
+            const sRetiredPlace* sliding = IsPointerClip(*child) && !onTodaysWay
+                                               ? RetiredSlidePlace(location, path + "." + name, then)
+                                               : nullptr;
+            if (sliding != nullptr && !sliding->mMoved) {
+                child->SetTranslation(
+                    MivoVector2(then.x + today->second.x - sliding->mX, then.y + today->second.y - sliding->mY));
+                ++moved;
+            }
             continue;
+        }
         const MivoVector2 now = retired->mMoved ? MivoVector2(retired->mTodayX, retired->mTodayY) : today->second;
         if (SamePlace(then, now))
             continue;

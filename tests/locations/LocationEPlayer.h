@@ -127,8 +127,11 @@ protected:
         }
         const std::shared_ptr<BaseObject> target = In(*location.GetCurrentSubGame(), object);
         ASSERT_NE(target, nullptr) << object;
-        const MivoVector2 at = target->GetPosition();
-        this->Click(at.x, at.y);
+        ASSERT_NE(target->GetButton(), nullptr) << object;
+        // Where its picture takes the click: an outline's open middle takes none.
+        const std::optional<TPoint<int>> at = this->HitPointOf(*target->GetButton());
+        ASSERT_TRUE(at.has_value()) << object << " takes no click";
+        this->Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
         this->RunFor(0.3f);
     }
 

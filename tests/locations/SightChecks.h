@@ -6,9 +6,10 @@
 // location or on a board); a place drawn as it stood before: the picture of a
 // thing taken out of play still named, one still in play no longer drawn, or an outline without words across a
 // thing to click; words a player reads a thing by covered or dimmed by another picture (what was set into it, a
-// glow, a pointer's hover look), or by the count written over a stack in the inventory strip; two things' pictures
-// drawn over each other where a click goes to the other; a picture without words in no named place, where a click
-// goes to the screen itself; or a picture with words a place draws after a continue that play did not draw.
+// glow, a pointer's hover look, a pointer anywhere on its slide and bob), or by the count written over a stack in the
+// inventory strip; two things' pictures drawn over each other where a click goes to the other; a picture without
+// words in no named place, where a click goes to the screen itself; or a picture with words a place draws after a
+// continue that play did not draw.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -825,6 +826,7 @@ private:
                                     " points looked at");
         CheckCoveredButtons(top, frame, things, pictures, underPointer, found);
         CheckHoverLooks(*place->mScene, pictures, found);
+        CheckPointerWays(*place->mScene->GetRoot(), things, found);
         for (Widget* thing : things) {
             if (ObjectOf(*thing) == nullptr || !ShownInFrame(*thing, frame))
                 continue;
@@ -1182,6 +1184,58 @@ private:
         return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
     }
 
+    // A pointer over a minigame or an exit slides in from below its place and bobs about it, and a frame catches it
+    // anywhere on that way: the words of the things drawn under any of it are hidden at times, although each frame
+    // a click is chosen from may show them. Judged once the pointer has come to its place (its bob is set).
+    static constexpr int kPointerSlide = 100;
+    static constexpr int kPointerBob = 40;
+    void CheckPointerWays(const ClipBase& root, const std::vector<Widget*>& things, std::vector<std::string>& found)
+    {
+        const auto hasChild = [](const ClipBase& clip, const char* name) {
+            const auto& children = clip.GetChildren();
+            return std::any_of(children.begin(), children.end(),
+                               [name](const std::shared_ptr<ClipBase>& child) { return child && child->GetName() == name; });
+        };
+        std::vector<sDrawnPicture> under;
+        for (const std::shared_ptr<ClipBase>& clip : root.GetChildren()) {
+            if (!clip)
+                continue;
+            if (!clip->IsVisible() || !clip->GetTransModifier() || !hasChild(*clip, "OVER") || !hasChild(*clip, "OUT")) {
+                CollectDrawnImages(*clip, under, false, true);
+                continue;
+            }
+            // Its place is the clip's own, which the bob leaves alone.
+            std::vector<sDrawnPicture> looks;
+            CollectDrawnImages(*clip, looks);
+            if (looks.empty())
+                continue;
+            const MivoVector2 at = clip->GetTranslationAbsolute();
+            const int left = static_cast<int>(std::lround(at.x)) - looks.front().mBox.mWidth / 2;
+            const int top = static_cast<int>(std::lround(at.y)) - looks.front().mBox.mHeight / 2 - kPointerBob;
+            const TRect<int> way(left, top, looks.front().mBox.mWidth,
+                                 looks.front().mBox.mHeight + kPointerBob + kPointerSlide);
+            for (const sDrawnPicture& picture : under) {
+                if (!InAThingsPlace(picture.mBox, things) || !Overlap(picture.mBox, way))
+                    continue;
+                int words = 0;
+                int passed = 0;
+                for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
+                    const int x = picture.mBox.mX + point.mX;
+                    const int y = picture.mBox.mY + point.mY;
+                    ++words;
+                    passed += x >= way.mX && y >= way.mY && x < way.mX + way.mWidth && y < way.mY + way.mHeight;
+                }
+                if (passed > kCoveredPoints)
+                    found.push_back("the pointer " + clip->GetName() + " at (" + std::to_string(int(at.x)) + ", " +
+                                    std::to_string(int(at.y)) + ") slides in and bobs over the words on " +
+                                    picture.mImageId + " at (" + std::to_string(picture.mBox.mX) + ", " +
+                                    std::to_string(picture.mBox.mY) + "): " + std::to_string(passed) + " of their " +
+                                    std::to_string(words) + " points");
+            }
+            CollectDrawnImages(*clip, under, false, true);
+        }
+    }
+
     // Whether the box's middle lies in the place of one of the scene's things; a background's does not count.
     static bool InAThingsPlace(const TRect<int>& box, const std::vector<Widget*>& things)
     {
@@ -1250,6 +1304,9 @@ private:
             // The boards' stage counters, the sliders' tiles and the key's lock: pictures with no words.
             {"SlidersMinigame", "IMAGE_MINIGAME_SLIDERS_", "without words"},
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_STAGE_COUNTER", "without words"},
+            // H2's and H3's ways back are too small for the arrow's way and their words both; the arrow stays on
+            // the way, which takes the click on it, and passes over the words on its slide in.
+            {"TLocationH", "the pointer ArrowH1 ", "slides in and bobs over"},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -263,6 +264,51 @@ TEST(PlaceholderLabels, APointersWordsReadOnAnyBackground)
             }
         EXPECT_GT(plate, 0);
         EXPECT_TRUE(Writes(labelled, c.mLines.front()));
+    }
+}
+
+// A pointer sliding in from below and bobbing over a thing passes over a box of it: the thing's words stand clear
+// of that box, along its top or foot or at a side, or are reported where none of these holds them.
+TEST(PlaceholderLabels, WordsStandClearOfAPointersWay)
+{
+    struct WayCase {
+        const char* mWords;
+        int mWidth;
+        int mHeight;
+        std::vector<std::array<int, 4>> mWays;
+        bool mHeld;
+    };
+    const WayCase cases[] = {
+        // An arrow at a tall way's foot: the words above it.
+        {"Passage to the left", 90, 160, {PointerWayOver(60, 436, 48, 48, 60, 380, 90, 160)}, true},
+        // An arrow at a wide way's right end: the words left of it.
+        {"Passage further in", 140, 90, {PointerWayOver(563, 110, 48, 48, 520, 110, 140, 90)}, true},
+        // A pointer above a frame whose top it reaches: the words along its foot.
+        {"Face with a riddle", 140, 180, {PointerWayOver(280, 170, 64, 104, 250, 300, 140, 180)}, true},
+        // A pointer standing on a thing no wider than itself: nowhere.
+        {"Casket", 70, 50, {PointerWayOver(560, 250, 64, 104, 560, 330, 70, 50)}, false},
+    };
+    for (const WayCase& c : cases) {
+        SCOPED_TRACE(c.mWords);
+        PixelBuffer picture(c.mWidth, c.mHeight, 0xFF406080u);
+        const size_t cutBefore = CutLabels().size();
+        EXPECT_EQ(WriteWordsClearOf(picture, c.mWords, c.mWays), c.mHeld);
+        EXPECT_EQ(CutLabels().size(), cutBefore + (c.mHeld ? 0 : 1));
+        if (!c.mHeld)
+            continue;
+        const std::string words = c.mWords;
+        EXPECT_TRUE(Writes(picture, words.substr(0, words.find(' '))));
+        int ink = 0;
+        for (int y = 0; y < picture.mHeight; ++y)
+            for (int x = 0; x < picture.mWidth; ++x) {
+                if (picture.Get(x, y) != kCaptionInk)
+                    continue;
+                ++ink;
+                for (const std::array<int, 4>& way : c.mWays)
+                    EXPECT_FALSE(x >= way[0] && y >= way[1] && x < way[0] + way[2] && y < way[1] + way[3])
+                        << "ink at " << x << ", " << y << " under the way";
+            }
+        EXPECT_GT(ink, 0);
     }
 }
 

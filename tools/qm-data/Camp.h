@@ -61,11 +61,16 @@ constexpr const sSceneRow& RowOf(const sRowPlace& place)
     return ARows::kA[place.mRow];
 }
 
-// The minigame pointer over the casket and the arrow over the path.
-constexpr int kPointerX = 560;
-constexpr int kPointerY = 250;
+// The minigame pointer stands upright left of the casket: over it, its slide from below and its bob would hide the
+// casket's words. The arrow stands over the path, low enough that its bob leaves the path's words alone.
+constexpr int kPointerX = 480;
+constexpr int kPointerY = 330;
+constexpr int kPointerWidth = 64;
+static_assert(kObjects[8].mRow == ARows::Casket &&
+                  kPointerX + kPointerWidth / 2 < kObjects[8].mX - kObjects[8].mWidth / 2,
+              "the casket's pointer clear of the casket");
 constexpr int kArrowX = 920;
-constexpr int kArrowY = 200;
+constexpr int kArrowY = 270;
 
 } // namespace CampData
 

@@ -234,6 +234,23 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                                                             picture.mLit)
                                                  : PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel});
+        // Words a pointer's way passes over stand beside it, on the picture drawn without them.
+        const std::string written = LocationPictureWords()[picture.mId];
+        if (!picture.mWordsClearOf.empty() && !written.empty()) {
+            const std::string colourKey = picture.mLabel.empty() ? Label(picture.mId) : picture.mLabel;
+            pixels = picture.mOutline ? PaintCaptioned(picture.mWidth, picture.mHeight,
+                                                       picture.mFilled ? Shape::Rectangle : Shape::Frame, colourKey, {})
+                     : band ? PixelBuffer(picture.mWidth, picture.mHeight,
+                                          picture.mFlatColour != 0 ? picture.mFlatColour : ColourFor(picture.mId))
+                            : PaintButton(picture.mWidth, picture.mHeight, picture.mShape, colourKey, "");
+            // An outline filled with its colour stays filled.
+            if (picture.mOutline && picture.mFlatColour != 0)
+                for (int y = 0; y < pixels.mHeight; ++y)
+                    for (int x = 0; x < pixels.mWidth; ++x)
+                        if ((pixels.Get(x, y) >> 24) == 0)
+                            pixels.Set(x, y, picture.mFlatColour);
+            WriteWordsClearOf(pixels, written, picture.mWordsClearOf);
+        }
         for (const std::array<int, 4>& area : picture.mClearAreas)
             pixels.FillRect(area[0], area[1], area[2], area[3], 0);
         // A cut word names its picture, so the place it belongs to is known.
@@ -256,6 +273,70 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
     if (!manifest.GetError().empty())
         return Fail(error, manifest.GetError());
     return true;
+}
+
+std::array<int, 4> PointerWayOver(int x, int y, int width, int height, int middleX, int middleY, int pictureWidth,
+                                  int pictureHeight)
+{
+    // The slide starts 100 px below the place; the bob reaches 40 px above it.
+    constexpr int kSlide = 100;
+    constexpr int kBob = 40;
+    return {x - width / 2 - (middleX - pictureWidth / 2), y - height / 2 - kBob - (middleY - pictureHeight / 2),
+            width, height + kBob + kSlide};
+}
+
+bool WriteWordsClearOf(PixelBuffer& picture, const std::string& words, const std::vector<std::array<int, 4>>& boxes)
+{
+    // Inside a frame's border, so the plate stays part of what takes the press.
+    constexpr int kBorder = 3;
+    const int width = picture.mWidth;
+    const int height = picture.mHeight;
+    int top = height - kBorder, foot = kBorder, left = width - kBorder, right = kBorder;
+    for (const std::array<int, 4>& box : boxes) {
+        if (box[0] >= width || box[1] >= height || box[0] + box[2] <= 0 || box[1] + box[3] <= 0)
+            continue;
+        top = std::min(top, box[1]);
+        foot = std::max(foot, box[1] + box[3]);
+        left = std::min(left, box[0]);
+        right = std::max(right, box[0] + box[2]);
+    }
+    struct Room {
+        int mX, mY, mWidth, mHeight;
+        // Where in it the words stand: 0 along its top, 1 in its middle, 2 along its foot.
+        int mAt;
+    };
+    const Room rooms[] = {
+        {kBorder, kBorder, width - 2 * kBorder, top - kBorder, 0},
+        {kBorder, foot, width - 2 * kBorder, height - kBorder - foot, 2},
+        {kBorder, kBorder, left - kBorder, height - 2 * kBorder, 1},
+        {right, kBorder, width - kBorder - right, height - 2 * kBorder, 1},
+    };
+    for (int scale = 2; scale >= 1; --scale)
+        for (const Room& room : rooms) {
+            // The plate reaches two font pixels beyond the letters on either side.
+            const int across = room.mWidth - 4 * scale;
+            if (across < PixelFont::kAdvance * scale || room.mHeight < PixelFont::TextHeight(scale) ||
+                !WordsWhole(words, across, scale))
+                continue;
+            const int tall = int(CaptionLines(words, across, scale).size()) * PixelFont::TextHeight(scale);
+            if (tall > room.mHeight)
+                continue;
+            const int y = room.mAt == 0   ? room.mY
+                          : room.mAt == 2 ? room.mY + room.mHeight - tall
+                                          : room.mY + (room.mHeight - tall) / 2;
+            DrawCaption(picture, {words, room.mX + room.mWidth / 2, y, across, scale});
+            return true;
+        }
+    CutLabels().push_back(words + " on " + std::to_string(width) + " x " + std::to_string(height) +
+                          " (under a pointer's way)");
+    return false;
+}
+
+void KeepWordsClear(std::vector<LocationPicture>& pictures, const std::string& id, const std::array<int, 4>& way)
+{
+    for (LocationPicture& picture : pictures)
+        if (picture.mId == id)
+            picture.mWordsClearOf.push_back(way);
 }
 
 PixelBuffer PaintBanded(int width, int height, uint32_t colour, const std::string& id, const std::string& words)

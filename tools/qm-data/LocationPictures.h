@@ -60,6 +60,10 @@ struct LocationPicture {
     // With mOutline: the words on a plate inside its right end instead, one line high, the rest of the middle left
     // open for what is set into it (with mFilled, the hit image).
     bool mPlateAtRight = false;
+    // Boxes (left, top, width, height in its own pixels) its words keep clear of: the ways of the arrows and
+    // pointers that slide in and bob over it (see PointerWayOver). Not empty: its words stand on the captions'
+    // plate beside them.
+    std::vector<std::array<int, 4>> mWordsClearOf{};
 };
 
 struct LocationGroup {
@@ -191,6 +195,18 @@ struct LabelledPicture {
     // With mOpening: a glow around what stands in the opening, without words (see PaintHalo).
     bool mHalo = false;
 };
+
+// A minigame pointer or a way's arrow of the size, standing at (x, y), slides in from 100 px below its place and
+// bobs some 40 px about it: the box it passes over, in the own pixels of a picture of the size standing with its
+// middle at (middleX, middleY).
+std::array<int, 4> PointerWayOver(int x, int y, int width, int height, int middleX, int middleY, int pictureWidth,
+                                  int pictureHeight);
+// Writes the words on the captions' plate in the part of the picture clear of the boxes: a band along its top or
+// foot, or a column at its left or right side, the first that holds them at scale 2, else at scale 1. False, and
+// reported in CutLabels(), where none holds them.
+bool WriteWordsClearOf(PixelBuffer& picture, const std::string& words, const std::vector<std::array<int, 4>>& boxes);
+// The picture's words kept clear of a pointer's way: added to its boxes.
+void KeepWordsClear(std::vector<LocationPicture>& pictures, const std::string& id, const std::array<int, 4>& way);
 
 // Each picture declared in the manifest's open section and written as a file of its own or onto the atlas.
 bool AddLabelledPictures(ManifestWriter& manifest, DataFolder& out, AtlasBuilder& atlas, const std::string& folder,

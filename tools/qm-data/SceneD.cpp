@@ -12,6 +12,7 @@
 #include "game/core/SoundIds.h"
 #include "game/locations/LocationDTexts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -304,6 +305,32 @@ std::string Words(const std::string& def)
     return WordsFor(kWords, def);
 }
 
+// A way's arrow stands at the way's foot, a wide way's at its right end: as it slides in from below and bobs, it
+// leaves the way's words alone. D3's stands higher: it slides in from above the lower row of buttons, clear of
+// their numbers.
+constexpr int kDArrowSize = 48;
+constexpr int kDArrowSlide = 100;
+void WayArrowPlace(const sObject& way, int& x, int& y)
+{
+    const bool wide = way.mWidth > way.mHeight;
+    x = wide ? way.mX + way.mWidth / 2 - kDArrowSize / 2 - 3 : way.mX;
+    y = wide ? way.mY : way.mY + way.mHeight / 2 - kDArrowSize / 2;
+    if (way.mName == DRows::kD3[DRows::D3GotoD1].mName)
+        y = std::min(y, D3ButtonY(6) - 36 / 2 - 2 - kDArrowSlide - kDArrowSize / 2);
+}
+
+// The arrow's clip at the place of the room's way.
+void WayArrow(SceneWriter& scene, const char* arrow, int which, const char* way)
+{
+    for (const sObject& object : Objects(which))
+        if (object.mName == way) {
+            int x = 0;
+            int y = 0;
+            WayArrowPlace(object, x, y);
+            Clip(scene, arrow, x, y);
+        }
+}
+
 // The room's ways, each under its arrow: written before the arrows.
 void Ways(SceneWriter& scene, int which)
 {
@@ -402,8 +429,8 @@ SceneWriter D1()
     // Each arrow stands on the way it points along, so a click on it goes there.
     Ways(scene, 1);
     Clip(scene, "MacroE", kDGateX + 40, kDGateY - 50);
-    Clip(scene, "ArrowD2", 60, 380);
-    Clip(scene, "ArrowD3", 520, 110);
+    WayArrow(scene, "ArrowD2", 1, DRows::kD1[DRows::D1GotoD2].mName);
+    WayArrow(scene, "ArrowD3", 1, DRows::kD1[DRows::D1GotoD3].mName);
     Tail(scene, 1);
     return scene;
 }
@@ -452,7 +479,7 @@ SceneWriter D2()
     Clip(scene, "M1", kDCubby1X, kDDoorsY - 100);
     Clip(scene, "M2", kDCubby2X, kDDoorsY - 100);
     Ways(scene, 2);
-    Clip(scene, "ArrowD1", 60, kD2WayY);
+    WayArrow(scene, "ArrowD1", 2, DRows::kD2[DRows::D2GotoD1].mName);
     Tail(scene, 2);
     return scene;
 }
@@ -485,7 +512,7 @@ SceneWriter D3()
     }
     Clip(scene, "Wheel", 512, 400);
     Ways(scene, 3);
-    Clip(scene, "ArrowD1", 960, 380);
+    WayArrow(scene, "ArrowD1", 3, DRows::kD3[DRows::D3GotoD1].mName);
     Tail(scene, 3);
     return scene;
 }
@@ -639,10 +666,16 @@ LocationGroup Group(int which)
             AddTopOutline(p, DrawnOf(which, object), HitOf(which, object), object.mWidth, object.mHeight,
                           Words(object.mDef), WordsAtBottom(object));
         if (IsWay(object)) {
-            // Its words on a band along its top: the way's arrow stands in its middle.
+            // Its words on a band, clear of its arrow's way.
             AddFoundPicture(p, prefix, object.mDef, object.mWidth, object.mHeight);
             for (LocationPicture& picture : p)
                 picture.mBand = picture.mBand || picture.mId == FoundPictureId(prefix, object.mDef);
+            int x = 0;
+            int y = 0;
+            WayArrowPlace(object, x, y);
+            KeepWordsClear(p, FoundPictureId(prefix, object.mDef),
+                           PointerWayOver(x, y, kDArrowSize, kDArrowSize, object.mX, object.mY, object.mWidth,
+                                          object.mHeight));
         } else
             AddFoundOutline(p, prefix, object.mDef, object.mWidth, object.mHeight);
         NameFound(p, prefix, object.mDef, Words(object.mDef));

@@ -115,6 +115,10 @@ constexpr int kEWayY = 440;
 constexpr int kEWayArrowY = kEWayY;
 constexpr int kEArrowSize = 48;
 constexpr int kEWaySize = 60;
+// The arrow of the way the lianas hid, at the foot of their place: as it slides in from below and bobs, it leaves
+// their words alone (and the branch's below, which go along its foot).
+constexpr int kE5ArrowX = 880;
+constexpr int kE5ArrowY = 400 + 120 / 2 - kEArrowSize / 2;
 const char* const kEArrow = "IMAGE_E_ARROW";
 const char* const kEWayHit = "IMAGE_E_WAY";
 constexpr int kEStonesX = 250;
@@ -408,6 +412,10 @@ LocationGroup Group(int sub)
             AddEndOutline(p, kE1ButtonOutline, kE1ButtonHit, object.mWidth, object.mHeight, FoundWords(object.mDef));
         } else {
             AddFoundOutline(p, "E" + N(sub), object.mDef, object.mWidth, object.mHeight);
+            if (object.mName == "E1Branch")
+                KeepWordsClear(p, FoundPictureId("E1", object.mDef),
+                               PointerWayOver(kE5ArrowX, kE5ArrowY, kEArrowSize, kEArrowSize, object.mX, object.mY,
+                                              object.mWidth, object.mHeight));
         }
     }
     // The table's top edge is open where the button sits in it: the button, pressed down, and the rock set on it
@@ -553,7 +561,7 @@ SceneWriter E1()
     Image(scene, "Branch", "IMAGE_E1_BRANCH", 880, 470, false);
     ObjectClips(scene, 1);
     Clip(scene, "ArrowE2", kEWayX, kEWayArrowY);
-    scene.Empty("clip", At("ArrowE5", 880, 400, {{"visible", "0"}}));
+    scene.Empty("clip", At("ArrowE5", kE5ArrowX, kE5ArrowY, {{"visible", "0"}}));
     Hud(scene, 1);
     scene.Close().Close();
     return scene;

@@ -86,6 +86,8 @@ constexpr sRowPlace kG1Places[] = {
     {GRows::Riddle, kG1RiddleX, kG1RiddleY, 140, 180},
 };
 static_assert(PlacesEachRow(kG1Places, GRows::kG1Count), "a G1 row without a place");
+// The ways' arrows' size.
+constexpr int kGArrowSize = 48;
 const int kWheelX = 560;
 const int kWheelY = 280;
 // The crank set into the axis stands below the axis' words, along its top.
@@ -483,9 +485,10 @@ SceneWriter G1()
     }
     Clip(scene, GTexts::kG1Observation1.mId, 145, 110);
     // Above the face's right half: over its left half the pointer's tip would take clicks meant for the painting.
-    Clip(scene, "M1", kG1RiddleX + 30, kG1RiddleY - 130);
-    // In the door's middle: as it bobs it stays clear of the words along its top.
-    Clip(scene, "ArrowG2", 930, 420);
+    Clip(scene, "M1", kG1RiddlePointerX, kG1RiddlePointerY);
+    // At the door's foot: as it slides in from below and bobs it stays clear of the words along its top.
+    Clip(scene, "ArrowG2", kG1Places[GRows::Cenote].mX,
+         kG1Places[GRows::Cenote].mY + kG1Places[GRows::Cenote].mHeight / 2 - kGArrowSize / 2);
     Clip(scene, "FlyingBat", 0, 0);
     FishClips(scene);
     LocationHudPlaces(scene);
@@ -552,7 +555,9 @@ SceneWriter G2()
     for (const sPlace& place : G2Objects())
         ObjectClip(scene, "G2", place, place.mX, place.mY);
     Clip(scene, GTexts::kG2Observation1.mId, 640, 300);
-    Clip(scene, "ArrowG1", 50, 340);
+    // At the door's foot, clear of its words along its top.
+    Clip(scene, "ArrowG1", kG2Places[GRows::DungeonDoor].mX,
+         kG2Places[GRows::DungeonDoor].mY + kG2Places[GRows::DungeonDoor].mHeight / 2 - kGArrowSize / 2);
     Clip(scene, "ArrowH1", 760, 110);
     FishClips(scene);
     LocationHudPlaces(scene);
@@ -583,6 +588,9 @@ LocationGroup G1Pictures()
         riddle.mOutline = true;
         riddle.mPlateInCorner = true;
         riddle.mLabel = Words(GRows::kG1[GRows::Riddle].mDef);
+        // Its pointer slides in and bobs over its top: the words go along its foot.
+        riddle.mWordsClearOf.push_back(PointerWayOver(kG1RiddlePointerX, kG1RiddlePointerY, 64, 104, kG1RiddleX,
+                                                      kG1RiddleY, riddle.mWidth, riddle.mHeight));
         p.push_back(riddle);
     }
     for (const LocationPicture& picture : std::vector<LocationPicture>{

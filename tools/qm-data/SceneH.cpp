@@ -58,6 +58,9 @@ constexpr sRowPlace kH2Places[] = {
     {HRows::Stairs, 800, 420, 120, 200, HTexts::kH2StairsHint.mId},
     {HRows::H2Entrance, kHH2EntranceX, kHH2EntranceY, 80, 80, HTexts::kHEntranceHint.mId},
 };
+// The minigame pointers' width and the ways' arrows' size.
+constexpr int kHPointerWidth = 64;
+constexpr int kHArrowSize = 48;
 constexpr sRowPlace kH3Places[] = {
     {HRows::GateAct, 512, 300, 200, 260, HTexts::kH3GateHint.mId},
     {HRows::GateKeyAct1, 452, 400, 40, 40, HTexts::kH3KeyholeHint.mId},
@@ -331,10 +334,12 @@ SceneWriter H1()
     Clip(scene, "Key", 900, 600);
     Clip(scene, "Stone1", 620, 620);
     Clip(scene, "Stone2", 760, 640);
-    Clip(scene, "M1", 700, 310);
+    // Right of the corridor: over it, its slide from below and its bob would hide the corridor's words.
+    Clip(scene, "M1", 794, 310);
     // On the thick stalactite, whose click it answers for.
     Clip(scene, "ArrowH2", kH1Places[HRows::ThickStal].mX, kH1Places[HRows::ThickStal].mY);
-    Clip(scene, "ArrowH3", 700, 420);
+    // At the corridor's foot, clear of its words along its top.
+    Clip(scene, "ArrowH3", 700, 420 + 160 / 2 - kHArrowSize / 2);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     scene.Close().Close();
@@ -367,9 +372,13 @@ SceneWriter H2()
     Clip(scene, "Key", 620, 600);
     Clip(scene, "Stone3", 350, 620);
     Clip(scene, "Stone4", 500, 640);
-    Clip(scene, "M1", 200, 370);
-    Clip(scene, "M2", 450, 370);
-    Clip(scene, "M3", 800, 120);
+    // Each chest's pointer stands upright right of it: over it, its slide from below and its bob would hide the
+    // chest's words.
+    for (int n = 1; n <= 3; ++n) {
+        const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1];
+        Clip(scene, "M" + N(n), chest.mX + chest.mWidth / 2 + kHPointerWidth / 2 + 2, n == 3 ? 120 : 370);
+    }
+    // On the way back, as an arrow takes no click of its own: beside it, a click on it would reach the floor.
     Clip(scene, "ArrowH1", kHH2EntranceX, kHH2EntranceY);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
@@ -415,6 +424,7 @@ SceneWriter H3()
     for (int i = 0; i < 16; ++i)
         Clip(scene, std::string(kinds[i / 4]) + N(i % 4 + 1), HGemX(i), HGemY(i));
     Clip(scene, "SmallKey", 700, 420);
+    // On the way back, as an arrow takes no click of its own: beside it, a click on it would reach the floor.
     Clip(scene, "ArrowH1", 960, 420);
     Clip(scene, "ArrowI", 512, 250);
     Clip(scene, "Bat", 512, 60);

@@ -403,9 +403,11 @@ SceneWriter I1()
         Clip(scene, "Board", 0, 0);
         scene.Close();
     }
-    Clip(scene, "M1", 512, 250);
-    Clip(scene, "M2", 200, 130);
-    Clip(scene, "M3", 860, 130);
+    // The pointers stand upright beside the first statue and outside the doors: over them, their slide from below
+    // and their bob would hide the words.
+    Clip(scene, "M1", 431, 260);
+    Clip(scene, "M2", 96, 130);
+    Clip(scene, "M3", 964, 130);
     Clip(scene, "ArrowI2", 200, 300);
     Clip(scene, "ArrowI3", 860, 300);
     LocationHudPlaces(scene);
@@ -461,9 +463,11 @@ SceneWriter I3()
     Clip(scene, "Stone", kI3StoneX, kI3StoneY);
     Clip(scene, "ThickRoot", 220, 170);
     Clip(scene, ITexts::kReliefObservation.mId, 740, 250);
-    Clip(scene, "ArrowI1", kI1TriggX, kI1TriggY);
+    // At the way's foot, clear of its words along its top.
+    Clip(scene, "ArrowI1", kI1TriggX, kI1TriggY + 120 / 2 - 48 / 2);
     Clip(scene, "ArrowJ", 880, 250);
-    Clip(scene, "GateMinigamepointer", 880, 130);
+    // Right of the gate: over it, its slide and bob would hide the gate's words.
+    Clip(scene, "GateMinigamepointer", 964, 130);
     LocationHudPlaces(scene);
     scene.Close();
     scene.Close();

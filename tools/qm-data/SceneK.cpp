@@ -459,8 +459,9 @@ SceneWriter K1()
     Clip(scene, "M1", 900, 250);
     Clip(scene, "M2", 520, 430);
     Clip(scene, "M3", 700, 430);
-    Clip(scene, "ArrowK2", 520, 550);
-    Clip(scene, "ArrowK3", 700, 550);
+    // At the hidden doors' foot, clear of their words along their top.
+    Clip(scene, "ArrowK2", 520, 550 + 100 / 2 - 48 / 2);
+    Clip(scene, "ArrowK3", 700, 550 + 100 / 2 - 48 / 2);
     LocationHudPlaces(scene);
     scene.Close().Close();
     return scene;

@@ -236,8 +236,10 @@ SceneWriter Place()
     LocationImage(scene, "rat", "IMAGE_L_RAT", kLRatX, kLRatY);
     for (const sRowPlace& place : kL1Places)
         Clip(scene, LRows::kL1[place.mRow].mName, place.mX, place.mY);
-    Clip(scene, "M1", kLChestX, kLChestY - 100);
-    Clip(scene, "M2", kLDoorsX, kLDoorsY - 170);
+    // The pointers stand upright beside the chest and left of the fence round the doors: over them, their slide
+    // from below and their bob would hide the chest's and the inner door's words.
+    Clip(scene, "M1", kLChestPointerX, kLChestPointerY);
+    Clip(scene, "M2", kLDoorPointerX, kLDoorPointerY);
     Clip(scene, "Key", kLKeyX, kLKeyY);
     LocationHudPlaces(scene);
     scene.Close();

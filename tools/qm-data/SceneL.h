@@ -20,6 +20,9 @@ constexpr int kLDoorsX = 680, kLDoorsY = 350;
 constexpr int kLChestX = 900, kLChestY = 560;
 constexpr int kLFiguresX = 450, kLFiguresY = 200;
 constexpr int kLRatX = 950, kLRatY = 120;
+// The minigame pointers (64 px wide) of the chest and of the inner door, clear of both and of the fence's ring.
+constexpr int kLChestPointerX = 806, kLChestPointerY = 520;
+constexpr int kLDoorPointerX = 550, kLDoorPointerY = 300;
 // The inner door's handle once it is fitted.
 constexpr const char* kLDoorOpenPicture = "IMAGE_L_DOOR2_OPEN";
 // The inner door, behind the doors (140 x 260).
@@ -29,6 +32,9 @@ constexpr int kLInnerDoorHeight = 200;
 constexpr const char* kLFenceRing = "IMAGE_L_FENCE_RING";
 constexpr int kLFenceWidth = 180;
 constexpr int kLFenceHeight = 308;
+static_assert(kLChestPointerX + 32 < kLChestX - 60 && kLChestPointerX - 32 > kLDoorsX + kLFenceWidth / 2 &&
+                  kLDoorPointerX + 32 < kLDoorsX - kLFenceWidth / 2,
+              "a pointer over the chest or the fence");
 
 bool AddLocationL(ManifestWriter& manifest, DataFolder& out, std::string* error);
 
