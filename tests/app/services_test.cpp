@@ -486,7 +486,12 @@ TEST(OSFunctionsGatheredWrites, EachFileIsWrittenOnceWithItsLastBytesWhenTheFram
              EXPECT_TRUE(ReadDiskFile(profile, bytes));
              EXPECT_EQ(bytes, "profile 3");
          }},
-        {"asking whether it exists", [&] { EXPECT_TRUE(DiskFileExists(base + L"PROFILE_01.XML")); }},
+        {"asking whether it exists",
+         [&] {
+             ReplaceDiskFileGathered(base + L"new.txt", "new", nullptr);
+             EXPECT_TRUE(DiskFileExists(base + L"new.txt"));
+             fs::remove(folder.Path() / "new.txt");
+         }},
         {"opening it", [&] {
              FILE* file = OpenDiskFile(profile, L"rb");
              ASSERT_NE(file, nullptr);
