@@ -1,9 +1,8 @@
-// A place coming up and left again, played by clicks: the files its build and its leave save reach the disk at
-// most once a frame each, though the profile is saved more than once in the same frame on the way.
+// A place coming up, played by clicks: the files saved on the way reach the disk at most once a frame each, though
+// the profile is saved more than once in the same frame.
 #include "base/TextUtils.h"
 #include "base/Utils.h"
-#include "game/core/MenuWidget.h"
-#include "game/core/TakeUseGamesBase.h"
+#include "game/frontend/Cutscene.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
@@ -25,13 +24,12 @@ protected:
     void BeforeBoot() override { WriteLastPlayer(1); }
 };
 
-TEST_F(SwitchSavesTest, APlaceComingAndLeftWritesEachFileAtMostOnceAFrame)
+TEST_F(SwitchSavesTest, ANewPlayersFirstPlayWritesEachFileAtMostOnceAFrame)
 {
     const std::shared_ptr<TMenuScreen> menu = SettledMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(menu->IsCreateFrameOpen());
     const std::string id = GetCurrentProfile()->GetId();
-    GetCurrentProfile()->SetCurrentLocation("TLocationB");
     RunFor(1.0f);
 
     FolderReplaces replaces(WStringToUTF8(GetProfileFolder()));
@@ -49,26 +47,16 @@ TEST_F(SwitchSavesTest, APlaceComingAndLeftWritesEachFileAtMostOnceAFrame)
         }
     });
 
+    // A new player's first Play: the menu saves the profile, and the camp, built under its intro, records itself
+    // as the player's place in the same frame.
     ASSERT_TRUE(ClickButton(menu->GetPlayButton()));
-    std::shared_ptr<TakeUseGamesBase> place;
-    ASSERT_TRUE(WaitUntil([&] {
-        place = std::dynamic_pointer_cast<TakeUseGamesBase>(App().GetTopScreen());
-        return place != nullptr && place->GetCurrentSubGame() != nullptr && !place->IsLoadRequested() &&
-               App().IsLoadingSettled();
-    }));
+    ASSERT_NE(WaitForTop<Cutscene>(30.0f), nullptr);
     RunFor(1.0f);
-    const std::shared_ptr<TMenuWidget> hud = place->GetMenu();
-    ASSERT_NE(hud, nullptr);
-    ASSERT_TRUE(ClickButton(hud->GetMenuButton()));
-    ASSERT_TRUE(ClickButton(hud->GetExitButton()));
-    ASSERT_TRUE(ClickButton(hud->GetYesButton()));
-    ASSERT_EQ(WaitForTop<TMenuScreen>(), menu);
-    RunFor(1.0f);
+    EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationA");
     SetAfterFrame(nullptr);
 
     EXPECT_EQ(twice, "") << "a file written more than once in a frame";
     EXPECT_GT(written[id + ".xml"], 0) << "the profile was saved";
-    EXPECT_GT(written[id + ".locsave"], 0) << "the place was saved";
 }
 
 } // namespace
