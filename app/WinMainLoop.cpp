@@ -10,6 +10,7 @@
 #include "base/IConfiguration.h"
 #include "base/ICursorManager.h"
 #include "base/IZoomManager.h"
+#include "base/OSFunctions.h"
 #include "base/OSServices.h"
 #include "base/System.h"
 #include "graphics/Image.h"
@@ -379,18 +380,23 @@ void WinMainLoop::Pump() {
 }
 
 bool WinMainLoop::RunOnePass() {
-    Pump();
-    ProcessWindowEvents(false);
-    if (mSuspended || !mActive || mMinimized) {
-        if (std::shared_ptr<OSServices> os = System::GetOSServices())
-            os->Sleep(1);
-        return true;
-    }
     float dt = 0.0f;
-    if (mApp->IsActive()) {
-        if (mInput != nullptr)
-            mInput->PollMouse();
-        dt = mApp->UpdateFrame();
+    {
+        // The saves this pass asks for (a location's build saves the profile more than once) reach the disk once
+        // each, before its frame is drawn: the files after the pass are those its last save of each would leave.
+        const DiskWriteGathering gathering;
+        Pump();
+        ProcessWindowEvents(false);
+        if (mSuspended || !mActive || mMinimized) {
+            if (std::shared_ptr<OSServices> os = System::GetOSServices())
+                os->Sleep(1);
+            return true;
+        }
+        if (mApp->IsActive()) {
+            if (mInput != nullptr)
+                mInput->PollMouse();
+            dt = mApp->UpdateFrame();
+        }
     }
     if (mCursor != nullptr)
         mCursor->Update(dt);

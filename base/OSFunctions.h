@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,24 @@ bool ReadDiskFile(const std::wstring& path, std::string& bytes);
 bool ReplaceDiskFile(const std::wstring& path, const std::string& bytes);
 // The same, but a file that already holds exactly these bytes is left as it is: no write and no flush to disk.
 bool ReplaceDiskFileUnlessHeld(const std::wstring& path, const std::string& bytes);
+// Replaces of files asked for while a gathering is open on this thread are kept, the last bytes of each file, and
+// written when the outermost gathering closes (as ReplaceDiskFileUnlessHeld, in the order the files were first
+// asked for): a file saved several times in one frame reaches the disk once. Anything else done meanwhile through
+// these functions to a kept file (reading it, asking whether it exists), and any other change of files (a delete,
+// a move, a replace made at once, a listing, a file opened for writing), writes the kept files first, so it finds
+// the disk as if each replace had been made when asked. Writes asked for on other threads are made at once.
+class DiskWriteGathering {
+public:
+    DiskWriteGathering();
+    ~DiskWriteGathering();
+    DiskWriteGathering(const DiskWriteGathering&) = delete;
+    DiskWriteGathering& operator=(const DiskWriteGathering&) = delete;
+};
+
+// Replaces the file as ReplaceDiskFileUnlessHeld does: at once outside a gathering, else when it closes. A write
+// that fails calls onFailure then (the old file stays as it was).
+void ReplaceDiskFileGathered(const std::wstring& path, std::string bytes, std::function<void()> onFailure);
+
 // Whether the name (without folder) is one of the temporary files ReplaceDiskFile makes for the file named
 // target (without folder), which a process killed while writing leaves behind.
 bool IsReplaceTemporaryName(const std::wstring& name, const std::wstring& target);

@@ -11,8 +11,9 @@
 //    from the push to the first frame drawn (the answer a player sees) and the longest stretch without a frame,
 //    in wall time, with what filled that stretch: the updates run in it and the frame's draw (which ends with
 //    the frame's share of the texture uploads); and the longest single update from the push to that frame (the
-//    push's own included). Every location is switched to once per round; a table gives each location's medians,
-//    the longest update beside reading and decoding its files (goal: no stretch over 100 ms without a frame).
+//    push's own included), timed on to its frame's draw so that the files it saved count with it. Every location
+//    is switched to once per round; a table gives each location's medians, the longest update beside reading and
+//    decoding its files (goal: no stretch over 100 ms without a frame).
 // 3. Click: in a game process of its own per round and place, the main menu at rest, the profile's place set, and
 //    Play pressed and released through the window's event queue where the button is hit. From the release, in
 //    wall time: the first frame drawn, the longest stretch without a frame until the place is built and drawn,
@@ -390,11 +391,12 @@ public:
         const Clock::time_point start = Clock::now();
         const bool switching = mPushed != nullptr;
         Step(dt);
-        // The push is part of its update, as a click's handler makes it in the game.
-        const double ms = Ms(Clock::now() - start);
-        mUpdatesSinceFrameMs += ms;
-        if (switching || mPushed != nullptr)
-            mLongestUpdateMs = std::max(mLongestUpdateMs, ms);
+        // The push is part of its update, as a click's handler makes it in the game. The update is timed on to
+        // its frame's draw (below): the files it saved may be written after it, before the frame.
+        mUpdateEnd = Clock::now();
+        mUpdatesSinceFrameMs += Ms(mUpdateEnd - start);
+        mUpdateStart = start;
+        mUpdateInSwitch = switching || mPushed != nullptr;
     }
 
     void Step(float dt)
@@ -445,6 +447,11 @@ public:
         ++mFrames;
         const bool built = mPushed != nullptr && IsBuilt(mPushed);
         const Clock::time_point drawStart = Clock::now();
+        if (mUpdateEnd != Clock::time_point())
+            mUpdatesSinceFrameMs += Ms(drawStart - mUpdateEnd);
+        if (std::exchange(mUpdateInSwitch, false))
+            mLongestUpdateMs = std::max(mLongestUpdateMs, Ms(drawStart - mUpdateStart));
+        mUpdateEnd = Clock::time_point();
         GameApp::Draw();
         const double updatesMs = std::exchange(mUpdatesSinceFrameMs, 0.0);
         if (mPushed != nullptr) {
@@ -494,7 +501,8 @@ private:
     GamesBase* mPushed = nullptr;
     std::weak_ptr<GamesBase> mShown;
     std::string mPushedName;
-    Clock::time_point mPushedAt, mLastFrameEnd;
+    Clock::time_point mPushedAt, mLastFrameEnd, mUpdateStart, mUpdateEnd;
+    bool mUpdateInSwitch = false;
     double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0,
            mLongestUpdateMs = 0;
     long long mPacingAtPush = 0;

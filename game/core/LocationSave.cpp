@@ -332,9 +332,10 @@ void GamesBase::SaveLocationState()
         ReportNotWritten("the state could not be written");
         return;
     }
-    // Through a temporary file renamed over the old save: a failed write keeps the old one whole.
-    if (!ReplaceDiskFile(path, MakeLocationSaveFile(body)))
-        ReportNotWritten("the file could not be replaced");
+    // Through a temporary file renamed over the old save: a failed write keeps the old one whole. Saved again
+    // in the same frame, the file is written once, with the last state; unchanged, it is left as it is.
+    ReplaceDiskFileGathered(path, MakeLocationSaveFile(body),
+                            [] { ReportNotWritten("the file could not be replaced"); });
 }
 
 void GamesBase::LoadLocationState()

@@ -221,14 +221,24 @@ bool ProfileManager::LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, 
 bool ProfileManager::SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const {
     if (!profile)
         return false;
-    if (WriteProfileFile(profile, profile->GetId()))
-        return true;
     // The file on disk stays as it was; the player hears what was not saved.
     const bool settings = profile == mGlobalProfile;
-    std::fprintf(stderr, "%s not written: %s.xml could not be replaced\n", settings ? "Settings" : "Profile",
-                 profile->GetId().c_str());
-    NoteNotWritten(settings ? kSavedSettings : kSavedProfile);
-    return false;
+    const std::string id = profile->GetId();
+    const auto notWritten = [settings, id] {
+        std::fprintf(stderr, "%s not written: %s.xml could not be replaced\n", settings ? "Settings" : "Profile",
+                     id.c_str());
+        NoteNotWritten(settings ? kSavedSettings : kSavedProfile);
+    };
+    const std::wstring path = ProfilePath(id + ".xml");
+    std::string bytes;
+    if (path.empty() || !WriteProfileArchive(*profile, bytes)) {
+        notWritten();
+        return false;
+    }
+    // Every save of the profile writes the settings too, mostly unchanged, and a location's build saves the
+    // profile more than once in a frame: each file reaches the disk once a frame, and only when it changed.
+    ReplaceDiskFileGathered(path, std::move(bytes), notWritten);
+    return true;
 }
 
 bool ProfileManager::WriteProfileFile(const std::shared_ptr<PlayerProfile>& profile, const std::string& id) const {
@@ -236,8 +246,6 @@ bool ProfileManager::WriteProfileFile(const std::shared_ptr<PlayerProfile>& prof
     std::string bytes;
     if (!profile || path.empty() || !WriteProfileArchive(*profile, bytes))
         return false;
-    // Every save of the profile writes the settings too, mostly unchanged: written again, they would cost two
-    // flushes to disk in the middle of a location's build.
     return ReplaceDiskFileUnlessHeld(path, bytes);
 }
 

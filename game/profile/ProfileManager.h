@@ -70,6 +70,8 @@ public:
 
     bool LoadProfile(std::shared_ptr<PlayerProfile>& profile, const std::string& id) const;
     bool LoadProfileByName(std::shared_ptr<PlayerProfile>& profile, const std::wstring& name) const;
+    // Saves the profile's file (unless it already holds these bytes): at once, or at the close of the gathering
+    // of writes the frame runs in. A file that cannot be written is reported then and keeps its old contents.
     bool SaveProfile(const std::shared_ptr<PlayerProfile>& profile) const;
     // Writes through a temporary file renamed over the old one; a failure keeps the old file.
     bool WriteProfileFile(const std::shared_ptr<PlayerProfile>& profile, const std::string& id) const;

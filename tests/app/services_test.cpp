@@ -3,15 +3,20 @@
 #include "app/WinServices.h"
 #include "base/OSFunctions.h"
 #include "base/TextUtils.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
+#include "support/FolderReplaces.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <locale>
 #include <memory>
 #include <optional>
@@ -422,6 +427,119 @@ TEST(OSFunctionsDeleteDiskFile, DeletesFilesOnly)
     EXPECT_FALSE(DeleteDiskFile(base + L"/Dir/Save.locsave"));
     EXPECT_FALSE(DeleteDiskFile(base + L"/Dir"));
     EXPECT_FALSE(DeleteDiskFile(L""));
+}
+
+// Saves asked for in one frame: each file reaches the disk once, with its last bytes, when the outermost gathering
+// closes, in the order the files were first asked for; until then the disk holds the files as they were, yet
+// this thread's reads see the new bytes (what is kept is written first). A failed write is told when it is made.
+TEST(OSFunctionsGatheredWrites, EachFileIsWrittenOnceWithItsLastBytesWhenTheFrameEnds)
+{
+    TempFolder folder;
+    folder.Touch("Profile_01.xml", "old profile");
+    folder.Touch("other.txt", "other");
+    const std::string narrow = folder.Path().string();
+    const std::wstring base = folder.Path().wstring() + L"/";
+    const std::wstring profile = base + L"Profile_01.xml", save = base + L"Profile_01.locsave";
+    const auto onDisk = [&folder](const char* name) {
+        std::ifstream in(folder.Path() / name, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(none)");
+    };
+    FolderReplaces replaces(narrow);
+    ASSERT_TRUE(replaces.IsWatching());
+    int failures = 0;
+    const auto failed = [&failures] { ++failures; };
+
+    {
+        const DiskWriteGathering frame;
+        {
+            const DiskWriteGathering nested;
+            ReplaceDiskFileGathered(profile, "profile 1", failed);
+            ReplaceDiskFileGathered(save, "save 1", failed);
+            ReplaceDiskFileGathered(profile, "profile 2", failed);
+        }
+        EXPECT_EQ(onDisk("Profile_01.xml"), "old profile") << "an inner gathering writes nothing";
+        EXPECT_EQ(onDisk("Profile_01.locsave"), "(none)");
+        EXPECT_TRUE(replaces.Take().empty());
+    }
+    EXPECT_EQ(onDisk("Profile_01.xml"), "profile 2");
+    EXPECT_EQ(onDisk("Profile_01.locsave"), "save 1");
+    EXPECT_EQ(replaces.Take(), (std::vector<std::string>{"Profile_01.xml", "Profile_01.locsave"}));
+
+    // Bytes the file holds already are not written again; outside a gathering a write is made at once.
+    {
+        const DiskWriteGathering frame;
+        ReplaceDiskFileGathered(profile, "profile 2", failed);
+    }
+    EXPECT_TRUE(replaces.Take().empty()) << "an unchanged file was written";
+    ReplaceDiskFileGathered(save, "save 2", failed);
+    EXPECT_EQ(onDisk("Profile_01.locsave"), "save 2");
+    EXPECT_EQ(replaces.Take(), std::vector<std::string>{"Profile_01.locsave"});
+
+    // What reads a kept file, or does anything else to the files, finds them as if written when asked.
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } others[] = {
+        {"reading it",
+         [&] {
+             std::string bytes;
+             EXPECT_TRUE(ReadDiskFile(profile, bytes));
+             EXPECT_EQ(bytes, "profile 3");
+         }},
+        {"asking whether it exists",
+         [&] {
+             ReplaceDiskFileGathered(base + L"new.txt", "new", nullptr);
+             EXPECT_TRUE(DiskFileExists(base + L"new.txt"));
+             fs::remove(folder.Path() / "new.txt");
+         }},
+        {"opening it", [&] {
+             FILE* file = OpenDiskFile(profile, L"rb");
+             ASSERT_NE(file, nullptr);
+             EXPECT_EQ(ReadAll(file), "profile 3");
+             std::fclose(file);
+         }},
+        {"deleting another file", [&] { EXPECT_TRUE(DeleteDiskFile(base + L"other.txt")); }},
+        {"replacing another file at once", [&] { EXPECT_TRUE(ReplaceDiskFile(base + L"other.txt", "x")); }},
+        {"listing the folder", [&] { EXPECT_FALSE(ListDiskFolder(base).empty()); }},
+    };
+    for (const auto& other : others) {
+        folder.Touch("other.txt", "other");
+        replaces.Take();
+        {
+            const DiskWriteGathering frame;
+            ReplaceDiskFileGathered(profile, "profile 3", failed);
+            ReplaceDiskFileGathered(save, "save 3", failed);
+            other.act();
+            EXPECT_EQ(onDisk("Profile_01.xml"), "profile 3") << other.what;
+            EXPECT_EQ(onDisk("Profile_01.locsave"), "save 3") << other.what;
+        }
+        const std::vector<std::string> names = replaces.Take();
+        ASSERT_GE(names.size(), 2u) << other.what;
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2),
+                  (std::vector<std::string>{"Profile_01.xml", "Profile_01.locsave"}))
+            << other.what << ": the kept files go first, each once";
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Profile_01.xml"), 1) << other.what;
+        ReplaceDiskFile(profile, "profile 2");
+        ReplaceDiskFile(save, "save 2");
+    }
+    EXPECT_EQ(failures, 0);
+
+    // A folder that takes no file: the old file stays, and the failure is told at the close, once.
+    for (const Platform::eWriteRefusal how : {Platform::eWriteRefusal::ReadOnly, Platform::eWriteRefusal::Full}) {
+        replaces.Take();
+        Platform::SetFolderRefusingWrites(narrow, how);
+        {
+            const DiskWriteGathering frame;
+            ReplaceDiskFileGathered(profile, "profile 4", failed);
+            ReplaceDiskFileGathered(profile, "profile 5", failed);
+            EXPECT_EQ(failures, 0) << "told before the write was tried";
+        }
+        Platform::SetFolderRefusingWrites(std::string());
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(onDisk("Profile_01.xml"), "profile 2");
+        EXPECT_TRUE(replaces.Take().empty());
+        failures = 0;
+    }
 }
 
 } // namespace

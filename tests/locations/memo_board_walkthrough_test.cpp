@@ -3,8 +3,11 @@
 // over the one fixture the whole game's run shares.
 #include "WalkthroughRunner.h"
 #include "minigames/TrapPlayer.h"
+#include "support/FolderReplaces.h"
 #include "support/SlidersFixture.h"
 
+#include "base/TextUtils.h"
+#include "base/Utils.h"
 #include "game/core/MenuWidget.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/locations/LocationA.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,15 +37,32 @@ protected:
 };
 
 // A new player from the name frame through the camp, the entrance and the board to D, their scripts in a row:
-// each arrives with the inventory and profile the one before left, every lesson met for the first time.
+// each arrives with the inventory and profile the one before left, every lesson met for the first time. The
+// files saved from the camp on, the entrance's and the board's hand-overs among them, reach the disk at most once
+// a frame each.
 TEST_F(FirstScreensTest, ANewPlayerFromTheNameFrameToLocationD)
 {
     ASSERT_NE(WaitForMainMenu(), nullptr);
     ASSERT_NE(WaitForBuiltMenu(), nullptr);
+    FolderReplaces replaces(WStringToUTF8(GetProfileFolder()));
+    ASSERT_TRUE(replaces.IsWatching());
+    int frames = 0;
+    std::string twice;
     for (const char* name : {"A", "B", "MemoBoard"}) {
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(PlayWalkthrough(name, true));
+        // From the camp on: the new profile's file is made and then saved with its options in one frame.
+        if (frames == 0 && !replaces.Take().empty())
+            SetAfterFrame([&] {
+                ++frames;
+                std::map<std::string, int> thisFrame;
+                for (const std::string& file : replaces.Take())
+                    if (++thisFrame[file] == 2)
+                        twice += " " + file + " in frame " + std::to_string(frames);
+            });
     }
+    SetAfterFrame(nullptr);
+    EXPECT_EQ(twice, "") << "a file written more than once in a frame";
     ASSERT_NE(std::dynamic_pointer_cast<TLocationD>(App().GetTopScreen()), nullptr);
     EXPECT_EQ(GetCurrentProfile()->GetCurrentLocation(), "TLocationD");
     EXPECT_EQ(LookupMisses(), std::vector<std::string>());
