@@ -80,6 +80,11 @@ DiskWriteGathering::~DiskWriteGathering()
         WriteAnyKept();
 }
 
+void WriteGatheredFiles()
+{
+    WriteAnyKept();
+}
+
 void ReplaceDiskFileGathered(const std::wstring& path, std::string bytes, std::function<void()> onFailure)
 {
     if (tGathering.mDepth == 0 || path.empty()) {

@@ -54,6 +54,9 @@ public:
 // Replaces the file as ReplaceDiskFileUnlessHeld does: at once outside a gathering, else when it closes. A write
 // that fails calls onFailure then (the old file stays as it was).
 void ReplaceDiskFileGathered(const std::wstring& path, std::string bytes, std::function<void()> onFailure);
+// Writes what the open gathering on this thread keeps, now: for a step that must know whether the saves asked for
+// so far reached the disk.
+void WriteGatheredFiles();
 
 // Whether the name (without folder) is one of the temporary files ReplaceDiskFile makes for the file named
 // target (without folder), which a process killed while writing leaves behind.

@@ -4,6 +4,7 @@
 
 #include "app/WinMainLoop.h"
 #include "base/ICursorManager.h"
+#include "base/OSFunctions.h"
 #include "base/System.h"
 #include "bindings/BoundCall.h"
 #include "game/core/ActiveObject.h"
@@ -365,7 +366,8 @@ void GameApp::SaveAndQuit()
 {
     SaveForClose();
     // A save that failed on the way out is told before the window goes: the game ends when the player has
-    // clicked the notice away.
+    // clicked the notice away. The saves are written now, not at the frame's end, to know.
+    WriteGatheredFiles();
     auto* scene = dynamic_cast<GamesBase*>(GetTopScreen().get());
     if (scene != nullptr && !GetNotWrittenNotice().empty()) {
         // The question goes first: its blocker would keep the notice from the click that ends it. Shown anew

@@ -940,18 +940,10 @@ private:
     // click it, and reads what it stands by meanwhile.
     void CheckHoverLooks(Scene& scene, const std::vector<sDrawnPicture>& pictures, std::vector<std::string>& found)
     {
-        std::vector<std::shared_ptr<ClipBase>> pending;
-        if (const std::shared_ptr<ClipBase> root = scene.GetRoot())
-            pending.push_back(root);
-        while (!pending.empty()) {
-            const std::shared_ptr<ClipBase> clip = pending.back();
-            pending.pop_back();
-            if (!clip->IsVisible())
-                continue;
+        ForEachShownClip(scene, [&](const std::shared_ptr<ClipBase>& clip) {
             std::shared_ptr<ClipBase> over;
             std::shared_ptr<ClipBase> out;
             for (const std::shared_ptr<ClipBase>& child : clip->GetChildren()) {
-                pending.push_back(child);
                 if (child && child->GetName() == "OVER")
                     over = child;
                 else if (child && child->GetName() == "OUT")
@@ -960,21 +952,15 @@ private:
             const sDrawnPicture hover = LookOf(over);
             const sDrawnPicture usual = LookOf(out);
             if (hover.mImageId.empty() || usual.mImageId.empty())
-                continue;
+                return;
             const auto opaque = [this](const sDrawnPicture& look, int x, int y) {
                 return this->Pictures().ImageOpaqueAt(look.mImageId, x - look.mBox.mX, y - look.mBox.mY);
             };
             for (const sDrawnPicture& picture : pictures) {
                 if (picture.mImageId == hover.mImageId || picture.mImageId == usual.mImageId)
                     continue;
-                int words = 0;
-                int covered = 0;
-                for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
-                    const int x = picture.mBox.mX + point.mX;
-                    const int y = picture.mBox.mY + point.mY;
-                    ++words;
-                    covered += opaque(hover, x, y) && !opaque(usual, x, y) ? 1 : 0;
-                }
+                const auto [covered, words] = WordPointsWhere(
+                    picture, [&](int x, int y) { return opaque(hover, x, y) && !opaque(usual, x, y); });
                 if (covered > kCoveredPoints)
                     found.push_back("the hover look " + hover.mImageId + " of the pointer " + clip->GetName() +
                                     " at (" + std::to_string(hover.mBox.mX) + ", " + std::to_string(hover.mBox.mY) +
@@ -983,7 +969,21 @@ private:
                                     "): " + std::to_string(covered) + " of their " + std::to_string(words) +
                                     " points");
             }
+        });
+    }
+
+    // How many of the points where the drawn picture writes its words the test takes (frame coordinates), and
+    // how many there are.
+    template <class Takes>
+    std::pair<int, int> WordPointsWhere(const sDrawnPicture& picture, const Takes& takes)
+    {
+        int taken = 0;
+        int words = 0;
+        for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
+            ++words;
+            taken += takes(picture.mBox.mX + point.mX, picture.mBox.mY + point.mY) ? 1 : 0;
         }
+        return {taken, words};
     }
 
     // The picture a look clip of a pointer draws (its image child), placed as if the clip were shown; none without.
@@ -1217,14 +1217,9 @@ private:
             for (const sDrawnPicture& picture : under) {
                 if (!InAThingsPlace(picture.mBox, things) || !Overlap(picture.mBox, way))
                     continue;
-                int words = 0;
-                int passed = 0;
-                for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
-                    const int x = picture.mBox.mX + point.mX;
-                    const int y = picture.mBox.mY + point.mY;
-                    ++words;
-                    passed += x >= way.mX && y >= way.mY && x < way.mX + way.mWidth && y < way.mY + way.mHeight;
-                }
+                const auto [passed, words] = WordPointsWhere(picture, [&](int x, int y) {
+                    return x >= way.mX && y >= way.mY && x < way.mX + way.mWidth && y < way.mY + way.mHeight;
+                });
                 if (passed > kCoveredPoints)
                     found.push_back("the pointer " + clip->GetName() + " at (" + std::to_string(int(at.x)) + ", " +
                                     std::to_string(int(at.y)) + ") slides in and bobs over the words on " +
