@@ -4,6 +4,7 @@
 
 #include "game/core/BaseObject.h"
 #include "game/core/Item.h"
+#include "game/core/MinigamePointer.h"
 #include "scene/Clip.h"
 #include "scene/Fader.h"
 #include "scene/ImageExRenderable.h"
@@ -430,8 +431,7 @@ const sRetiredPlace* RetiredPlace(const std::string& location, const std::string
     return nullptr;
 }
 
-// A minigame pointer or a way's arrow: it slides in from 100 px below its place, and a save can catch it there.
-constexpr float kPointerSlide = 100.0f;
+// A minigame pointer or a way's arrow: it slides in from below its place, and a save can catch it there.
 bool IsPointerClip(const ClipBase& clip)
 {
     const auto& children = clip.GetChildren();
@@ -442,12 +442,18 @@ bool IsPointerClip(const ClipBase& clip)
     return has("OVER") && has("OUT");
 }
 
-// The retired place a pointer saved on its slide in comes to, if any.
+// Whether a pointer at the point is at the place or on its way in to it from below.
+bool OnSlideWayTo(const MivoVector2& at, float x, float y)
+{
+    return std::fabs(at.x - x) < 0.5f && at.y > y - 0.5f && at.y < y + kPointerSlideDistance + 0.5f;
+}
+
+// The retired place a pointer saved on its slide in comes to, if any (one saved at it is the plain rule's).
 const sRetiredPlace* RetiredSlidePlace(const std::string& location, const std::string& path, const MivoVector2& at)
 {
     for (const sRetiredPlace& place : kRetiredPlaces)
-        if (location == place.mLocation && path == place.mPath && std::fabs(at.x - place.mX) < 0.5f &&
-            at.y > place.mY + 0.5f && at.y < place.mY + kPointerSlide + 0.5f)
+        if (location == place.mLocation && path == place.mPath && OnSlideWayTo(at, place.mX, place.mY) &&
+            at.y > place.mY + 0.5f)
             return &place;
     return nullptr;
 }
@@ -465,9 +471,7 @@ void AdoptPlaces(const ClipBase& saved, const std::string& path, const ClipPlace
         if (retired == nullptr) {
             // Caught on its slide in to its earlier place: it slides on, by the same way, to today's. One on
             // today's way (at rest, or sliding in to today's place) is today's.
-            const bool onTodaysWay = std::fabs(then.x - today->second.x) < 0.5f &&
-                                     then.y > today->second.y - 0.5f &&
-                                     then.y < today->second.y + kPointerSlide + 0.5f;
+            const bool onTodaysWay = OnSlideWayTo(then, today->second.x, today->second.y);
             const sRetiredPlace* sliding = IsPointerClip(*child) && !onTodaysWay
                                                ? RetiredSlidePlace(location, path + "." + name, then)
                                                : nullptr;

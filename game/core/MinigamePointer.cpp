@@ -27,11 +27,10 @@ namespace {
 
 constexpr const char* kMinigamePointerSound = Snd::SND_COMMON_MINIGAME_PTR;
 // The slide-in: from 100 pixels below, back at 400 pixels per second.
-constexpr float kSlideDistance = 100.0f;
 constexpr float kSlideSpeed = -400.0f;
 constexpr float kSlideTime = 0.25f;
 // The bob after it: about 40 e^-t pixels, gone after some 4.4 s.
-constexpr float kBobAmplitude = -40.0f;
+constexpr float kBobAmplitude = -kPointerBobReach;
 constexpr float kBobSpeed = 10.0f;
 constexpr float kBobDamping = 0.01f;
 
@@ -74,7 +73,7 @@ void WithdrawSlide(TakeUseGamesBase& owner, std::shared_ptr<TCommand>& slide, co
 std::shared_ptr<TCommand> SlideIn(TakeUseGamesBase& owner, const std::shared_ptr<ClipBase>& clip,
                                   const std::function<void(const std::shared_ptr<TCommand>&)>& release)
 {
-    clip->Translate(0.0f, kSlideDistance);
+    clip->Translate(0.0f, kPointerSlideDistance);
     const std::shared_ptr<TCommand> slide = owner.StartSlideIn(clip->GetTransform(), 0.0f, kSlideSpeed, kSlideTime);
     if (!slide)
         return nullptr;

@@ -23,6 +23,11 @@ class TakeUseGamesBase;
 class TCommand;
 class TTransform;
 
+// Where a pointer is seen while it comes to its place: it slides in from this far below it, then bobs up to this far
+// above it, so a frame can catch it anywhere between.
+inline constexpr float kPointerSlideDistance = 100.0f;
+inline constexpr float kPointerBobReach = 40.0f;
+
 class MinigamePointer : public std::enable_shared_from_this<MinigamePointer> {
 public:
     using Launcher = std::function<void(ActiveObject&)>;

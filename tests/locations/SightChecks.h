@@ -22,6 +22,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/MenuWidget.h"
+#include "game/core/MinigamePointer.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/locations/LocationB.h"
 #include "game/locations/LocationBase.h"
@@ -1187,8 +1188,8 @@ private:
     // A pointer over a minigame or an exit slides in from below its place and bobs about it, and a frame catches it
     // anywhere on that way: the words of the things drawn under any of it are hidden at times, although each frame
     // a click is chosen from may show them. Judged once the pointer has come to its place (its bob is set).
-    static constexpr int kPointerSlide = 100;
-    static constexpr int kPointerBob = 40;
+    static constexpr int kPointerSlide = static_cast<int>(kPointerSlideDistance);
+    static constexpr int kPointerBob = static_cast<int>(kPointerBobReach);
     void CheckPointerWays(const ClipBase& root, const std::vector<Widget*>& things, std::vector<std::string>& found)
     {
         const auto hasChild = [](const ClipBase& clip, const char* name) {

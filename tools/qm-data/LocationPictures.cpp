@@ -8,6 +8,7 @@
 #include "tools/qm-data/Properties.h"
 #include "tools/qm-data/Sounds.h"
 #include "game/core/ItemRows.h"
+#include "game/core/MinigamePointer.h"
 #include "game/core/SoundIds.h"
 
 #include <algorithm>
@@ -278,9 +279,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
 std::array<int, 4> PointerWayOver(int x, int y, int width, int height, int middleX, int middleY, int pictureWidth,
                                   int pictureHeight)
 {
-    // The slide starts 100 px below the place; the bob reaches 40 px above it.
-    constexpr int kSlide = 100;
-    constexpr int kBob = 40;
+    constexpr int kSlide = static_cast<int>(kPointerSlideDistance);
+    constexpr int kBob = static_cast<int>(kPointerBobReach);
     return {x - width / 2 - (middleX - pictureWidth / 2), y - height / 2 - kBob - (middleY - pictureHeight / 2),
             width, height + kBob + kSlide};
 }
