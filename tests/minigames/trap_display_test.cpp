@@ -190,6 +190,14 @@ TEST_F(TrapDisplayTest, TheRulesTurnToTheirSecondPageByTheTabDrawnBelowThePage)
         });
         EXPECT_FALSE(words.empty());
         EXPECT_GE(seen * 10, static_cast<long>(words.size()) * 9) << "the tab's words on page " << page;
+        // The timer bar below the board still reads beside the tab.
+        const std::vector<WidgetPictures::WordPoint> bar = Pictures().ImageWordPoints("IMAGE_GUI_PROGRESS");
+        // Its top-left corner, where the HUD's scene lays it.
+        const TPoint<int> barAt(312, 630);
+        EXPECT_FALSE(bar.empty());
+        EXPECT_EQ(std::count_if(bar.begin(), bar.end(), [&](const WidgetPictures::WordPoint& point) {
+                      return frame.At(barAt.mX + point.mX, barAt.mY + point.mY) != point.mInk;
+                  }), 0) << "of the timer bar's words hidden on page " << page;
         Click(static_cast<float>(middleX), static_cast<float>(middleY));
         RunFor(0.1f);
         EXPECT_EQ(screen->GetPage(), 1 - page);

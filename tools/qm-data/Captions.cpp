@@ -369,13 +369,15 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
             strip.Blit(PaintButton(height, height, shape, id, Said(id, "Notebook")), x, 0, false);
         return strip;
     }
-    // The minigame timer bar runs down to the Skip tab; it says so on its left end, which it always shows.
+    // The minigame timer bar runs down to the Skip tab; it says so on its left end, which it always shows, from
+    // its left edge: the rules' page tab stands over the rest of that end while the rules are open.
     if (id == "IMAGE_GUI_PROGRESS") {
         const int shown = TMenuWidget::kProgressShownAlways;
         const std::string words = Said(id, "Time until Skip");
         const int scale = PixelFont::TextWidth(words, 2) <= shown - 12 && PixelFont::TextHeight(2) <= height - 4 ? 2 : 1;
         return PaintCaptioned(width, height, shape, id,
-                              {{words, shown / 2, (height - PixelFont::TextHeight(scale)) / 2, shown - 12, scale}});
+                              {{words, 8 + PixelFont::TextWidth(words, scale) / 2,
+                                (height - PixelFont::TextHeight(scale)) / 2, shown - 12, scale}});
     }
     const auto panel = PanelTexts().find(id);
     if (panel != PanelTexts().end()) {
