@@ -6,13 +6,19 @@
 //   storage:   glTexStorage2D, then the slices;
 //   pbo:       the pixels through a pixel buffer object, then glTexImage2D from it;
 //   reuse:     the previous location's textures kept, not deleted, and the slices sent into one of the same size;
+//   frames:    the slices between drawn frames, at most 8 ms of them a frame, as the renderer spreads them;
+//   shared:    a loader thread with a second context shared with the window's makes and fills each texture
+//              whole, then a fence; the main thread draws frames meanwhile and takes the fenced textures;
+//   shared-slices: as shared, the loader filling each texture's storage in the slices;
 // each with the allocator as glibc leaves it, and "kept" (freed large blocks kept by the process for the next).
 // The baseline, in the same child before the way, is writing the same pixels into memory the process already
 // holds. Each figure is the median over the switches of (sending time / baseline); the storage making alone
-// (glTexImage2D without pixels) is timed beside, in ms.
+// (glTexImage2D without pixels) is timed beside, in ms. For the two ways that draw frames during the switch,
+// the sending time is the main thread's: its frames' time beyond as many frames at rest; the switch's whole
+// time (until every texture may be drawn) and its longest frame are given beside.
 // Run: cmake --build build --target bench_texture_storage &&
 //      xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_texture_storage
-// QM_STORAGE_ROUNDS (default 5) sets the child processes per way.
+// QM_STORAGE_ROUNDS (default 5) sets the child processes per way; QM_STORAGE_WAYS=frames,shared picks ways.
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -25,8 +31,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,9 +51,9 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-enum class eWay { Slices, Whole, Storage, Pbo, Reuse };
-const char* const kWayNames[] = {"slices", "whole", "storage", "pbo", "reuse"};
-constexpr int kWays = 5;
+enum class eWay { Slices, Whole, Storage, Pbo, Reuse, Frames, Shared, SharedSlices };
+const char* const kWayNames[] = {"slices", "whole", "storage", "pbo", "reuse", "frames", "shared", "shared-slices"};
+constexpr int kWays = 8;
 
 struct sPicture {
     int w, h;
@@ -55,6 +63,8 @@ const sPicture kLocation[] = {{1024, 768}, {1024, 1024}, {1024, 1024}, {1024, 76
                               {1024, 1024}, {256, 256}, {1024, 768}, {512, 512},  {1024, 1024}, {800, 600}};
 constexpr size_t kSliceBytes = size_t(2) * 1024 * 1024;
 constexpr int kSwitches = 6;
+// A frame's time for sending in the frames way, as the renderer gives it.
+constexpr double kFrameSendMs = 8.0;
 
 void Fill(uint8_t* pixels, size_t bytes, int seed)
 {
@@ -117,9 +127,176 @@ GLuint Send(eWay way, const sPicture& p, const uint8_t* pixels, double& storageM
         glDeleteBuffers(1, &buffer);
         break;
     }
+    case eWay::Frames:
+    case eWay::Shared:
+    case eWay::SharedSlices:
+        // Sent by SendBetweenFrames and SendOnLoader.
+        break;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;
+}
+
+// One frame: the window cleared and a texture drawn over it whole, shown.
+void DrawFrame(SDL_Window* window, GLuint texture)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (texture != 0) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(-1, -1);
+        glTexCoord2f(1, 0);
+        glVertex2f(1, -1);
+        glTexCoord2f(1, 1);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, 1);
+        glVertex2f(-1, 1);
+        glEnd();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+    }
+    SDL_GL_SwapWindow(window);
+}
+
+// The median frame at rest, drawing the first of the names.
+double RestFrameMs(SDL_Window* window, const std::vector<GLuint>& names)
+{
+    const GLuint texture = names.empty() ? 0u : names.front();
+    std::vector<double> frames;
+    for (int i = 0; i < 12; ++i) {
+        const Clock::time_point start = Clock::now();
+        DrawFrame(window, texture);
+        glFinish();
+        frames.push_back(Ms(Clock::now() - start));
+    }
+    return Median(frames);
+}
+
+struct sFramedSwitch {
+    std::vector<GLuint> mNames;
+    int mFrames = 0;
+    double mFramesMs = 0, mWallMs = 0, mLongestMs = 0;
+};
+
+// The slices between frames on the main thread, each frame sending for at most kFrameSendMs.
+sFramedSwitch SendBetweenFrames(SDL_Window* window, std::vector<std::unique_ptr<uint8_t[]>>& decoded,
+                                double& storageMs)
+{
+    sFramedSwitch result;
+    size_t picture = 0;
+    int rowsSent = 0;
+    GLuint name = 0;
+    const Clock::time_point switchStart = Clock::now();
+    while (picture < std::size(kLocation)) {
+        const Clock::time_point start = Clock::now();
+        while (picture < std::size(kLocation) && Ms(Clock::now() - start) < kFrameSendMs) {
+            const sPicture& p = kLocation[picture];
+            const size_t rowBytes = size_t(p.w) * 4;
+            if (name == 0) {
+                glGenTextures(1, &name);
+                glBindTexture(GL_TEXTURE_2D, name);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                const Clock::time_point made = Clock::now();
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                storageMs += Ms(Clock::now() - made);
+            }
+            glBindTexture(GL_TEXTURE_2D, name);
+            const int rows = std::min(int(kSliceBytes / rowBytes), p.h - rowsSent);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsSent, p.w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            decoded[picture].get() + size_t(rowsSent) * rowBytes);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            rowsSent += rows;
+            if (rowsSent == p.h) {
+                result.mNames.push_back(std::exchange(name, 0u));
+                decoded[picture++].reset();
+                rowsSent = 0;
+            }
+        }
+        DrawFrame(window, result.mNames.empty() ? 0u : result.mNames.back());
+        glFinish();
+        const double frameMs = Ms(Clock::now() - start);
+        result.mFramesMs += frameMs;
+        result.mLongestMs = std::max(result.mLongestMs, frameMs);
+        ++result.mFrames;
+    }
+    result.mWallMs = Ms(Clock::now() - switchStart);
+    return result;
+}
+
+// A loader thread on the shared context makes and fills each texture whole and fences it; the main thread
+// draws frames meanwhile and takes each texture once its fence has passed. The previous location's textures
+// are drawn until then.
+sFramedSwitch SendOnLoader(SDL_Window* window, SDL_GLContext loaderContext, SDL_GLContext context,
+                           std::vector<std::unique_ptr<uint8_t[]>>& decoded, const std::vector<GLuint>& previous,
+                           bool inSlices)
+{
+    struct sSent {
+        GLuint mName;
+        GLsync mFence;
+    };
+    std::mutex lock;
+    std::vector<sSent> sent;
+    bool failed = false;
+    std::thread loader([&] {
+        if (SDL_GL_MakeCurrent(window, loaderContext) != 0) {
+            std::lock_guard<std::mutex> guard(lock);
+            failed = true;
+            return;
+        }
+        for (size_t i = 0; i < std::size(kLocation); ++i) {
+            const sPicture& p = kLocation[i];
+            GLuint name = 0;
+            glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         inSlices ? nullptr : decoded[i].get());
+            const size_t rowBytes = size_t(p.w) * 4;
+            const int rows = int(kSliceBytes / rowBytes);
+            for (int y = 0; inSlices && y < p.h; y += rows)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.w, std::min(rows, p.h - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                                decoded[i].get() + size_t(y) * rowBytes);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            glFlush();
+            decoded[i].reset();
+            std::lock_guard<std::mutex> guard(lock);
+            sent.push_back({name, fence});
+        }
+        SDL_GL_MakeCurrent(window, nullptr);
+    });
+    sFramedSwitch result;
+    size_t taken = 0;
+    const Clock::time_point switchStart = Clock::now();
+    while (result.mNames.size() < std::size(kLocation)) {
+        const Clock::time_point start = Clock::now();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (failed)
+                break;
+            for (; taken < sent.size(); ++taken) {
+                if (glClientWaitSync(sent[taken].mFence, 0, 0) == GL_TIMEOUT_EXPIRED)
+                    break;
+                glDeleteSync(sent[taken].mFence);
+                result.mNames.push_back(sent[taken].mName);
+            }
+        }
+        DrawFrame(window, result.mNames.empty() ? (previous.empty() ? 0u : previous.front())
+                                                : result.mNames.back());
+        glFinish();
+        const double frameMs = Ms(Clock::now() - start);
+        result.mFramesMs += frameMs;
+        result.mLongestMs = std::max(result.mLongestMs, frameMs);
+        ++result.mFrames;
+    }
+    result.mWallMs = Ms(Clock::now() - switchStart);
+    loader.join();
+    SDL_GL_MakeCurrent(window, context);
+    return result;
 }
 
 // In a child: kSwitches switches the given way; answers "ratio storageMs" per switch, one a line.
@@ -137,6 +314,15 @@ std::string RunWay(eWay way, bool kept)
     if (context == nullptr)
         return {};
     SDL_GL_SetSwapInterval(0);
+    // The loader's context, made on the main thread as the renderer makes it, shared with the window's.
+    SDL_GLContext loaderContext = nullptr;
+    if (way == eWay::Shared || way == eWay::SharedSlices) {
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        loaderContext = SDL_GL_CreateContext(window);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        if (loaderContext == nullptr || SDL_GL_MakeCurrent(window, context) != 0)
+            return {};
+    }
     size_t largest = 0;
     for (const sPicture& p : kLocation)
         largest = std::max(largest, size_t(p.w) * size_t(p.h) * 4);
@@ -157,13 +343,29 @@ std::string RunWay(eWay way, bool kept)
         }
         double storageMs = 0;
         std::vector<GLuint> current;
-        const Clock::time_point start = Clock::now();
-        for (size_t i = 0; i < std::size(kLocation); ++i) {
-            current.push_back(Send(way, kLocation[i], decoded[i].get(), storageMs, previous));
-            decoded[i].reset();
+        double sendMs = 0, wallMs = 0, longestMs = 0;
+        if (way == eWay::Frames || way == eWay::Shared || way == eWay::SharedSlices) {
+            const double restMs = RestFrameMs(window, previous);
+            const sFramedSwitch framed =
+                way == eWay::Frames ? SendBetweenFrames(window, decoded, storageMs)
+                                    : SendOnLoader(window, loaderContext, context, decoded, previous,
+                                                   way == eWay::SharedSlices);
+            // The loader's context could not be made current: no figures rather than wrong ones.
+            if (framed.mNames.size() < std::size(kLocation))
+                return {};
+            current = framed.mNames;
+            sendMs = std::max(0.0, framed.mFramesMs - restMs * double(framed.mFrames));
+            wallMs = framed.mWallMs;
+            longestMs = framed.mLongestMs;
+        } else {
+            const Clock::time_point start = Clock::now();
+            for (size_t i = 0; i < std::size(kLocation); ++i) {
+                current.push_back(Send(way, kLocation[i], decoded[i].get(), storageMs, previous));
+                decoded[i].reset();
+            }
+            glFinish();
+            sendMs = wallMs = longestMs = Ms(Clock::now() - start);
         }
-        glFinish();
-        const double sendMs = Ms(Clock::now() - start);
         // Kept ones not taken go too (none at this bench's sizes).
         for (GLuint name : previous)
             if (name != 0)
@@ -173,8 +375,11 @@ std::string RunWay(eWay way, bool kept)
         SDL_GL_SwapWindow(window);
         // The first switch grows the process to its size; the ones after it are what play sees.
         if (s > 0)
-            out << sendMs / std::max(baseMs, 1e-3) << " " << storageMs << "\n";
+            out << sendMs / std::max(baseMs, 1e-3) << " " << storageMs << " " << wallMs / std::max(baseMs, 1e-3)
+                << " " << longestMs << "\n";
     }
+    if (loaderContext != nullptr)
+        SDL_GL_DeleteContext(loaderContext);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -190,26 +395,41 @@ int main()
         return 1;
     }
     const int rounds = EnvInt("QM_STORAGE_ROUNDS", 5);
-    std::vector<double> ratios[kWays][2], storage[kWays][2];
+    std::vector<double> ratios[kWays][2], storage[kWays][2], walls[kWays][2], longest[kWays][2];
     // Ways and allocators interleaved round by round, so that the machine's load weighs on all alike.
+    // QM_STORAGE_WAYS picks ways by name, separated by commas (all unless given).
+    const char* picked = std::getenv("QM_STORAGE_WAYS");
+    const auto isPicked = [&](int w) {
+        if (picked == nullptr)
+            return true;
+        std::istringstream names(picked);
+        for (std::string name; std::getline(names, name, ',');)
+            if (name == kWayNames[w])
+                return true;
+        return false;
+    };
     for (int round = 0; round < rounds; ++round)
         for (int w = 0; w < kWays; ++w)
-            for (int kept = 0; kept < 2; ++kept) {
+            for (int kept = 0; kept < 2 && isPicked(w); ++kept) {
                 const std::string text = RunChild([&](int out) {
                     const std::string lines = RunWay(eWay(w), kept != 0);
                     if (write(out, lines.data(), lines.size()) < 0)
                         _exit(2);
                 });
                 std::istringstream in(text);
-                for (double r = 0, st = 0; in >> r >> st;) {
+                for (double r = 0, st = 0, wall = 0, l = 0; in >> r >> st >> wall >> l;) {
                     ratios[w][kept].push_back(r);
                     storage[w][kept].push_back(st);
+                    walls[w][kept].push_back(wall);
+                    longest[w][kept].push_back(l);
                 }
             }
-    std::printf("%-10s %-8s %28s %22s\n", "way", "freed", "sending / writing held (x)", "storage making (ms)");
+    std::printf("%-14s %-8s %28s %22s %18s %18s\n", "way", "freed", "sending / writing held (x)",
+                "storage making (ms)", "switch / held (x)", "longest frame (ms)");
     for (int w = 0; w < kWays; ++w)
-        for (int kept = 0; kept < 2; ++kept)
-            std::printf("%-10s %-8s %28.2f %22.2f\n", kWayNames[w], kept ? "kept" : "returned",
-                        Median(ratios[w][kept]), Median(storage[w][kept]));
+        for (int kept = 0; kept < 2 && isPicked(w); ++kept)
+            std::printf("%-14s %-8s %28.2f %22.2f %18.2f %18.2f\n", kWayNames[w], kept ? "kept" : "returned",
+                        Median(ratios[w][kept]), Median(storage[w][kept]), Median(walls[w][kept]),
+                        Median(longest[w][kept]));
     return 0;
 }
