@@ -10,12 +10,15 @@
 //   shared:    a loader thread with a second context shared with the window's makes and fills each texture
 //              whole, then a fence; the main thread draws frames meanwhile and takes the fenced textures;
 //   shared-slices: as shared, the loader filling each texture's storage in the slices;
+//   shared-storage: the loader makes each texture's storage only, the main thread fills it as frames does;
+//   thread-copy: the loader thread copies the pixels in memory without any texture: what a second busy thread
+//              alone costs the frames;
 // each with the allocator as glibc leaves it, and "kept" (freed large blocks kept by the process for the next).
 // The baseline, in the same child before the way, is writing the same pixels into memory the process already
 // holds. Each figure is the median over the switches of (sending time / baseline); the storage making alone
-// (glTexImage2D without pixels) is timed beside, in ms. For the two ways that draw frames during the switch,
-// the sending time is the main thread's: its frames' time beyond as many frames at rest; the switch's whole
-// time (until every texture may be drawn) and its longest frame are given beside.
+// (glTexImage2D without pixels) is timed beside, in ms. For the ways that draw frames during the switch (frames
+// and the ones after it), the sending time is the main thread's: its frames' time beyond as many frames at
+// rest; the switch's whole time (until every texture may be drawn) and its longest frame are given beside.
 // Run: cmake --build build --target bench_texture_storage &&
 //      xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_texture_storage
 // QM_STORAGE_ROUNDS (default 5) sets the child processes per way; QM_STORAGE_WAYS=frames,shared picks ways.
@@ -51,9 +54,15 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-enum class eWay { Slices, Whole, Storage, Pbo, Reuse, Frames, Shared, SharedSlices };
-const char* const kWayNames[] = {"slices", "whole", "storage", "pbo", "reuse", "frames", "shared", "shared-slices"};
-constexpr int kWays = 8;
+enum class eWay { Slices, Whole, Storage, Pbo, Reuse, Frames, Shared, SharedSlices, SharedStorage, ThreadCopy };
+const char* const kWayNames[] = {"slices", "whole",  "storage",       "pbo",            "reuse",
+                                 "frames", "shared", "shared-slices", "shared-storage", "thread-copy"};
+constexpr int kWays = 10;
+// The ways that draw frames during the switch, and what their loader thread does.
+bool IsFramed(eWay way)
+{
+    return way >= eWay::Frames;
+}
 
 struct sPicture {
     int w, h;
@@ -127,10 +136,8 @@ GLuint Send(eWay way, const sPicture& p, const uint8_t* pixels, double& storageM
         glDeleteBuffers(1, &buffer);
         break;
     }
-    case eWay::Frames:
-    case eWay::Shared:
-    case eWay::SharedSlices:
-        // Sent by SendBetweenFrames and SendOnLoader.
+    default:
+        // The framed ways: sent by SendFramed.
         break;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -141,33 +148,30 @@ GLuint Send(eWay way, const sPicture& p, const uint8_t* pixels, double& storageM
 void DrawFrame(SDL_Window* window, GLuint texture)
 {
     glClear(GL_COLOR_BUFFER_BIT);
-    if (texture != 0) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(-1, -1);
-        glTexCoord2f(1, 0);
-        glVertex2f(1, -1);
-        glTexCoord2f(1, 1);
-        glVertex2f(1, 1);
-        glTexCoord2f(0, 1);
-        glVertex2f(-1, 1);
-        glEnd();
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glDisable(GL_TEXTURE_2D);
-    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
     SDL_GL_SwapWindow(window);
 }
 
-// The median frame at rest, drawing the first of the names.
-double RestFrameMs(SDL_Window* window, const std::vector<GLuint>& names)
+// The median frame at rest.
+double RestFrameMs(SDL_Window* window, GLuint shown)
 {
-    const GLuint texture = names.empty() ? 0u : names.front();
     std::vector<double> frames;
     for (int i = 0; i < 12; ++i) {
         const Clock::time_point start = Clock::now();
-        DrawFrame(window, texture);
+        DrawFrame(window, shown);
         glFinish();
         frames.push_back(Ms(Clock::now() - start));
     }
@@ -180,20 +184,92 @@ struct sFramedSwitch {
     double mFramesMs = 0, mWallMs = 0, mLongestMs = 0;
 };
 
-// The slices between frames on the main thread, each frame sending for at most kFrameSendMs.
-sFramedSwitch SendBetweenFrames(SDL_Window* window, std::vector<std::unique_ptr<uint8_t[]>>& decoded,
-                                double& storageMs)
+// What a loader thread on the shared context does with each picture: nothing (no thread), make and fill its
+// texture whole or in the slices, make its storage only (the main thread fills it), or copy its pixels in
+// memory without a texture (how much a second busy thread alone slows the frames).
+enum class eLoader { None, Whole, Slices, Storage, Copy };
+
+// A switch while frames are drawn, the same picture each frame. The main thread sends the slices between
+// frames, each frame for at most kFrameSendMs, into storage it makes itself or takes from the loader once
+// fenced; textures the loader filled are taken once their fences have passed.
+sFramedSwitch SendFramed(SDL_Window* window, GLuint shown, SDL_GLContext loaderContext, eLoader loaderWay,
+                         std::vector<std::unique_ptr<uint8_t[]>>& decoded, double& storageMs)
 {
+    struct sSent {
+        GLuint mName;
+        GLsync mFence;
+    };
+    std::mutex lock;
+    std::vector<sSent> sent;
+    bool failed = false;
+    const auto load = [&] {
+        if (SDL_GL_MakeCurrent(window, loaderContext) != 0) {
+            std::lock_guard<std::mutex> guard(lock);
+            failed = true;
+            return;
+        }
+        for (size_t i = 0; i < std::size(kLocation); ++i) {
+            const sPicture& p = kLocation[i];
+            const size_t bytes = size_t(p.w) * size_t(p.h) * 4;
+            GLuint name = 0;
+            GLsync fence = nullptr;
+            if (loaderWay == eLoader::Copy) {
+                std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes]);
+                std::memcpy(copy.get(), decoded[i].get(), bytes);
+            } else {
+                glGenTextures(1, &name);
+                glBindTexture(GL_TEXTURE_2D, name);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             loaderWay == eLoader::Whole ? decoded[i].get() : nullptr);
+                const size_t rowBytes = size_t(p.w) * 4;
+                const int rows = int(kSliceBytes / rowBytes);
+                for (int y = 0; loaderWay == eLoader::Slices && y < p.h; y += rows)
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.w, std::min(rows, p.h - y), GL_RGBA,
+                                    GL_UNSIGNED_BYTE, decoded[i].get() + size_t(y) * rowBytes);
+                glBindTexture(GL_TEXTURE_2D, 0);
+                fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+                glFlush();
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            sent.push_back({name, fence});
+        }
+        SDL_GL_MakeCurrent(window, nullptr);
+    };
+    std::thread loader;
+    if (loaderWay != eLoader::None)
+        loader = std::thread(load);
+    const bool mainSends = loaderWay == eLoader::None || loaderWay == eLoader::Storage;
     sFramedSwitch result;
-    size_t picture = 0;
+    std::vector<GLuint> storages;
+    size_t taken = 0, picture = 0;
     int rowsSent = 0;
     GLuint name = 0;
     const Clock::time_point switchStart = Clock::now();
-    while (picture < std::size(kLocation)) {
+    while (result.mNames.size() < std::size(kLocation)) {
         const Clock::time_point start = Clock::now();
-        while (picture < std::size(kLocation) && Ms(Clock::now() - start) < kFrameSendMs) {
+        if (loaderWay != eLoader::None) {
+            std::lock_guard<std::mutex> guard(lock);
+            if (failed)
+                break;
+            for (; taken < sent.size(); ++taken) {
+                if (sent[taken].mFence != nullptr) {
+                    if (glClientWaitSync(sent[taken].mFence, 0, 0) == GL_TIMEOUT_EXPIRED)
+                        break;
+                    glDeleteSync(sent[taken].mFence);
+                }
+                (mainSends ? storages : result.mNames).push_back(sent[taken].mName);
+            }
+        }
+        while (mainSends && picture < std::size(kLocation) && Ms(Clock::now() - start) < kFrameSendMs) {
             const sPicture& p = kLocation[picture];
             const size_t rowBytes = size_t(p.w) * 4;
+            if (name == 0 && loaderWay == eLoader::Storage) {
+                if (picture >= storages.size())
+                    break;
+                name = storages[picture];
+            }
             if (name == 0) {
                 glGenTextures(1, &name);
                 glBindTexture(GL_TEXTURE_2D, name);
@@ -211,11 +287,11 @@ sFramedSwitch SendBetweenFrames(SDL_Window* window, std::vector<std::unique_ptr<
             rowsSent += rows;
             if (rowsSent == p.h) {
                 result.mNames.push_back(std::exchange(name, 0u));
-                decoded[picture++].reset();
+                ++picture;
                 rowsSent = 0;
             }
         }
-        DrawFrame(window, result.mNames.empty() ? 0u : result.mNames.back());
+        DrawFrame(window, shown);
         glFinish();
         const double frameMs = Ms(Clock::now() - start);
         result.mFramesMs += frameMs;
@@ -223,79 +299,8 @@ sFramedSwitch SendBetweenFrames(SDL_Window* window, std::vector<std::unique_ptr<
         ++result.mFrames;
     }
     result.mWallMs = Ms(Clock::now() - switchStart);
-    return result;
-}
-
-// A loader thread on the shared context makes and fills each texture whole and fences it; the main thread
-// draws frames meanwhile and takes each texture once its fence has passed. The previous location's textures
-// are drawn until then.
-sFramedSwitch SendOnLoader(SDL_Window* window, SDL_GLContext loaderContext, SDL_GLContext context,
-                           std::vector<std::unique_ptr<uint8_t[]>>& decoded, const std::vector<GLuint>& previous,
-                           bool inSlices)
-{
-    struct sSent {
-        GLuint mName;
-        GLsync mFence;
-    };
-    std::mutex lock;
-    std::vector<sSent> sent;
-    bool failed = false;
-    std::thread loader([&] {
-        if (SDL_GL_MakeCurrent(window, loaderContext) != 0) {
-            std::lock_guard<std::mutex> guard(lock);
-            failed = true;
-            return;
-        }
-        for (size_t i = 0; i < std::size(kLocation); ++i) {
-            const sPicture& p = kLocation[i];
-            GLuint name = 0;
-            glGenTextures(1, &name);
-            glBindTexture(GL_TEXTURE_2D, name);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         inSlices ? nullptr : decoded[i].get());
-            const size_t rowBytes = size_t(p.w) * 4;
-            const int rows = int(kSliceBytes / rowBytes);
-            for (int y = 0; inSlices && y < p.h; y += rows)
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.w, std::min(rows, p.h - y), GL_RGBA, GL_UNSIGNED_BYTE,
-                                decoded[i].get() + size_t(y) * rowBytes);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-            glFlush();
-            decoded[i].reset();
-            std::lock_guard<std::mutex> guard(lock);
-            sent.push_back({name, fence});
-        }
-        SDL_GL_MakeCurrent(window, nullptr);
-    });
-    sFramedSwitch result;
-    size_t taken = 0;
-    const Clock::time_point switchStart = Clock::now();
-    while (result.mNames.size() < std::size(kLocation)) {
-        const Clock::time_point start = Clock::now();
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            if (failed)
-                break;
-            for (; taken < sent.size(); ++taken) {
-                if (glClientWaitSync(sent[taken].mFence, 0, 0) == GL_TIMEOUT_EXPIRED)
-                    break;
-                glDeleteSync(sent[taken].mFence);
-                result.mNames.push_back(sent[taken].mName);
-            }
-        }
-        DrawFrame(window, result.mNames.empty() ? (previous.empty() ? 0u : previous.front())
-                                                : result.mNames.back());
-        glFinish();
-        const double frameMs = Ms(Clock::now() - start);
-        result.mFramesMs += frameMs;
-        result.mLongestMs = std::max(result.mLongestMs, frameMs);
-        ++result.mFrames;
-    }
-    result.mWallMs = Ms(Clock::now() - switchStart);
-    loader.join();
-    SDL_GL_MakeCurrent(window, context);
+    if (loader.joinable())
+        loader.join();
     return result;
 }
 
@@ -316,7 +321,7 @@ std::string RunWay(eWay way, bool kept)
     SDL_GL_SetSwapInterval(0);
     // The loader's context, made on the main thread as the renderer makes it, shared with the window's.
     SDL_GLContext loaderContext = nullptr;
-    if (way == eWay::Shared || way == eWay::SharedSlices) {
+    if (IsFramed(way) && way != eWay::Frames) {
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
         loaderContext = SDL_GL_CreateContext(window);
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
@@ -327,6 +332,14 @@ std::string RunWay(eWay way, bool kept)
     for (const sPicture& p : kLocation)
         largest = std::max(largest, size_t(p.w) * size_t(p.h) * 4);
     std::vector<uint8_t> held(largest, 1);
+    // What the framed ways draw each frame: a screen's picture made before the switches.
+    GLuint shown = 0;
+    glGenTextures(1, &shown);
+    glBindTexture(GL_TEXTURE_2D, shown);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1024, 768, 0, GL_RGBA, GL_UNSIGNED_BYTE, held.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
     std::ostringstream out;
     std::vector<GLuint> previous;
     for (int s = 0; s <= kSwitches; ++s) {
@@ -344,12 +357,12 @@ std::string RunWay(eWay way, bool kept)
         double storageMs = 0;
         std::vector<GLuint> current;
         double sendMs = 0, wallMs = 0, longestMs = 0;
-        if (way == eWay::Frames || way == eWay::Shared || way == eWay::SharedSlices) {
-            const double restMs = RestFrameMs(window, previous);
-            const sFramedSwitch framed =
-                way == eWay::Frames ? SendBetweenFrames(window, decoded, storageMs)
-                                    : SendOnLoader(window, loaderContext, context, decoded, previous,
-                                                   way == eWay::SharedSlices);
+        if (IsFramed(way)) {
+            const eLoader loaderWays[] = {eLoader::None,    eLoader::Whole, eLoader::Slices,
+                                          eLoader::Storage, eLoader::Copy};
+            const double restMs = RestFrameMs(window, shown);
+            const sFramedSwitch framed = SendFramed(window, shown, loaderContext,
+                                                    loaderWays[int(way) - int(eWay::Frames)], decoded, storageMs);
             // The loader's context could not be made current: no figures rather than wrong ones.
             if (framed.mNames.size() < std::size(kLocation))
                 return {};
@@ -378,6 +391,7 @@ std::string RunWay(eWay way, bool kept)
             out << sendMs / std::max(baseMs, 1e-3) << " " << storageMs << " " << wallMs / std::max(baseMs, 1e-3)
                 << " " << longestMs << "\n";
     }
+    glDeleteTextures(1, &shown);
     if (loaderContext != nullptr)
         SDL_GL_DeleteContext(loaderContext);
     SDL_GL_DeleteContext(context);
