@@ -900,6 +900,9 @@ void GlRenderer::ProcessTextureQueues()
     // A frame sends queued pixels for at most its budget of time, a large picture in slices of rows over
     // several frames: a load that queues a whole location does not stall the frames drawn meanwhile, and a
     // draw sends its own texture (the rest of it) at once when it comes before its turn.
+    // The sending stays on this thread: a second context shared with the window's, filling the textures on the
+    // loader's thread behind fences, made these frames wait behind its uploads and cost them about three times
+    // as much on Mesa (the shared ways of bench/texture_storage.cpp).
     mUploadQueue.SendWithin([](const std::shared_ptr<GlTexture>& texture, UploadTurn& turn) {
         if (!texture || texture->GetId() != 0)
             return true;
