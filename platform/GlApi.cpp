@@ -127,9 +127,16 @@ public:
         SDL_Window* w = static_cast<SDL_Window*>(window);
         if (w == nullptr || (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL) == 0)
             return false;
-        SDL_GLContext context = SDL_GL_CreateContext(w);
-        if (context == nullptr)
+        // Each context holds the GL library as a window does: SDL unloads it with its last GL window, after which
+        // deleting a context does nothing and leaves the context, with every texture in it, alive for good. The
+        // game destroys its window before its renderer deletes the context, which wglDeleteContext allows.
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
             return false;
+        SDL_GLContext context = SDL_GL_CreateContext(w);
+        if (context == nullptr) {
+            SDL_GL_UnloadLibrary();
+            return false;
+        }
         // A new context at a freed one's address starts from its driver's interval, not the old pacing.
         Pacers().Forget(context);
         int r = 0, g = 0, b = 0, depth = 0;
@@ -155,6 +162,7 @@ public:
             return;
         Pacers().Forget(context);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+        SDL_GL_UnloadLibrary();
     }
 
     // Both back ends present here (the Direct3D stand-in through its device's Present), so the pacing

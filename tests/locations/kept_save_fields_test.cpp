@@ -4,12 +4,15 @@
 #include "locations/LeaveSweep.h"
 
 #include "game/core/BaseObject.h"
+#include "game/core/Inventory.h"
 #include "game/core/ItemSlot.h"
+#include "game/locations/LocationA.h"
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationL.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace Mivo {
@@ -111,6 +114,39 @@ TEST_F(KeptSaveFieldsTest, LReadsEachKeptFlagAndObjectIntoItsOwnField)
         EXPECT_EQ(NameOf(l->GetDoors2()), "L1Doors2");
         EXPECT_EQ(NameOf(l->GetFigures()), "L1Figures");
     }
+}
+
+// The camp closed as its search was won, its trophy's popup up (an earlier build's save): the search's end had
+// given the chest key, which the save holds in the strip. The continue neither gives it again nor loses it, and
+// the search stays done.
+TEST_F(KeptSaveFieldsTest, TheCampClosedAsItsSearchEndedHoldsTheChestKeyOnce)
+{
+    const size_t logged = EventLog().size();
+    const std::shared_ptr<TLocationA> a = Continue<TLocationA>("A.20_closed_at_trophy");
+    ASSERT_NE(a, nullptr) << "on top: " << TopScreenName();
+    const auto keys = [&] {
+        int count = 0;
+        if (const std::shared_ptr<Inventory> strip = a->GetInventory()) {
+            for (const Inventory::sGroup& group : strip->GetGroups())
+                count += static_cast<int>(std::count_if(group.mItems.begin(), group.mItems.end(),
+                                                        [](const auto& item) { return NameOf(item) == "ChestKey"; }));
+            for (const Inventory::sFloating& floating : strip->GetFloating())
+                count += NameOf(floating.mItem) == "ChestKey" ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(keys(), 1);
+    EXPECT_TRUE(a->AreHiddenObjectsDone());
+    EXPECT_TRUE(a->HO().IsFinished());
+    EXPECT_FALSE(a->IsChestOpened());
+    EXPECT_EQ(a->GetCurrentSubGame(), &a->Camp());
+    // Long past the search's leave delay and the key's flight.
+    RunFor(3.0f);
+    EXPECT_EQ(keys(), 1);
+    const std::vector<std::string>& log = EventLog();
+    EXPECT_EQ(std::count(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())), log.end(),
+                         std::string("take ChestKey")),
+              0);
 }
 
 } // namespace
