@@ -134,8 +134,13 @@ void InputManager::SetMousePosition(float x, float y) { StoreMousePosition(x, y)
 void InputManager::LockInput() { mInputLocked = true; }
 
 void InputManager::UnlockInput() {
+    const bool wasLocked = mInputLocked;
     mInputLocked = false;
     SetMousePosition(mMouseX, mMouseY);
+    // Where the game put the pointer while the input was locked reached no listener: a press made there without
+    // moving would land where the pointer stood before.
+    if (wasLocked)
+        MouseMove(mMouseX, mMouseY, mDisplayX, mDisplayY);
 }
 
 void InputManager::ResetInput() {

@@ -768,9 +768,10 @@ bool GamesBase::IsAnnouncementBlocked(bool& coverVisible) const
 {
     coverVisible = mCover && mCover->mVisible;
     // A busy HUD (a layout change under way) waits too: the popup freezes the scene, and with it the HUD's own
-    // steps, which would leave the bar half changed.
+    // steps, which would leave the bar half changed. So does a pointer being thrown: frozen, its throw would never
+    // end, and the mouse it locks would never answer the popup.
     return mMenu->IsMenuOpen() || mMenu->IsQuestionScreenShown() || mMenu->IsTrophyPopupShown() ||
-           mMenu->IsInputBlocked() ||
+           mMenu->IsInputBlocked() || IsCursorMoving() ||
            mHintBox->IsActive() || mPanelText->IsActive() || mObjectZoomActive ||
            (mMajorHintScreen && mMajorHintScreen->IsActive()) || coverVisible;
 }

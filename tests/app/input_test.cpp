@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -155,6 +156,34 @@ TEST_F(InputFixture, LockedInputKeepsKeysDropsMouse) {
     EXPECT_FLOAT_EQ(input.GetMousePosition().x, 50);
     EXPECT_EQ(windows.mCalls.front(), "clip 5,5");
     EXPECT_NE(std::find(windows.mCalls.begin(), windows.mCalls.end(), "unclip"), windows.mCalls.end());
+}
+
+// The game moves the pointer with the input locked (the misclick penalty throws it); once unlocked, a press made
+// where it was left, without a move, lands there: the listeners (the widget manager among them, which takes a press
+// at the last place it was told) hear that place before the press, whether or not the press's point equals it.
+TEST_F(InputFixture, APressWhereTheGameLeftThePointerLandsThere) {
+    struct Case {
+        const char* mName;
+        int mPressX;
+        int mPressY;
+    };
+    const Case cases[] = {{"exactly there", 200, 100}, {"a pixel off", 201, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        Msg(WM_MOUSEMOVE, 5, 5);
+        input.LockInput();
+        input.SetMousePosition(200.0f, 100.0f);
+        input.UnlockInput();
+        Msg(WM_LBUTTONDOWN, c.mPressX, c.mPressY);
+        Msg(WM_LBUTTONUP, c.mPressX, c.mPressY);
+        const auto down = std::find(log.begin(), log.end(), "a:ldown");
+        ASSERT_NE(down, log.end());
+        const auto lastMove = std::find_if(std::make_reverse_iterator(down), log.rend(),
+                                           [](const std::string& e) { return e.rfind("a:move ", 0) == 0; });
+        ASSERT_NE(lastMove, log.rend()) << "no place heard before the press";
+        EXPECT_EQ(*lastMove, "a:move " + std::to_string(c.mPressX) + "," + std::to_string(c.mPressY));
+        log.clear();
+    }
 }
 
 TEST_F(InputFixture, BlockedMouseIgnored) {

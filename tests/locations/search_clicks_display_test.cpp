@@ -3,13 +3,21 @@
 // the clicks and however long or uneven the frames are.
 #include "ChapterLocationFixture.h"
 #include "SearchListFrames.h"
+#include "WalkthroughRunner.h"
 
+#include "base/InputManager.h"
+#include "base/System.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"
 #include "game/core/Item.h"
+#include "game/core/MenuWidget.h"
 #include "game/frontend/LocationFactory.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationF.h"
+#include "game/locations/LocationG.h"
+#include "game/locations/LocationJ.h"
+#include "game/minigames/RiddleGame.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "widgets/ButtonEx.h"
@@ -48,7 +56,7 @@ void PrintTo(const sPace& pace, std::ostream* out)
     *out << PaceText(pace);
 }
 
-class SearchClicksDisplayTest : public ChapterLocationFixture {
+class SearchClicksDisplayTest : public WalkthroughRunner<ChapterLocationFixture> {
 protected:
     bool UseOpenGl() const override { return true; }
 
@@ -97,40 +105,49 @@ protected:
         return taken;
     }
 
-    // The search's objects clicked in the given order at the pace; one line for each click on a drawn object not
-    // yet found that found nothing, and for an object not drawn when its turn came.
-    std::vector<std::string> PlaySearch(HOSubgame& search, const std::vector<int>& order, const sPace& pace)
+    // The search's objects (by name) clicked in the given order at the pace; one line for each click on a drawn
+    // object not yet found that found nothing, and for an object not drawn when its turn came.
+    // oneFrame: the mouse's move, press and release of each click reach the game in one frame, as a click made
+    // in one go (a tool, a quick hand) does when the frames are long.
+    std::vector<std::string> PlaySearch(const std::shared_ptr<HiddenObjectsList>& list,
+                                        const std::vector<std::string>& names, const sPace& pace,
+                                        bool oneFrame = false)
     {
         std::vector<std::string> faults;
-        const std::shared_ptr<HiddenObjectsList> list = search.GetList();
         if (!list)
             return {"no list"};
         float next = Now();
-        for (const int element : order) {
+        for (const std::string& name : names) {
             PacedRun(pace, next);
             next = Now() + pace.mSpacing;
-            const HOSubgame::sItemDesc& desc = search.GetItems().at(static_cast<size_t>(element));
-            BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, desc.mObjectVar));
+            BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
             if (object == nullptr || !object->GetButton()) {
-                faults.push_back(desc.mObjectVar + ": no object");
+                faults.push_back(name + ": no object");
                 continue;
             }
             const std::shared_ptr<ButtonEx> button = object->GetButton();
             const SeenFrame frame = DrawFrameNow();
             const std::optional<TPoint<int>> at = DrawnPointOf(*button, frame);
             if (!at) {
-                faults.push_back(desc.mObjectVar + " not drawn at " + std::to_string(Now()));
+                faults.push_back(name + " not drawn at " + std::to_string(Now()));
                 continue;
             }
             const int before = Taken(*list);
             const float when = Now();
-            SetClickingBySight(false);
-            Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
-            SetClickingBySight(true);
+            if (oneFrame) {
+                if (!ClickInOneFrame({button})) {
+                    faults.push_back(name + " drawn but not hit at " + std::to_string(when));
+                    continue;
+                }
+            } else {
+                SetClickingBySight(false);
+                Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+                SetClickingBySight(true);
+            }
             if (Taken(*list) != before + 1) {
                 std::ostringstream out;
-                out << desc.mObjectVar << " (" << desc.mLabel << ") clicked at (" << at->mX << ", " << at->mY
-                    << ") " << when << " s found nothing; the point now hits "
+                out << name << " clicked at (" << at->mX << ", " << at->mY << ") " << when
+                    << " s found nothing; the point now hits "
                     << (App().GetWidgetManager()->GetWidgetAt(at->mX, at->mY, nullptr, nullptr) == button.get()
                             ? "the object"
                             : "another widget");
@@ -138,6 +155,15 @@ protected:
             }
         }
         return faults;
+    }
+
+    // A hidden-object subgame's objects, in the given order of its elements.
+    static std::vector<std::string> Names(HOSubgame& search, const std::vector<int>& order)
+    {
+        std::vector<std::string> names;
+        for (const int element : order)
+            names.push_back(search.GetItems().at(static_cast<size_t>(element)).mObjectVar);
+        return names;
     }
 
     std::shared_ptr<TLocationA> CampAtTheSearch()
@@ -177,13 +203,160 @@ TEST_F(SearchClicksDisplayTest, EveryClickOnADrawnObjectOfTheCampsSearchFindsIt)
         ASSERT_NE(camp, nullptr);
         ASSERT_EQ(camp->GetCurrentSubGame(), &camp->HO().GetSubGame());
         mFrame = 0;
-        for (const std::string& fault : PlaySearch(camp->HO(), {0, 1, 2, 3, 4, 5}, pace))
+        for (const std::string& fault : PlaySearch(camp->HO().GetList(), Names(camp->HO(), {0, 1, 2, 3, 4, 5}), pace))
             ADD_FAILURE() << PaceText(pace) << ": " << fault;
         SetStep(0.01f);
         App().RemoveScreen(camp.get());
         RunFor(0.5f);
     }
 }
+
+// The same with long frames, and with each click's move, press and release arriving together in one frame, as on a
+// loaded machine: a click 1.2 to 1.3 s after the last find, while that find still pulses, finds its object.
+TEST_F(SearchClicksDisplayTest, EveryClickOnTheCampsSearchFindsItInLongFramesAndWhenAClickComesWhole)
+{
+    DrawOnlyWhenLooking();
+    const struct {
+        sPace mPace;
+        bool mOneFrame;
+    } cases[] = {
+        {{1.3f, {300}}, false}, {{1.3f, {16, 700, 33}}, false}, {{1.3f, {16}}, true},
+        {{1.3f, {300}}, true},  {{1.2f, {1000}}, true},         {{1.3f, {16, 450, 100, 7}}, true},
+    };
+    for (const auto& c : cases) {
+        const std::shared_ptr<TLocationA> camp = CampAtTheSearch();
+        ASSERT_NE(camp, nullptr);
+        ASSERT_EQ(camp->GetCurrentSubGame(), &camp->HO().GetSubGame());
+        mFrame = 0;
+        for (const std::string& fault : PlaySearch(camp->HO().GetList(), Names(camp->HO(), {0, 1, 2, 3, 4, 5}), c.mPace, c.mOneFrame))
+            ADD_FAILURE() << PaceText(c.mPace) << (c.mOneFrame ? ", each click in one frame" : "") << ": " << fault;
+        SetStep(0.01f);
+        App().RemoveScreen(camp.get());
+        RunFor(0.5f);
+    }
+}
+
+// Four quick clicks beside the search's objects throw the pointer for a second, the mouse taking no clicks meanwhile.
+// A trophy's popup that falls due then freezes the scene: it must not come up under a thrown pointer that its
+// freeze stops, leaving the mouse locked and the popup deaf to every click.
+TEST_F(SearchClicksDisplayTest, ATrophyPopupDueWhileThePointerIsThrownAnswersItsClick)
+{
+    DrawOnlyWhenLooking();
+    // The trophies' lesson seen: its popup is the plain one, clicked anywhere on its frame.
+    ProfileAddCompletedGame("Trophy");
+    const std::shared_ptr<TLocationA> camp = CampAtTheSearch();
+    ASSERT_NE(camp, nullptr);
+    // A popup waits for the texts to go, and the list to be shown in the HUD.
+    ASSERT_TRUE(WaitUntil([&] {
+        return !camp->GetHintHint()->IsActive() && !camp->GetPanelHint()->IsActive() && camp->HO().GetList() &&
+               camp->HO().GetList()->IsActive();
+    }));
+    RunFor(1.0f);
+    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
+    std::optional<TPoint<int>> bare;
+    for (int y = 200; y < 560 && !bare; y += 20)
+        for (int x = 120; x < 900 && !bare; x += 20)
+            if (manager->GetWidgetAt(x, y, nullptr, nullptr) == camp.get())
+                bare = TPoint<int>(x, y);
+    ASSERT_TRUE(bare) << "no point of the search's picture without an object";
+    // The trophy is won now; its popup falls due a second later, while the clicks below have the pointer thrown.
+    GamesBase::QueueNewTrophyNotice(L"Sharp eyes", 0);
+    for (int i = 0; i < 4; ++i) {
+        Click(static_cast<float>(bare->mX), static_cast<float>(bare->mY));
+        RunFor(0.1f);
+    }
+    ASSERT_TRUE(camp->IsCursorMoving()) << "four quick clicks beside the objects throw the pointer";
+    for (float waited = 0.0f; waited < 10.0f && !camp->GetMenu()->IsTrophyPopupShown(); waited += 0.1f)
+        RunFor(0.1f);
+    ASSERT_TRUE(camp->GetMenu()->IsTrophyPopupShown());
+    // Past the popup's first second, which keeps it up; then a click on its frame.
+    RunFor(1.2f);
+    Click(512.0f, 200.0f);
+    RunFor(0.5f);
+    EXPECT_FALSE(camp->GetMenu()->IsTrophyPopupShown()) << "the click on the popup did not answer it";
+    EXPECT_FALSE(System::GetInputManager()->IsInputLocked()) << "the mouse is still locked";
+    EXPECT_FALSE(camp->IsCursorMoving());
+}
+
+// G's cenote, F's gold and J's relics, each from where a player reaches it, at a slow machine's paces: long frames,
+// and each click's move, press and release together in one of them.
+struct sOtherSearch {
+    const char* mLocation;
+    sPace mPace;
+    bool mOneFrame;
+};
+
+void PrintTo(const sOtherSearch& search, std::ostream* out)
+{
+    *out << search.mLocation << ", " << PaceText(search.mPace) << (search.mOneFrame ? ", each click in one frame" : "");
+}
+
+class OtherSearchClicksTest : public SearchClicksDisplayTest, public testing::WithParamInterface<sOtherSearch> {};
+
+TEST_P(OtherSearchClicksTest, EveryClickOnADrawnObjectOfTheSearchFindsIt)
+{
+    DrawOnlyWhenLooking();
+    const sOtherSearch& search = GetParam();
+    const std::string location = search.mLocation;
+    std::shared_ptr<HiddenObjectsList> list;
+    std::vector<std::string> names;
+    if (location == "G") {
+        ProfileAddCompletedGame(TRiddleGame::kTutorialName);
+        const std::shared_ptr<TLocationG> g = Start<TLocationG>(TLocationG::kClassName);
+        ASSERT_NE(g, nullptr);
+        RunFor(1.0f);
+        ASSERT_TRUE(PlayWalkthroughTo("G", "@list-up"));
+        list = g->GetSearchList();
+        for (const int n : {1, 2, 3, 4, 5, 7, 8, 9, 10, 6})
+            names.push_back("Elem" + std::to_string(n));
+    } else if (location == "F") {
+        const std::shared_ptr<TLocationF> f = Start<TLocationF>(TLocationF::kClassName);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(PlayWalkthroughTo("F", "@chest-open"));
+        BaseObject* bowl = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, "Bowl"));
+        ASSERT_NE(bowl, nullptr);
+        ASSERT_TRUE(ClickButton(bowl->GetButton()));
+        RunFor(4.0f);
+        ASSERT_TRUE(f->IsGoldSearchActive());
+        list = f->GetGoldList();
+        for (int n = 1; n <= 6; ++n)
+            names.push_back("Gold" + std::to_string(n));
+    } else {
+        ProfileAddCompletedGame(HOSubgame::kTutorialDone);
+        // Not held: the walk leaves J and continues it.
+        ASSERT_NE(Start<TLocationJ>(TLocationJ::kClassName), nullptr);
+        ASSERT_TRUE(PlayWalkthroughTo("J", "@in-the-search"));
+        const std::shared_ptr<TLocationJ> j = std::dynamic_pointer_cast<TLocationJ>(App().GetTopScreen());
+        ASSERT_NE(j, nullptr);
+        ASSERT_EQ(j->GetCurrentSubGame(), &j->GateSearch().GetSubGame());
+        list = j->GateSearch().GetList();
+        std::vector<int> all(j->GateSearch().GetItems().size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<int>(i);
+        names = Names(j->GateSearch(), all);
+    }
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsStarted());
+    ASSERT_FALSE(names.empty());
+    mFrame = 0;
+    for (const std::string& fault : PlaySearch(list, names, search.mPace, search.mOneFrame))
+        ADD_FAILURE() << fault;
+    SetStep(0.01f);
+    EXPECT_TRUE(WaitUntil([&] { return list->GetPulsing().empty() && list->GetFlying().empty(); }));
+    EXPECT_EQ(list->GetRemaining(), 0) << "every object found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, OtherSearchClicksTest,
+                         testing::Values(sOtherSearch{"G", {1.3f, {300}}, true},
+                                         sOtherSearch{"G", {1.2f, {16, 700, 33}}, false},
+                                         sOtherSearch{"F", {1.3f, {300}}, true},
+                                         sOtherSearch{"F", {1.2f, {16, 700, 33}}, false},
+                                         sOtherSearch{"J", {1.3f, {300}}, true},
+                                         sOtherSearch{"J", {1.2f, {16, 700, 33}}, false}),
+                         [](const testing::TestParamInfo<sOtherSearch>& info) {
+                             return std::string(info.param.mLocation) +
+                                    (info.param.mOneFrame ? "_WholeClicksInFramesOf300ms" : "_UnevenFrames");
+                         });
 
 TEST_F(SearchClicksDisplayTest, AClickOnTheStartTextOnlyPutsItAway)
 {
@@ -296,7 +469,7 @@ TEST_F(SearchClicksDisplayTest, AFoundEntryIsStruckThroughAtAGlanceOnTheStrip)
     ASSERT_NE(camp, nullptr);
     const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
     ASSERT_NE(list, nullptr);
-    for (const std::string& fault : PlaySearch(camp->HO(), {0}, {1.2f, {16}}))
+    for (const std::string& fault : PlaySearch(camp->HO().GetList(), Names(camp->HO(), {0}), {1.2f, {16}}))
         ADD_FAILURE() << fault;
     SetStep(0.01f);
     ASSERT_TRUE(WaitUntil([&] { return list->GetPulsing().empty() && list->GetFlying().empty(); }));
