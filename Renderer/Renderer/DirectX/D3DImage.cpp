@@ -71,8 +71,6 @@ std::shared_ptr<ImageTexture> D3DImage::AcquireTexture(int w, int h)
 
 std::shared_ptr<ImageTexture> D3DImage::GetTexture() const
 {
-    if (mTexture)
-        mTexture->Upload();
     return mTexture;
 }
 
@@ -82,7 +80,8 @@ bool D3DImage::SetTexture(std::shared_ptr<ImageTexture> texture)
         return true;
     mOpaque = false;
     std::shared_ptr<D3DTexture> d3d = std::dynamic_pointer_cast<D3DTexture>(texture);
-    mTextureCurrent = d3d && d3d->IsCreated();
+    // Current once its pixels are in, whether on the device already or waiting for their turn to go.
+    mTextureCurrent = d3d && d3d->GetLoadedVersion() >= d3d->GetRequestedVersion();
     mTexture = std::move(d3d);
     return true;
 }
