@@ -100,7 +100,9 @@ bool D3DImage::LoadFromFile(const char* path, const char* alphaPath)
     if (mTexture)
         mTexture->BumpLoadedVersion();
     if (mInAtlas) {
-        if (mTexture) {
+        // Into the page's waiting pixels; a page already on the device is not filled here, under the
+        // renderer's lock that the frame waits for: the picture takes a texture of its own.
+        if (mTexture && !mTexture->IsCreated()) {
             if (!mTexture->WriteRect(pixels.get(), w, h, mAtlasX, mAtlasY, mAtlasRotated))
                 return false;
             pixels.reset();
