@@ -25,7 +25,9 @@
 // Run: cmake --build build --target bench_startup_cost bench_startup_floor quillmere qm-game-data &&
 //      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_startup_cost
 // QM_STARTUP_ROUNDS (default 7) sets the rounds, QM_STARTUP_SWITCH the game's renderer switch, QM_KEPT_TEXTURE_MB
-// the bound of the released textures' storage OpenGL keeps in the switches (unset: the renderer's own).
+// the bound of the released textures' storage OpenGL keeps in the switches (unset: the renderer's own);
+// QM_SWITCH_WINDOWS prints each switch's longest update's window on the steady clock to stderr, to pick a
+// profiler's samples (perf record -k mono) of that update.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -449,8 +451,10 @@ public:
         const Clock::time_point drawStart = Clock::now();
         if (mUpdateEnd != Clock::time_point())
             mUpdatesSinceFrameMs += Ms(drawStart - mUpdateEnd);
-        if (std::exchange(mUpdateInSwitch, false))
-            mLongestUpdateMs = std::max(mLongestUpdateMs, Ms(drawStart - mUpdateStart));
+        if (std::exchange(mUpdateInSwitch, false) && Ms(drawStart - mUpdateStart) > mLongestUpdateMs) {
+            mLongestUpdateMs = Ms(drawStart - mUpdateStart);
+            mLongestUpdateWindow = {mUpdateStart, drawStart};
+        }
         mUpdateEnd = Clock::time_point();
         GameApp::Draw();
         const double updatesMs = std::exchange(mUpdatesSinceFrameMs, 0.0);
@@ -476,6 +480,14 @@ public:
         mPushed = nullptr;
         if (mNext++ == 0)
             return;
+        // For a profiler's samples (perf record -k mono): the longest update's window on the steady clock.
+        if (std::getenv("QM_SWITCH_WINDOWS") != nullptr)
+            std::fprintf(stderr, "longest update of the switch to %s: %lld %lld ns (%.1f ms)\n", mPushedName.c_str(),
+                         (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             mLongestUpdateWindow.first.time_since_epoch()).count(),
+                         (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             mLongestUpdateWindow.second.time_since_epoch()).count(),
+                         mLongestUpdateMs);
         const std::vector<std::string> files = OwnFiles(*location);
         mFigures.mNames.push_back(mPushedName + " (" + std::to_string(files.size()) + " files, " +
                                   std::to_string(mFrames) + " frames, " + std::to_string(int(cpuMs)) +
@@ -502,6 +514,7 @@ private:
     std::weak_ptr<GamesBase> mShown;
     std::string mPushedName;
     Clock::time_point mPushedAt, mLastFrameEnd, mUpdateStart, mUpdateEnd;
+    std::pair<Clock::time_point, Clock::time_point> mLongestUpdateWindow;
     bool mUpdateInSwitch = false;
     double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0,
            mLongestUpdateMs = 0;

@@ -1189,6 +1189,8 @@ HResult D3DCoreDevice::LockLevel(D3DCoreResource& resource, uint32_t levelIndex,
         const size_t column = size_t(blocks ? area.left / 4 * 16 : area.left * 4);
         locked->pitch = level.mPitch;
         locked->bits = &level.mBytes[row * size_t(level.mPitch) + column];
+        level.mLockedTop = int(row);
+        level.mLockedBottom = blocks ? (area.bottom + 3) / 4 : area.bottom;
         level.mLocked = true;
         level.mLockedReadOnly = (flags & D3DLOCK_READONLY) != 0;
     } else if (locked != nullptr) {
@@ -1214,7 +1216,7 @@ HResult D3DCoreDevice::UnlockLevel(D3DCoreResource& resource, uint32_t levelInde
     if (r == D3D_OK) {
         level.mLocked = false;
         if (!level.mLockedReadOnly) {
-            ++level.mVersion;
+            level.MarkWritten(level.mLockedTop, level.mLockedBottom);
             StateChanged();
         }
     }
@@ -1389,7 +1391,7 @@ HResult D3DCoreDevice::ReadTarget(D3DCoreSurface& source, const D3DRect& rect, D
         for (int y = rect.top; y < rect.bottom; ++y)
             std::memset(out + size_t(y - rect.top) * size_t(to.mPitch), 0, size_t(width) * 4);
     }
-    ++to.mVersion;
+    to.MarkWritten(at.y, at.y + (rect.bottom - rect.top));
     return D3D_OK;
 }
 

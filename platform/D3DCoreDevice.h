@@ -194,7 +194,9 @@ private:
     const D3DMatrix* GlAffineQuadMatrix() const;
     void GlEnsureColorTarget(D3DLevel& level, bool opaque);
     void GlEnsureDepth(D3DLevel& level);
-    void GlEnsureTexture(D3DLevel& level, int unit);
+    // Binds the level's texture on the unit and sends OpenGL what its copy lacks: whole, every row; else the
+    // rows written since the last send (a loader's slice) and the rows above them never sent.
+    void GlEnsureTexture(D3DLevel& level, int unit, bool whole);
     void GlPreLoad(D3DLevel& level);
     void GlSetUnit(int unit);
     void GlEnableTexturing(int unit, bool on);

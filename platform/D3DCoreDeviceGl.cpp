@@ -325,7 +325,8 @@ void D3DCoreDevice::GlForget(D3DLevel& level)
     const unsigned framebuffer = std::exchange(level.mGlFramebuffer, 0u);
     const unsigned renderbuffer = std::exchange(level.mGlRenderbuffer, 0u);
     level.mGlAttachedDepth = 0;
-    level.mGlVersion = 0;
+    level.mGlStored = false;
+    level.mGlRows = 0;
     level.mGlMinFilter = level.mGlMagFilter = level.mGlWrapS = level.mGlWrapT = -1;
     // A clear of a target that goes no longer matters; one of its depth cannot reach it any more.
     GlShadow::WaitingClear& waiting = mShadow->mClear;
@@ -418,7 +419,9 @@ void D3DCoreDevice::GlEnsureColorTarget(D3DLevel& level, bool opaque)
         // Without alpha, destination alpha reads as one, as it does in Direct3D.
         mGl->TexImage2D(E::TEXTURE_2D, 0, int(opaque ? E::RGB8 : E::RGBA8), level.mWidth, level.mHeight, 0, E::BGRA,
                         E::UNSIGNED_BYTE, nullptr);
-        level.mGlVersion = level.mVersion;
+        level.mGlStored = true;
+        level.mGlRows = level.mHeight;
+        level.mDirtyTop = level.mDirtyBottom = 0;
     }
     if (level.mGlFramebuffer == 0) {
         mGl->GenFramebuffers(1, &level.mGlFramebuffer);
@@ -439,48 +442,75 @@ void D3DCoreDevice::GlEnsureDepth(D3DLevel& level)
                              level.mWidth, level.mHeight);
 }
 
-void D3DCoreDevice::GlEnsureTexture(D3DLevel& level, int unit)
+void D3DCoreDevice::GlEnsureTexture(D3DLevel& level, int unit, bool whole)
 {
     if (level.mGlTexture == 0)
         mGl->GenTextures(1, &level.mGlTexture);
     GlBindUnitTexture(unit, level.mGlTexture);
     // A locked level keeps what OpenGL has until it is unlocked.
-    if (level.mGlVersion == level.mVersion || level.mLocked)
+    if (level.IsGlCopyCurrent() || level.mLocked)
         return;
-    const uint8_t* data = nullptr;
     const int tight = TightPitch(level.mFormat, level.mWidth);
     const int rows = RowCount(level.mFormat, level.mHeight);
-    if (level.HasMemory()) {
-        data = level.mBytes.data();
-        if (level.mPitch != tight) {
+    const bool dirty = level.mDirtyTop < level.mDirtyBottom;
+    // What the copy lacks: the rows written since the last send, and, for a draw or when nothing new was
+    // written, every row never sent. Rows go from the top down, so that the copy's first mGlRows rows are
+    // always current.
+    const int sentRows = level.mGlStored ? level.mGlRows : 0;
+    const int first = dirty ? std::min(level.mDirtyTop, sentRows) : sentRows;
+    const int last = (whole && sentRows < rows) || !dirty ? rows : std::max(level.mDirtyBottom, sentRows);
+    level.mDirtyTop = level.mDirtyBottom = 0;
+    const auto rowData = [&](int from, int count) -> const uint8_t* {
+        if (level.HasMemory()) {
+            if (level.mPitch == tight)
+                return &level.mBytes[size_t(from) * size_t(tight)];
             std::vector<uint8_t>& packed = mShadow->mScratch;
-            packed.resize(size_t(tight) * size_t(rows));
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(&packed[size_t(y) * size_t(tight)], &level.mBytes[size_t(y) * size_t(level.mPitch)],
+            packed.resize(size_t(tight) * size_t(count));
+            for (int y = 0; y < count; ++y)
+                std::memcpy(&packed[size_t(y) * size_t(tight)], &level.mBytes[size_t(from + y) * size_t(level.mPitch)],
                             size_t(tight));
-            data = packed.data();
+            return packed.data();
         }
-    } else if (level.HasMemoryOnFirstUse()) {
-        // Never locked: the zeros it holds.
-        std::vector<uint8_t>& zeros = mShadow->mScratch;
-        zeros.assign(size_t(tight) * size_t(rows), 0);
-        data = zeros.data();
+        if (level.HasMemoryOnFirstUse()) {
+            // Never locked: the zeros it holds.
+            std::vector<uint8_t>& zeros = mShadow->mScratch;
+            zeros.assign(size_t(tight) * size_t(count), 0);
+            return zeros.data();
+        }
+        return nullptr;
+    };
+    const GlEnumValue format = level.mFormat == D3DFMT_X8R8G8B8 ? E::RGB8 : E::RGBA8;
+    if (IsBlockFormat(level.mFormat) || (first == 0 && last == rows)) {
+        // Whole: the storage made (again) with every row in one call.
+        const uint8_t* data = rowData(0, rows);
+        if (IsBlockFormat(level.mFormat)) {
+            if (data != nullptr)
+                mGl->CompressedTexImage2D(E::TEXTURE_2D, 0, E::COMPRESSED_RGBA_S3TC_DXT5, level.mWidth, level.mHeight,
+                                          0, tight * rows, data);
+        } else {
+            mGl->TexImage2D(E::TEXTURE_2D, 0, int(format), level.mWidth, level.mHeight, 0, E::BGRA, E::UNSIGNED_BYTE,
+                            data);
+        }
+        level.mGlStored = true;
+        level.mGlRows = rows;
+        return;
     }
-    if (IsBlockFormat(level.mFormat)) {
-        if (data != nullptr)
-            mGl->CompressedTexImage2D(E::TEXTURE_2D, 0, E::COMPRESSED_RGBA_S3TC_DXT5, level.mWidth, level.mHeight, 0,
-                                      tight * rows, data);
-    } else {
-        mGl->TexImage2D(E::TEXTURE_2D, 0, int(level.mFormat == D3DFMT_X8R8G8B8 ? E::RGB8 : E::RGBA8), level.mWidth,
-                        level.mHeight, 0, E::BGRA, E::UNSIGNED_BYTE, data);
+    if (!level.mGlStored) {
+        mGl->TexImage2D(E::TEXTURE_2D, 0, int(format), level.mWidth, level.mHeight, 0, E::BGRA, E::UNSIGNED_BYTE,
+                        nullptr);
+        level.mGlStored = true;
+        level.mGlRows = 0;
     }
-    level.mGlVersion = level.mVersion;
+    if (first < last)
+        mGl->TexSubImage2D(E::TEXTURE_2D, 0, 0, first, level.mWidth, last - first, E::BGRA, E::UNSIGNED_BYTE,
+                           rowData(first, last - first));
+    level.mGlRows = std::max(level.mGlRows, last);
 }
 
 void D3DCoreDevice::GlPreLoad(D3DLevel& level)
 {
     GlBegin();
-    GlEnsureTexture(level, std::max(mShadow->mUnit, 0));
+    GlEnsureTexture(level, std::max(mShadow->mUnit, 0), false);
 }
 
 // ---- applying state ----
@@ -639,7 +669,7 @@ void D3DCoreDevice::GlApplyStages(bool textured, bool nearest)
                 D3DLevel& level = texture->Level();
                 if (texture->Usage() & D3DUSAGE_RENDERTARGET)
                     GlEnsureColorTarget(level, level.mFormat == D3DFMT_X8R8G8B8);
-                GlEnsureTexture(level, unit);
+                GlEnsureTexture(level, unit, true);
                 const uint32_t* sampler = mSamplerStates[unit];
                 const bool linear = !(unit == 0 && nearest);
                 const int minFilter =

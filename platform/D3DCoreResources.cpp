@@ -1,6 +1,8 @@
 // Textures and surfaces of our Direct3D stand-in: reference counting and the calls they pass to their device.
 #include "platform/D3DCoreResources.h"
 
+#include <algorithm>
+
 #include "platform/D3DCoreDevice.h"
 
 namespace Mivo::Platform {
@@ -25,6 +27,25 @@ void D3DLevel::Allocate(int padding)
 {
     mPitch = TightPitch(mFormat, mWidth) + padding;
     mBytes.assign(size_t(mPitch) * size_t(RowCount(mFormat, mHeight)), 0);
+}
+
+void D3DLevel::MarkWritten(int top, int bottom)
+{
+    ++mVersion;
+    if (top >= bottom)
+        return;
+    if (mDirtyTop >= mDirtyBottom) {
+        mDirtyTop = top;
+        mDirtyBottom = bottom;
+        return;
+    }
+    mDirtyTop = std::min(mDirtyTop, top);
+    mDirtyBottom = std::max(mDirtyBottom, bottom);
+}
+
+bool D3DLevel::IsGlCopyCurrent() const
+{
+    return mGlStored && mGlRows == RowCount(mFormat, mHeight) && mDirtyTop >= mDirtyBottom;
 }
 
 // ---- D3DCoreResource ----

@@ -34,15 +34,24 @@ struct D3DLevel {
     bool mMemoryOnFirstUse = false;
     bool mLocked = false;
     bool mLockedReadOnly = false;
-    // Grows with every unlock that may have written, so the device knows to upload again.
+    // Grows with every unlock that may have written.
     uint64_t mVersion = 1;
+    // The rows (of pixels, or of blocks) a lock may write: the locked rectangle's.
+    int mLockedTop = 0;
+    int mLockedBottom = 0;
+    // Rows written since OpenGL's copy was last sent to: [mDirtyTop, mDirtyBottom), none when equal.
+    int mDirtyTop = 0;
+    int mDirtyBottom = 0;
 
     // OpenGL names (0: none yet) and what was last sent for them.
     unsigned mGlTexture = 0;
     unsigned mGlFramebuffer = 0;
     unsigned mGlRenderbuffer = 0;
     unsigned mGlAttachedDepth = 0;
-    uint64_t mGlVersion = 0;
+    // Whether OpenGL's copy has its storage, and how many of its first rows hold what memory held when they
+    // were sent: a level may go in parts, from the top down.
+    bool mGlStored = false;
+    int mGlRows = 0;
     int mGlMinFilter = -1;
     int mGlMagFilter = -1;
     int mGlWrapS = -1;
@@ -66,6 +75,11 @@ struct D3DLevel {
         return HasMemory();
     }
     bool HasMemoryOnFirstUse() const { return mMemoryOnFirstUse; }
+    // Rows [top, bottom) changed in memory.
+    void MarkWritten(int top, int bottom);
+    void MarkAllWritten() { MarkWritten(0, RowCount(mFormat, mHeight)); }
+    // OpenGL's copy holds every row as memory does.
+    bool IsGlCopyCurrent() const;
 };
 
 // What textures and standalone surfaces share: the owning device, the reference count, pool and usage.

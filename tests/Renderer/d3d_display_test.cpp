@@ -386,6 +386,11 @@ TEST_P(RendererFrameDisplay, Direct3DDrawsTheOpenGlFrame)
     // Lost for four frame ends (two passes of a target frame and a screen frame), then reset at the end of the
     // next target frame: nothing is presented meanwhile, and the screen frame after it is the same.
     const ImageTexture* quarters = mPictures.mQuarters->GetTexture().get();
+    // Pictures loaded and not drawn go to the device over the next frames' ends (a large one in slices): all of
+    // them before the loss, so that a texture made after it would be a picture loaded again.
+    for (int i = 0; i < 16 && d3d->HasWaitingUploads(); ++i)
+        DrawFrame(*d3d, nullptr);
+    ASSERT_FALSE(d3d->HasWaitingUploads());
     log->Clear();
     injection->LoseDevice(4);
     for (int i = 0; i < 2; ++i)

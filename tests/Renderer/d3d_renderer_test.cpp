@@ -624,7 +624,8 @@ TYPED_TEST(D3DRendererTest, PictureOnAPowerOfTwoDeviceSitsTopLeftInARoundedTextu
     EXPECT_EQ(image->mWidth, 100);
     EXPECT_EQ(image->mHeight, 60);
     std::shared_ptr<ImageTexture> texture = image->GetTexture();
-    ASSERT_TRUE(texture && texture->IsCreated());
+    // As its first draw sends it.
+    ASSERT_TRUE(texture && texture->Upload() && texture->IsCreated());
     EXPECT_EQ(texture->GetWidth(), 128);
     EXPECT_EQ(texture->GetHeight(), 64);
     EXPECT_FLOAT_EQ(image->mTexCoords.mCorners[2].x, 100.0f / 128.0f);
@@ -642,59 +643,155 @@ TYPED_TEST(D3DRendererTest, PictureOnAPowerOfTwoDeviceSitsTopLeftInARoundedTextu
     EXPECT_FLOAT_EQ(image->mTexCoords.mCorners[2].y, 1.0f);
 }
 
-// Pictures loaded ahead of their first draw go to the device at the ends of frames, about the frame's budget at a
-// time (a larger one alone); a draw before its turn sends its own at once, and the loading screen sees uploads
-// waiting until the last is sent.
-TYPED_TEST(D3DRendererTest, LoadedPicturesGoToTheDeviceABudgetAFrameAndADrawSendsItsOwnFirst)
+// Pictures loaded ahead of their first draw go to the device at the ends of frames, up to the frame's budget, a
+// large one in slices of rows over several frames; a draw before its turn sends its own (the rest of it) at once,
+// and the loading screen sees uploads waiting until the last is sent. An atlas page read from its picture file on
+// the loader goes the same way: nothing of it reaches the device there.
+TYPED_TEST(D3DRendererTest, LoadedPicturesGoToTheDeviceInSlicesABudgetAFrameAndADrawSendsItsOwnAtOnce)
 {
     ASSERT_TRUE(this->Start());
     ScratchDir scratch;
-    // A frame's budget while the tests' clock stands still.
-    const size_t budget = UploadQueue<int>::FirstFrameBytes();
-    // Two that share a frame's budget, one larger than the budget, one drawn before its turn.
-    const int sides[4][2] = {{512, 512}, {512, 256}, {1024, 768}, {64, 32}};
-    ASSERT_LE(size_t(512 * 512 + 512 * 256) * 4, budget);
-    ASSERT_GT(size_t(1024 * 768) * 4, budget);
-    std::vector<std::shared_ptr<Image>> images;
-    for (const auto& side : sides) {
-        const std::string name = "p" + std::to_string(images.size()) + ".tga";
-        const std::string path = scratch.Write(name, GradientTga(side[0], side[1]));
-        images.push_back(this->NewImage());
-        ASSERT_TRUE(images.back()->LoadFromFile(path.c_str(), nullptr));
+    // Pictures of twice the budget each (1024 rows of 4 KB, 2 MB a frame while the tests' clock stands still, in
+    // four slices), then small ones that share a frame.
+    using Queue = UploadQueue<int>;
+    const int kRowsPerFrame = int(Queue::FirstFrameBytes() / (1024 * 4));
+    const int kRowsPerSlice = int(Queue::FirstSliceBytes() / (1024 * 4));
+    ASSERT_EQ(kRowsPerFrame * 2, 1024);
+    ASSERT_EQ(kRowsPerSlice * 4, kRowsPerFrame);
+    std::vector<std::shared_ptr<Image>> large, small;
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = scratch.Write("large" + std::to_string(i) + ".tga", GradientTga(1024, 1024));
+        large.push_back(this->NewImage());
+        ASSERT_TRUE(large.back()->LoadFromFile(path.c_str(), nullptr));
     }
-    const auto preloaded = [&] {
-        std::vector<bool> sent;
-        const Lines lines = this->Calls({"PreLoad"});
-        for (const std::shared_ptr<Image>& image : images) {
-            const std::shared_ptr<D3DTexture>& held = std::dynamic_pointer_cast<D3DImage>(image)->GetHeldTexture();
-            const auto* typed = static_cast<const typename TypeParam::Texture*>(held.get());
-            const std::string name =
-                typed && typed->GetDeviceTexture() ? static_cast<D3DCoreTexture*>(typed->GetDeviceTexture())->Name() : "";
-            sent.push_back(std::find(lines.begin(), lines.end(), "PreLoad(" + name + ")") != lines.end());
-        }
-        return sent;
+    // The third large one is a page as the atlas loader reads it.
+    const std::string pagePath = scratch.Write("page.tga", GradientTga(1024, 1024));
+    std::shared_ptr<D3DTexture> page = this->NewTexture();
+    ASSERT_TRUE(page->Load(pagePath.c_str(), 1024, 1024));
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = scratch.Write("small" + std::to_string(i) + ".tga", GradientTga(16, 16));
+        small.push_back(this->NewImage());
+        ASSERT_TRUE(small.back()->LoadFromFile(path.c_str(), nullptr));
+    }
+    const auto held = [](const std::shared_ptr<Image>& image) {
+        return std::dynamic_pointer_cast<D3DImage>(image)->GetHeldTexture();
     };
-    EXPECT_TRUE(this->mRenderer->HasWaitingUploads());
-    EXPECT_EQ(preloaded(), (std::vector<bool>{false, false, false, false})) << "nothing goes before a frame ends";
+    EXPECT_EQ(this->Count("CreateTexture"), 0u) << "nothing reaches the device before a frame ends";
+    EXPECT_EQ(this->Count("LockRect"), 0u);
+    EXPECT_EQ(this->mRenderer->GetUploadQueueSize(), 7u);
+    const auto frame = [this] {
+        this->mLog->Clear();
+        this->Frame();
+    };
+    // Each slice: its rows locked, filled and sent ahead of a draw.
+    const auto slices = [kRowsPerSlice](const std::string& texture, int firstRow, int rows) {
+        Lines calls;
+        for (int row = firstRow; row < firstRow + rows; row += kRowsPerSlice) {
+            const std::string rect = "[0," + std::to_string(row) + ",1024," + std::to_string(row + kRowsPerSlice) + "]";
+            calls.push_back("LockRect(" + texture + ",0," + rect + ",0x0)");
+            calls.push_back("UnlockRect(" + texture + ",0)");
+            calls.push_back("PreLoad(" + texture + ")");
+        }
+        return calls;
+    };
+    const Lines kSent = {"CreateTexture", "LockRect", "UnlockRect", "PreLoad"};
+    const auto createdName = [this] {
+        const Lines made = this->Calls({"CreateTexture"});
+        return made.empty() ? std::string() : made.front().substr(made.front().rfind('=') + 1);
+    };
 
-    this->Frame();
-    EXPECT_EQ(preloaded(), (std::vector<bool>{true, true, false, false}));
-    this->Frame();
-    EXPECT_EQ(preloaded(), (std::vector<bool>{true, true, true, false}));
+    // The first in two frames: its texture and top half, then its bottom half. Until then it is not drawable.
+    frame();
+    const std::string first = createdName();
+    ASSERT_FALSE(first.empty()) << this->Calls({"CreateTexture"}).size();
+    Lines expected = slices(first, 0, 512);
+    expected.insert(expected.begin(), this->Calls({"CreateTexture"}).front());
+    EXPECT_EQ(this->Calls(kSent), expected);
+    EXPECT_FALSE(held(large[0])->IsCreated());
+    EXPECT_EQ(held(large[0])->GetRowsSent(), kRowsPerFrame);
     EXPECT_TRUE(this->mRenderer->HasWaitingUploads());
+    frame();
+    EXPECT_EQ(this->Calls(kSent), slices(first, 512, 512));
+    EXPECT_TRUE(held(large[0])->IsCreated());
+    EXPECT_FALSE(held(large[0])->HasPixels()) << "the waiting copy goes once on the device";
+    EXPECT_EQ(this->mRenderer->GetUploadQueueSize(), 6u);
 
+    // The second half sent, then a draw wants it: the rest goes at once, the top half not again.
+    frame();
+    const std::string second = createdName();
+    EXPECT_EQ(held(large[1])->GetRowsSent(), kRowsPerFrame);
+    this->mLog->Clear();
     ASSERT_TRUE(this->mRenderer->BeginFrame());
-    this->mRenderer->DrawImage(images[3].get(), 0, 0, -1);
+    this->mRenderer->DrawImage(large[1].get(), 0, 0, -1);
+    const Lines drawn = this->Calls({"LockRect"});
     ASSERT_TRUE(this->mRenderer->EndFrame());
-    EXPECT_EQ(preloaded(), (std::vector<bool>{true, true, true, false})) << "drawn, so not sent again";
-    EXPECT_FALSE(this->mRenderer->HasWaitingUploads());
-    EXPECT_EQ(this->Count("PreLoad"), 3u);
+    EXPECT_EQ(drawn, Lines{"LockRect(" + second + ",0,[0,512,1024,1024],0x0)"});
+    EXPECT_TRUE(held(large[1])->IsCreated());
 
-    // What was sent ahead is the picture.
-    uint32_t corner[2] = {};
-    ASSERT_TRUE(images[2]->ReadPixels(1022, 767, 2, 1, corner));
-    EXPECT_EQ(corner[0], GradientPixel(1022, 767));
-    EXPECT_EQ(corner[1], GradientPixel(1023, 767));
+    // The page's turn came in that frame, in slices; once it is on the device the small ones go together in one
+    // frame.
+    EXPECT_EQ(page->GetRowsSent(), kRowsPerFrame);
+    frame();
+    EXPECT_TRUE(page->IsCreated());
+    EXPECT_EQ(this->Count("CreateTexture"), 0u);
+    frame();
+    EXPECT_EQ(this->Count("CreateTexture"), 4u);
+    EXPECT_EQ(this->Count("LockRect"), 4u) << "each small one whole";
+    EXPECT_FALSE(this->mRenderer->HasWaitingUploads());
+    for (const std::shared_ptr<Image>& image : small)
+        EXPECT_TRUE(held(image)->IsCreated());
+
+    // What went in slices is the picture.
+    for (const std::shared_ptr<D3DTexture>& texture : {held(large[0]), held(large[1]), page}) {
+        uint32_t corner[2] = {};
+        ASSERT_TRUE(texture->ReadPixels(1022, 1023, 2, 1, corner));
+        EXPECT_EQ(corner[0], GradientPixel(1022, 1023));
+        EXPECT_EQ(corner[1], GradientPixel(1023, 1023));
+        ASSERT_TRUE(texture->ReadPixels(5, kRowsPerSlice, 1, 1, corner));
+        EXPECT_EQ(corner[0], GradientPixel(5, kRowsPerSlice));
+    }
+}
+
+// Pixels written into a picture while it goes in slices (an atlas entry copied in) are sent again from the top,
+// into the texture already made; new contents or a reset let the half-sent texture go.
+TYPED_TEST(D3DRendererTest, PixelsWrittenDuringASlicedUploadAreSentAgainAndNewContentsDropIt)
+{
+    ASSERT_TRUE(this->Start());
+    std::shared_ptr<D3DTexture> texture = this->NewTexture();
+    ASSERT_TRUE(texture->Create(1024, 1024));
+    this->mRenderer->QueueUpload(texture);
+    this->Frame();
+    const int rowsPerFrame = int(UploadQueue<int>::FirstFrameBytes() / (1024 * 4));
+    ASSERT_EQ(texture->GetRowsSent(), rowsPerFrame);
+
+    const uint32_t red = 0xFFFF0000u;
+    ASSERT_TRUE(texture->WriteRect(&red, 1, 1, 3, 2, false));
+    this->mLog->Clear();
+    this->Frame();
+    EXPECT_EQ(this->Count("CreateTexture"), 0u) << "the rows go again into the texture made";
+    const Lines locks = this->Calls({"LockRect"});
+    ASSERT_FALSE(locks.empty());
+    EXPECT_NE(locks.front().find(",[0,0,1024,"), std::string::npos) << locks.front();
+    EXPECT_EQ(texture->GetRowsSent(), rowsPerFrame);
+    this->Frame();
+    ASSERT_TRUE(texture->IsCreated());
+    uint32_t read = 0;
+    ASSERT_TRUE(texture->ReadPixels(3, 2, 1, 1, &read));
+    EXPECT_EQ(read, red);
+
+    // Half sent, then new contents: the half-sent texture is released (the live counts at the end see it).
+    std::shared_ptr<D3DTexture> other = this->NewTexture();
+    ASSERT_TRUE(other->Create(1024, 1024));
+    this->mRenderer->QueueUpload(other);
+    this->Frame();
+    ASSERT_GT(other->GetRowsSent(), 0);
+    this->mLog->Clear();
+    ASSERT_TRUE(other->Create(512, 512));
+    EXPECT_EQ(other->GetRowsSent(), 0);
+    EXPECT_EQ(this->Count("Release"), 1u);
+    ASSERT_TRUE(other->Upload());
+    EXPECT_TRUE(other->IsCreated());
+    EXPECT_EQ(other->GetWidth(), 512);
 }
 
 TYPED_TEST(D3DRendererTest, TargetLargerThanTheDeviceUsesTheWholeTextureWidth)
@@ -827,7 +924,7 @@ TYPED_TEST(D3DRendererTest, LastLockFallbackNamesTheWholeSurfaceOnlyOnDirect3D9)
     const uint32_t pixels[4] = {1, 2, 3, 4};
     std::shared_ptr<Image> image = this->NewImage();
     ASSERT_TRUE(image->SetBits(2, 2, pixels));
-    ASSERT_TRUE(image->GetTexture()->IsCreated());
+    ASSERT_TRUE(image->GetTexture()->Upload() && image->GetTexture()->IsCreated());
     this->mInjection->FailNext("LockRect", 2, D3DERR_INVALIDCALL);
     this->mLog->Clear();
     uint32_t out = 0;

@@ -367,6 +367,60 @@ TYPED_TEST(D3DDeviceTest, PreLoadSendsAManagedTextureOnceAndItsDrawSendsItNoMore
     SafeRelease(managed);
 }
 
+// A loader fills a managed texture in slices of rows, each sent ahead of its draw: the storage with the first,
+// then only the rows written; a draw sends what was never sent, and a lock of the whole sends it whole again.
+TYPED_TEST(D3DDeviceTest, PreLoadSendsTheRowsWrittenSinceTheLastSendAndADrawTheRest)
+{
+    if (TypeParam::kBackend != Backend::Gl)
+        return;
+    using Shape = typename TestFixture::Shape;
+    typename TestFixture::Device* d = this->mDevice;
+    auto* managed = this->MakeTexture(16, 32);
+    const auto fillRows = [managed](int top, int bottom) {
+        const D3DRect rows{0, top, 16, bottom};
+        D3DLockedRect locked;
+        ASSERT_EQ(managed->LockRect(0, &locked, &rows, 0), D3D_OK);
+        for (int y = 0; y < bottom - top; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch), 16,
+                        0xFF000000u | uint32_t(top + y));
+        ASSERT_EQ(managed->UnlockRect(0), D3D_OK);
+    };
+    // The texture's sends, not the back buffer's.
+    const auto sent = [this] {
+        std::vector<std::string> calls = this->mGl.GetCalls({"TexImage2D", "TexSubImage2D"});
+        calls.erase(std::remove(calls.begin(), calls.end(), "TexImage2D(0,64,32,0)"), calls.end());
+        return calls;
+    };
+    this->mGl.ClearCalls();
+    fillRows(0, 8);
+    managed->PreLoad();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"TexImage2D(0,16,32,0)", "TexSubImage2D(0,0,0,16,8)"}));
+    fillRows(8, 16);
+    managed->PreLoad();
+    EXPECT_EQ(sent().back(), "TexSubImage2D(0,0,8,16,8)");
+    EXPECT_EQ(sent().size(), 3u);
+
+    // A row written again among those sent, then a draw: that row and every row never sent, in one call.
+    fillRows(4, 5);
+    const float triangle[3][6] = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 1}};
+    ASSERT_EQ(Shape::SetVertexFormat(d, 0x142), D3D_OK);
+    d->SetTexture(0, managed);
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 24), D3D_OK);
+    ASSERT_EQ(d->EndScene(), D3D_OK);
+    EXPECT_EQ(sent().back(), "TexSubImage2D(0,0,4,16,28)");
+    managed->PreLoad();
+    EXPECT_EQ(sent().size(), 4u) << "nothing new, nothing sent";
+
+    // The whole locked: sent whole, storage and all, as before any slice.
+    this->Fill(managed, 16, 32, [](int x, int y) { return 0xFF000000u | uint32_t(y * 16 + x); });
+    managed->PreLoad();
+    EXPECT_EQ(sent().back(), "TexImage2D(0,16,32,1)");
+    EXPECT_EQ(sent().size(), 5u);
+    d->SetTexture(0, nullptr);
+    SafeRelease(managed);
+}
+
 TYPED_TEST(D3DDeviceTest, ScenesPairAndDrawsBelongInsideOne)
 {
     using Shape = typename TestFixture::Shape;

@@ -71,8 +71,6 @@ std::shared_ptr<ImageTexture> D3DImage::AcquireTexture(int w, int h)
 
 std::shared_ptr<ImageTexture> D3DImage::GetTexture() const
 {
-    if (mTexture)
-        mTexture->Upload();
     return mTexture;
 }
 
@@ -82,7 +80,8 @@ bool D3DImage::SetTexture(std::shared_ptr<ImageTexture> texture)
         return true;
     mOpaque = false;
     std::shared_ptr<D3DTexture> d3d = std::dynamic_pointer_cast<D3DTexture>(texture);
-    mTextureCurrent = d3d && d3d->IsCreated();
+    // Current once its pixels are in, whether on the device already or waiting for their turn to go.
+    mTextureCurrent = d3d && d3d->GetLoadedVersion() >= d3d->GetRequestedVersion();
     mTexture = std::move(d3d);
     return true;
 }
@@ -101,7 +100,9 @@ bool D3DImage::LoadFromFile(const char* path, const char* alphaPath)
     if (mTexture)
         mTexture->BumpLoadedVersion();
     if (mInAtlas) {
-        if (mTexture) {
+        // Into the page's waiting pixels; a page already on the device is not filled here, under the
+        // renderer's lock that the frame waits for: the picture takes a texture of its own.
+        if (mTexture && !mTexture->IsCreated()) {
             if (!mTexture->WriteRect(pixels.get(), w, h, mAtlasX, mAtlasY, mAtlasRotated))
                 return false;
             pixels.reset();

@@ -21,7 +21,8 @@ public:
     // Prepares the stage (and unbinds the next one); the image's texture is bound by the draw.
     bool Apply(int stage) override;
     std::shared_ptr<ImageTexture> AcquireTexture(int w, int h) override;
-    // Uploads waiting pixels on the way.
+    // As held: its waiting pixels go to the device at its first draw or their turn at the end of a frame (the
+    // loader asks for it too, and must not fill the device's copy under the renderer's lock).
     std::shared_ptr<ImageTexture> GetTexture() const override;
     bool SetTexture(std::shared_ptr<ImageTexture> texture) override;
     bool IsTextureCurrent() const override { return mTextureCurrent; }
@@ -36,7 +37,6 @@ public:
     std::shared_ptr<D3DTexture> AcquireNewTexture();
     bool BeginRenderTarget();
     bool EndRenderTarget();
-    // The texture as held, without uploading.
     const std::shared_ptr<D3DTexture>& GetHeldTexture() const { return mTexture; }
     D3DRendererBase* GetRenderer() const { return mRenderer; }
 

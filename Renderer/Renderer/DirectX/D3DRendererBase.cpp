@@ -1,6 +1,8 @@
 // D3DRendererBase: the registered render-target textures and the counted texture lookup.
 #include "Renderer/Renderer/DirectX/D3DRendererBase.h"
 
+#include <algorithm>
+
 #include "Renderer/Renderer/DirectX/D3DImage.h"
 #include "Renderer/Renderer/DirectX/D3DRenderer.h"
 #include "Renderer/Renderer/DirectX/D3DTexture.h"
@@ -88,25 +90,25 @@ size_t D3DRendererBase::GetUploadQueueSize()
 
 void D3DRendererBase::SendQueuedUploads()
 {
+    // A frame sends queued pixels for at most its budget of time, a large picture in slices of rows over
+    // several frames; a draw sends its own texture (the rest of it) at once when it comes before its turn.
     mUploadQueue.SendWithin([](const std::weak_ptr<D3DTexture>& entry, UploadTurn& turn) {
         const std::shared_ptr<D3DTexture> texture = entry.lock();
         // Gone, drawn already, or waiting for more of its pixels (their arrival queues it again).
         if (!texture || texture->mOnDevice || texture->GetLoadedVersion() < texture->GetRequestedVersion())
             return true;
-        const size_t bytes = size_t(texture->GetWidth()) * size_t(texture->GetHeight()) * 4;
-        // A picture goes whole, its storage with it: one that does not fit in what is left of the frame keeps
-        // its turn for the next.
-        if (turn.mFrameStarted && !turn.mFits(bytes, 0))
+        // Making the storage goes with the first slice, whole: one that does not fit in what is left of the
+        // frame keeps its turn for the next.
+        const size_t storage = texture->GetStorageBytesToMake();
+        if (storage > 0 && turn.mFrameStarted && !turn.mFits(storage, std::min(storage, turn.mRoom)))
             return false;
-        if (texture->HasPixels() && !texture->Upload())
-            return true;
-        if (!texture->IsCreated())
-            return true;
-        texture->PreLoad();
-        texture->mOnDevice = true;
-        turn.mSent += bytes;
-        turn.mStorageMade = bytes;
-        return true;
+        const bool through = texture->UploadSlice(turn.mRoom, turn.mSent);
+        if (texture->GetStorageBytesToMake() == 0)
+            turn.mStorageMade = storage;
+        if (through && texture->IsCreated())
+            texture->mOnDevice = true;
+        // Part of it sent: it keeps its turn.
+        return through || (turn.mSent == 0 && turn.mStorageMade == 0);
     });
 }
 
@@ -127,9 +129,11 @@ std::shared_ptr<D3DTexture> D3DRendererBase::TextureForMaterial(D3DImage* d3d)
     const std::shared_ptr<D3DTexture>& held = d3d->GetHeldTexture();
     if (held && held->IsCreated())
         CountTextureForFrame(held->mLastFrameCounted, held->GetByteSize(), held.use_count());
-    std::shared_ptr<D3DTexture> texture = std::static_pointer_cast<D3DTexture>(d3d->GetTexture());
-    if (texture)
+    const std::shared_ptr<D3DTexture>& texture = held;
+    if (texture) {
+        texture->Upload();
         texture->mOnDevice = true;
+    }
     return texture;
 }
 

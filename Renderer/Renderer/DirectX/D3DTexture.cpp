@@ -52,9 +52,12 @@ bool D3DTexture::DropContentsFor(int w, int h)
 {
     if (!CheckSize(w, h))
         return false;
+    DropSliceUpload();
     mPixels.reset();
     if (IsCreated())
         Reset();
+    // New contents: the upload queue sends them when their turn comes.
+    mOnDevice = false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the renderer's device reset call. The block copy CopyRect32 and the size check live here too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -50,6 +51,15 @@ public:
     virtual bool EndRenderTarget() = 0;
     // The device texture made from the pixels goes to the device now, not at its first draw.
     virtual void PreLoad() = 0;
+    // Sends the waiting pixels in slices of whole rows, about budget bytes at a time, so that a large picture
+    // spreads over several frames; sent grows by the bytes that went. True once the whole texture is on the
+    // device (it then draws as Upload would have left it), or when there is nothing to send.
+    virtual bool UploadSlice(size_t budget, size_t& sent) = 0;
+    // Rows sent so far of an upload in slices (0 when none is under way).
+    virtual int GetRowsSent() const = 0;
+    // The bytes of device storage the next upload makes (0 while a slice upload is under way, or when nothing
+    // waits).
+    virtual size_t GetStorageBytesToMake() const = 0;
     // The device texture behind this one when it was made for the back end whose tag is given (each Direct3D
     // version's textures have their own), else null: a bind asks this for every image drawn, where a cast
     // across the class family would cost several name comparisons.
@@ -63,14 +73,25 @@ public:
     bool IsRegistered() const { return mRegistered; }
     D3DRendererBase* GetRenderer() const { return mRenderer; }
 
+    // For writing into the waiting pixels: a slice upload under way starts again from the top.
+    uint32_t* GetPixelsForWriting()
+    {
+        ++mPixelWrites;
+        return mPixels.get();
+    }
+
     // The frame in which the statistics last counted this texture.
     int mLastFrameCounted = -1;
     // Bound for a draw or sent ahead of one: the device has its pixels, and the upload queue passes it by.
     bool mOnDevice = false;
 
 protected:
+    // Forgets a slice upload under way and its device texture.
+    virtual void DropSliceUpload() = 0;
+
     D3DRendererBase* mRenderer;
     std::unique_ptr<uint32_t[]> mPixels;
+    unsigned mPixelWrites = 0;
     bool mIsRenderTarget = false;
     bool mRegistered = false;
     std::weak_ptr<D3DTexture> mSelf;

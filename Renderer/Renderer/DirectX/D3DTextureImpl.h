@@ -2,9 +2,11 @@
 // interface version (D3D9Texture.cpp, D3D8Texture.cpp).
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "Renderer/Renderer/DirectX/D3DRenderer.h"
 #include "Renderer/Renderer/DirectX/D3DTextureT.h"
@@ -129,12 +131,110 @@ typename Api::Device* D3DTextureT<Api>::Device() const
 template <class Api>
 bool D3DTextureT<Api>::Upload()
 {
-    using namespace Platform;
     // An atlas page waits for all of its entries.
     if (mLoadedVersion < mRequestedVersion)
         return true;
     if (!mPixels)
         return mDeviceTexture != nullptr;
+    ScopedRendererLock lock(mRenderer);
+    // A draw wants it now: the rest of its rows at once.
+    if (mSliceTexture != nullptr) {
+        size_t sent = 0;
+        return UploadSlice(~size_t(0), sent) && IsCreated();
+    }
+    return UploadWhole();
+}
+
+template <class Api>
+size_t D3DTextureT<Api>::GetStorageBytesToMake() const
+{
+    if (!mPixels || mSliceTexture != nullptr || mIsRenderTarget)
+        return 0;
+    return size_t(mWidth) * size_t(mHeight) * 4;
+}
+
+template <class Api>
+void D3DTextureT<Api>::DropSliceUpload()
+{
+    ScopedRendererLock lock(mRenderer);
+    if (mSliceTexture != nullptr)
+        std::exchange(mSliceTexture, nullptr)->Release();
+    mRowsSent = 0;
+}
+
+template <class Api>
+bool D3DTextureT<Api>::UploadSlice(size_t budget, size_t& sent)
+{
+    using namespace Platform;
+    if (mLoadedVersion < mRequestedVersion)
+        return false;
+    ScopedRendererLock lock(mRenderer);
+    if (!mPixels)
+        return true;
+    const size_t rowBytes = size_t(mWidth) * 4;
+    const size_t bytes = rowBytes * size_t(mHeight);
+    // Whole when it fits: one texture filled at once, as Upload makes it.
+    if (mIsRenderTarget || (mSliceTexture == nullptr && bytes <= budget)) {
+        if (UploadWhole()) {
+            PreLoad();
+            sent += bytes;
+        }
+        return true;
+    }
+    typename Api::Device* device = Device();
+    if (device == nullptr)
+        return true;
+    if (mSliceTexture == nullptr) {
+        if (Failed(Api::CreateTexture(device, mWidth, mHeight, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &mSliceTexture))) {
+            mSliceTexture = nullptr;
+            return true;
+        }
+        mRowsSent = 0;
+        mSliceVersion = mLoadedVersion;
+        mSliceWrites = mPixelWrites;
+    } else if (mSliceVersion != mLoadedVersion || mSliceWrites != mPixelWrites) {
+        // Pixels written since the first slice went (another atlas entry): from the top again, into the same
+        // texture.
+        mRowsSent = 0;
+        mSliceVersion = mLoadedVersion;
+        mSliceWrites = mPixelWrites;
+    }
+    // At least one row, so that every call moves the upload on.
+    const int rows = int(std::min<size_t>(std::max<size_t>(budget / rowBytes, 1), size_t(mHeight - mRowsSent)));
+    const D3DRect area{0, mRowsSent, mWidth, mRowsSent + rows};
+    D3DLockedRect locked;
+    if (Failed(mSliceTexture->LockRect(0, &locked, &area, 0))) {
+        DropSliceUpload();
+        return true;
+    }
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
+                    mPixels.get() + size_t(mRowsSent + y) * size_t(mWidth), rowBytes);
+    if (Failed(mSliceTexture->UnlockRect(0))) {
+        DropSliceUpload();
+        return true;
+    }
+    // The device sends the rows written, its storage with the first.
+    mSliceTexture->PreLoad();
+    mRowsSent += rows;
+    sent += size_t(rows) * rowBytes;
+    if (mRowsSent < mHeight)
+        return false;
+    if (mDeviceTexture != nullptr)
+        mDeviceTexture->Release();
+    mDeviceTexture = std::exchange(mSliceTexture, nullptr);
+    mRowsSent = 0;
+    mPixels.reset();
+    mByteSize = mWidth * mHeight * 4;
+    if (Api::kUploadSetsFormat)
+        mFormat = kFormatPixels;
+    return true;
+}
+
+template <class Api>
+bool D3DTextureT<Api>::UploadWhole()
+{
+    using namespace Platform;
     ScopedRendererLock lock(mRenderer);
     typename Api::Device* device = Device();
     DeviceTexture* made = nullptr;
@@ -184,14 +284,18 @@ bool D3DTextureT<Api>::LoadImage(const char* path, int w, int h)
         return false;
     std::unique_ptr<uint32_t[]> bits;
     int width = 0, height = 0;
-    if (!LoadImageBits(path, bits, &width, &height, false))
+    if (!LoadImageBits(path, bits, &width, &height, false) || !CheckSize(width, height))
         return false;
+    // The decoded pixels become the texture's as they are, and go to the device at the ends of frames: made
+    // here, the device's copy would be filled under the renderer's lock, which the frame waits for.
     mPixels = std::move(bits);
     mWidth = width;
     mHeight = height;
     mByteSize = width * height * 4;
     mFormat = kFormatPixels;
-    return Upload();
+    if (mRenderer != nullptr)
+        mRenderer->QueueUpload(mSelf.lock());
+    return true;
 }
 
 template <class Api>
@@ -256,7 +360,7 @@ bool D3DTextureT<Api>::WriteRect(const uint32_t* pixels, int w, int h, int x, in
 {
     ScopedRendererLock lock(mRenderer);
     if (mPixels)
-        return CopyRect32(mPixels.get(), mWidth, mHeight, mWidth * 4, pixels, w, h, x, y, rotated);
+        return CopyRect32(GetPixelsForWriting(), mWidth, mHeight, mWidth * 4, pixels, w, h, x, y, rotated);
     // Blocks of a compressed texture have no room for 32-bit pixels.
     if (mIsRenderTarget || mDeviceTexture == nullptr || mFormat != kFormatPixels)
         return false;
@@ -374,6 +478,7 @@ template <class Api>
 void D3DTextureT<Api>::ReleaseDeviceObjects()
 {
     ScopedRendererLock lock(mRenderer);
+    DropSliceUpload();
     mFrameBuffer.Release();
     if (mDeviceTexture != nullptr) {
         mDeviceTexture->Release();

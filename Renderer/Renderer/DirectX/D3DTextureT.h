@@ -40,6 +40,9 @@ public:
         if (mDeviceTexture != nullptr && !mIsRenderTarget)
             mDeviceTexture->PreLoad();
     }
+    bool UploadSlice(size_t budget, size_t& sent) override;
+    int GetRowsSent() const override { return mRowsSent; }
+    size_t GetStorageBytesToMake() const override;
 
     DeviceTexture* GetDeviceTexture() const { return mDeviceTexture; }
     void* DeviceTextureFor(const void* apiTag) const override
@@ -50,8 +53,13 @@ public:
     static inline const char kApiTag = 0;
     const D3DFrameBufferT<Api>& GetFrameBuffer() const { return mFrameBuffer; }
 
+protected:
+    void DropSliceUpload() override;
+
 private:
     typename Api::Device* Device() const;
+    // The waiting pixels into a new managed texture at once.
+    bool UploadWhole();
     bool CreateRenderTargetTexture(int w, int h);
     void ReleaseDeviceObjects();
     void ReleaseAndUnregister();
@@ -64,6 +72,12 @@ private:
     D3DRendererT<Api>* mTypedRenderer;
     DeviceTexture* mDeviceTexture = nullptr;
     D3DFrameBufferT<Api> mFrameBuffer;
+    // An upload in slices: the managed texture it fills (not mDeviceTexture until every row is there), the rows
+    // sent, and what the pixels were when it began, so that pixels changed meanwhile are sent again.
+    DeviceTexture* mSliceTexture = nullptr;
+    int mRowsSent = 0;
+    int mSliceVersion = 0;
+    unsigned mSliceWrites = 0;
 };
 
 } // namespace Mivo
