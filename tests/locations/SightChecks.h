@@ -1280,7 +1280,11 @@ private:
     int WordsRunInto(const sDrawnPicture& a, const sDrawnPicture& b, const SeenFrame& frame, const Skip& underPointer)
     {
         constexpr int kGap = 4;
-        if (a.mImageId == b.mImageId)
+        // Two looks of one thing in its place (a lit button over itself) write the same words in the same place.
+        const bool samePlace = std::abs(a.mBox.mX - b.mBox.mX) <= 2 && std::abs(a.mBox.mY - b.mBox.mY) <= 2 &&
+                               std::abs(a.mBox.mWidth - b.mBox.mWidth) <= 2 &&
+                               std::abs(a.mBox.mHeight - b.mBox.mHeight) <= 2;
+        if (a.mImageId == b.mImageId || samePlace)
             return 0;
         const TRect<int> near(a.mBox.mX - kGap, a.mBox.mY - kGap, a.mBox.mWidth + 2 * kGap, a.mBox.mHeight + 2 * kGap);
         if (!Overlap(near, b.mBox))
