@@ -1279,7 +1279,8 @@ private:
     template <class Skip>
     int WordsRunInto(const sDrawnPicture& a, const sDrawnPicture& b, const SeenFrame& frame, const Skip& underPointer)
     {
-        constexpr int kGap = 4;
+        // Two lines of one caption stand 4 rows apart, 6 pixels from letter to letter.
+        constexpr int kGap = 6;
         // Two looks of one thing in its place (a lit button over itself) write the same words in the same place.
         const bool samePlace = std::abs(a.mBox.mX - b.mBox.mX) <= 2 && std::abs(a.mBox.mY - b.mBox.mY) <= 2 &&
                                std::abs(a.mBox.mWidth - b.mBox.mWidth) <= 2 &&
