@@ -48,6 +48,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -1274,8 +1275,8 @@ private:
         return seen;
     }
 
-    // The letters of one picture's words the frame shows within a line's gap of letters of another's: two names
-    // that touch read as one ("Chest" right above "Open chest").
+    // The letters of another picture's words the frame shows, when they stand within a line's gap of one
+    // picture's: two names that close read as one ("Chest" right above "Open chest"); none otherwise.
     template <class Skip>
     int WordsRunInto(const sDrawnPicture& a, const sDrawnPicture& b, const SeenFrame& frame, const Skip& underPointer)
     {
@@ -1303,17 +1304,31 @@ private:
             return points;
         };
         const std::set<std::pair<int, int>> inkA = seen(a);
-        if (inkA.empty())
+        const std::set<std::pair<int, int>> inkB = seen(b);
+        if (inkA.size() <= static_cast<size_t>(kCoveredPoints) || inkB.size() <= static_cast<size_t>(kCoveredPoints))
             return 0;
-        int close = 0;
-        for (const auto& [x, y] : seen(b)) {
-            bool touches = false;
-            for (int dy = -kGap; dy <= kGap && !touches; ++dy)
-                for (int dx = -kGap; dx <= kGap && !touches; ++dx)
-                    touches = inkA.count({x + dx, y + dy}) > 0;
-            close += touches ? 1 : 0;
-        }
-        return close;
+        // The boxes round each picture's letters: one above the other across some width of both, or side by side
+        // along some height of both, no further apart than two lines of one caption.
+        const auto boxOf = [](const std::set<std::pair<int, int>>& ink) {
+            int left = ink.begin()->first, right = left, top = ink.begin()->second, bottom = top;
+            for (const auto& [x, y] : ink) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            return std::array<int, 4>{left, top, right, bottom};
+        };
+        const std::array<int, 4> boxA = boxOf(inkA);
+        const std::array<int, 4> boxB = boxOf(inkB);
+        const int across = std::min(boxA[2], boxB[2]) - std::max(boxA[0], boxB[0]);
+        const int along = std::min(boxA[3], boxB[3]) - std::max(boxA[1], boxB[1]);
+        const int gapDown = std::max(boxA[1], boxB[1]) - std::min(boxA[3], boxB[3]);
+        const int gapAcross = std::max(boxA[0], boxB[0]) - std::min(boxA[2], boxB[2]);
+        constexpr int kShared = 8;
+        const bool stacked = across >= kShared && gapDown <= kGap;
+        const bool abreast = along >= kShared && gapAcross <= kGap;
+        return stacked || abreast ? static_cast<int>(inkB.size()) : 0;
     }
 
     // Whether the frame shows the ink at the point or beside it (a filtered edge).
