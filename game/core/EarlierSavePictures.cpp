@@ -280,6 +280,9 @@ const sRetiredPlace kRetiredPlaces[] = {
     // K1's hidden doors' arrows in the doors' middles, where their slide and bob hid the doors' words.
     {"TLocationK", "_root.ArrowK2", 520.0f, 550.0f},
     {"TLocationK", "_root.ArrowK3", 700.0f, 550.0f},
+    // K1's hidden doors' pointers above the doors, where their slide and bob reached the doors' words.
+    {"TLocationK", "_root.M2", 520.0f, 430.0f},
+    {"TLocationK", "_root.M3", 700.0f, 430.0f},
     // L's pointers over the chest and over the inner door, where their slide and bob hid the words.
     {"TLocationL", "_root.M1", 900.0f, 460.0f},
     {"TLocationL", "_root.M2", 680.0f, 180.0f},

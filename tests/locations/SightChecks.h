@@ -5,11 +5,12 @@
 // question and pieces, with its text; a lesson's mouse picture drawn over another thing a player can click (in a
 // location or on a board); a place drawn as it stood before: the picture of a
 // thing taken out of play still named, one still in play no longer drawn, or an outline without words across a
-// thing to click; words a player reads a thing by covered or dimmed by another picture (what was set into it, a
-// glow, a pointer's hover look, a pointer anywhere on its slide and bob), or by the count written over a stack in the
-// inventory strip; two things' pictures drawn over each other where a click goes to the other; a picture without
-// words in no named place, where a click goes to the screen itself; or a picture with words a place draws after a
-// continue that play did not draw.
+// thing to click or round one where a thing out of play stood; words a player reads a thing by covered or dimmed by
+// another picture (what was set into it, a glow, a pointer's hover look, a pointer anywhere on its slide and bob), or
+// by the count written over a stack in the inventory strip, or running into another picture's words, or written in
+// an ink too close to the colour they stand on; a minigame's pointer hovering in another shape; two things' pictures
+// drawn over each other where a click goes to the other; a picture without words in no named place, where a click
+// goes to the screen itself; or a picture with words a place draws after a continue that play did not draw.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -47,6 +48,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -93,6 +95,7 @@ protected:
         CheckLessonMouse(*top, frame, target, faults);
         CheckCoveredThings(*top, frame, faults);
         CheckUnnamedPictures(*top, frame, faults);
+        CheckInkContrast(*top, faults);
         if (std::exchange(mContinued, false))
             for (const std::string& id : DrawnIds())
                 if (mBeforeQuit.count(id) == 0)
@@ -432,20 +435,39 @@ private:
                                             static_cast<float>(corner.mY + button->mHeight)}});
         }
         ForEachShownClip(*place.mScene, [&](const std::shared_ptr<ClipBase>& clip) {
-            const auto image = std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent());
-            sTextBox box;
-            if (!image || image->GetFinalColor().mAlpha == 0 || !PictureBox(*clip, box) ||
-                !BareOutline(image->GetResourceId(), image->GetWidth(), image->GetHeight()))
+            // An image, or a fader not faded out (the doors an opening leaves).
+            std::string id;
+            float width = 0.0f, height = 0.0f;
+            if (clip->GetFinalColor().mAlpha == 0 || !ShownClipPicture(*clip, id, width, height) ||
+                !clip->GetTransform() ||
+                !BareOutline(id, static_cast<int>(width), static_cast<int>(height)))
                 return;
+            const MivoVector2 centre = clip->GetTransform()->GetWorldTransform().GetTranslation();
+            const sTextBox box{centre.x - width / 2.0f, centre.y - height / 2.0f, centre.x + width / 2.0f,
+                               centre.y + height / 2.0f};
             const auto same = [&box](const sTextBox& other) {
                 return std::fabs(box.mLeft - other.mLeft) <= 2.0f && std::fabs(box.mTop - other.mTop) <= 2.0f &&
                        std::fabs(box.mRight - other.mRight) <= 2.0f && std::fabs(box.mBottom - other.mBottom) <= 2.0f;
             };
-            if (std::any_of(boxes.begin(), boxes.end(), [&](const auto& named) { return same(named.second); }))
+            if (std::any_of(boxes.begin(), boxes.end(), [&](const auto& named) {
+                    return same(named.second) && named.first->IsActive() && named.first->IsShown();
+                }))
                 return;
+            const bool ownBoxLeft = std::any_of(boxes.begin(), boxes.end(), [&](const auto& named) {
+                return same(named.second);
+            });
             for (const auto& [object, on] : boxes) {
                 if (!object->IsActive() || !object->IsShown())
                     continue;
+                // Standing where a thing was taken out of play, round one in play: the frame of nothing a
+                // player can name, which reads as that thing's.
+                if (ownBoxLeft && on.mLeft >= box.mLeft && on.mTop >= box.mTop && on.mRight <= box.mRight &&
+                    on.mBottom <= box.mBottom) {
+                    faults.push_back("the outline without words " + id + " of " + clip->GetName() + " at " +
+                                     box.Text() + " stands round \"" + object->GetName() +
+                                     "\", which is in play, where a thing out of play stood");
+                    continue;
+                }
                 // Its border (a few pixels wide along the edges) runs inside the object's box.
                 const auto inside = [&on](float x, float y) {
                     return x > on.mLeft + 1.0f && x < on.mRight - 1.0f && y > on.mTop + 1.0f && y < on.mBottom - 1.0f;
@@ -456,7 +478,7 @@ private:
                 for (float y = box.mTop; y < box.mBottom && !crosses; y += 2.0f)
                     crosses = inside(box.mLeft + 1.0f, y) || inside(box.mRight - 2.0f, y);
                 if (crosses)
-                    faults.push_back("the outline without words " + image->GetResourceId() + " of " +
+                    faults.push_back("the outline without words " + id + " of " +
                                      clip->GetName() + " at " + box.Text() + " crosses \"" + object->GetName() +
                                      "\", which is in play");
             }
@@ -825,6 +847,14 @@ private:
                                     " at (" + std::to_string(steady[i].mBox.mX) + ", " +
                                     std::to_string(steady[i].mBox.mY) + ") at " + std::to_string(over) +
                                     " points looked at");
+        for (size_t i = 0; i < steady.size(); ++i)
+            for (size_t j = i + 1; j < steady.size(); ++j)
+                if (const int near = WordsRunInto(steady[i], steady[j], frame, underPointer); near > kCoveredPoints)
+                    found.push_back("the words on " + steady[j].mImageId + " at (" +
+                                    std::to_string(steady[j].mBox.mX) + ", " + std::to_string(steady[j].mBox.mY) +
+                                    ") run into the words on " + steady[i].mImageId + " at (" +
+                                    std::to_string(steady[i].mBox.mX) + ", " + std::to_string(steady[i].mBox.mY) +
+                                    ") at " + std::to_string(near) + " points looked at");
         CheckCoveredButtons(top, frame, things, pictures, underPointer, found);
         CheckHoverLooks(*place->mScene, pictures, found);
         CheckPointerWays(*place->mScene->GetRoot(), things, found);
@@ -938,7 +968,7 @@ private:
 
     // A pointer's hover look (the picture of its clip's "OVER", shown while the mouse is over it, in place of its
     // "OUT") lies over no more of another picture's words than its usual look does: a player points at it to
-    // click it, and reads what it stands by meanwhile.
+    // click it, and reads what it stands by meanwhile. A minigame's pointer hovers in its usual look's shape.
     void CheckHoverLooks(Scene& scene, const std::vector<sDrawnPicture>& pictures, std::vector<std::string>& found)
     {
         ForEachShownClip(scene, [&](const std::shared_ptr<ClipBase>& clip) {
@@ -957,6 +987,19 @@ private:
             const auto opaque = [this](const sDrawnPicture& look, int x, int y) {
                 return this->Pictures().ImageOpaqueAt(look.mImageId, x - look.mBox.mX, y - look.mBox.mY);
             };
+            // A minigame's pointer keeps its shape under the mouse: one that turns into another shape reads as
+            // another thing, and covers what stands beside it.
+            if (usual.mImageId.find("_PTR") != std::string::npos) {
+                int outside = 0;
+                for (int y = hover.mBox.mY; y < hover.mBox.mY + hover.mBox.mHeight; y += 2)
+                    for (int x = hover.mBox.mX; x < hover.mBox.mX + hover.mBox.mWidth; x += 2)
+                        outside += opaque(hover, x, y) && !opaque(usual, x, y) ? 1 : 0;
+                if (outside > kCoveredPoints)
+                    found.push_back("the hover look " + hover.mImageId + " of the pointer " + clip->GetName() +
+                                    " at (" + std::to_string(hover.mBox.mX) + ", " + std::to_string(hover.mBox.mY) +
+                                    ") reaches out of its usual look " + usual.mImageId + " at " +
+                                    std::to_string(outside) + " points looked at");
+            }
             for (const sDrawnPicture& picture : pictures) {
                 if (picture.mImageId == hover.mImageId || picture.mImageId == usual.mImageId)
                     continue;
@@ -1124,6 +1167,75 @@ private:
         return ids;
     }
 
+    // Words are read by their ink against the plate or fill beside their letters: a picture the place draws, or a
+    // thing's own, whose letters stand mostly on a colour too close to their ink (a darker shade of the plate,
+    // white on a light green) cannot be read. Each picture is judged once, from its own pixels.
+    void CheckInkContrast(GamesBase& top, std::vector<std::string>& faults)
+    {
+        std::vector<std::string> ids;
+        auto* location = dynamic_cast<TakeUseGamesBase*>(&top);
+        if (TakeUseGamesBase::sSubGame* place = location != nullptr ? location->GetCurrentSubGame() : nullptr;
+            place != nullptr && place->mScene && place->mScene->GetRoot()) {
+            std::vector<sDrawnPicture> pictures;
+            CollectDrawnImages(*place->mScene->GetRoot(), pictures, false, true);
+            for (const sDrawnPicture& picture : pictures)
+                ids.push_back(picture.mImageId);
+        }
+        if (const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager()) {
+            std::vector<Widget*> things;
+            ShownThings(top, *manager, things);
+            for (Widget* thing : things)
+                ids.push_back(this->Pictures().OwnPicture(*thing));
+        }
+        for (const std::string& id : ids) {
+            if (id.empty() || !mInkJudged.insert(id).second)
+                continue;
+            const auto [low, edges] = LowContrastEdges(id);
+            if (edges >= kInkEdges && low * 2 > edges)
+                faults.push_back("the words on " + id + " stand on a colour too close to their ink at " +
+                                 std::to_string(low) + " of their " + std::to_string(edges) + " letter edges");
+        }
+    }
+    std::set<std::string> mInkJudged;
+    static constexpr int kInkEdges = 10;
+    // The contrast ratio (relative luminances, as for text on screen) under which a letter's edge does not read.
+    static constexpr double kLeastInkContrast = 3.0;
+
+    static double Luminance(uint32_t rgb)
+    {
+        const auto channel = [rgb](int shift) {
+            const double c = static_cast<double>((rgb >> shift) & 0xFFu) / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(16) + 0.7152 * channel(8) + 0.0722 * channel(0);
+    }
+    static double ContrastRatio(uint32_t a, uint32_t b)
+    {
+        const double la = Luminance(a);
+        const double lb = Luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
+    // The edges between a letter's ink and an opaque pixel of another colour beside it, in the image's own
+    // pixels: how many read too faintly, and how many there are.
+    std::pair<int, int> LowContrastEdges(const std::string& imageId)
+    {
+        int low = 0;
+        int edges = 0;
+        for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(imageId)) {
+            if ((this->Pictures().ImagePixelAt(imageId, point.mX, point.mY) & 0xFFFFFFu) != point.mInk)
+                continue;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}}) {
+                const uint32_t beside = this->Pictures().ImagePixelAt(imageId, point.mX + dx, point.mY + dy);
+                if ((beside >> 24) < 250 || (beside & 0xFFFFFFu) == point.mInk)
+                    continue;
+                ++edges;
+                low += ContrastRatio(beside & 0xFFFFFFu, point.mInk) < kLeastInkContrast ? 1 : 0;
+            }
+        }
+        return {low, edges};
+    }
+
     // Whether most of the image is drawn half clear: a glow or a shadow over what lies under it, no thing itself.
     bool HalfClear(const std::string& imageId, int width, int height)
     {
@@ -1161,6 +1273,62 @@ private:
                     this->Pictures().ShowsImageAt(over.mImageId, frame, x, y, over.mBox.mX, over.mBox.mY))
                     ++seen;
         return seen;
+    }
+
+    // The letters of another picture's words the frame shows, when they stand within a line's gap of one
+    // picture's: two names that close read as one ("Chest" right above "Open chest"); none otherwise.
+    template <class Skip>
+    int WordsRunInto(const sDrawnPicture& a, const sDrawnPicture& b, const SeenFrame& frame, const Skip& underPointer)
+    {
+        // Two lines of one caption stand 4 rows apart, 6 pixels from letter to letter.
+        constexpr int kGap = 6;
+        // Two looks of one thing in its place (a lit button over itself) write the same words in the same place.
+        const bool samePlace = std::abs(a.mBox.mX - b.mBox.mX) <= 2 && std::abs(a.mBox.mY - b.mBox.mY) <= 2 &&
+                               std::abs(a.mBox.mWidth - b.mBox.mWidth) <= 2 &&
+                               std::abs(a.mBox.mHeight - b.mBox.mHeight) <= 2;
+        if (a.mImageId == b.mImageId || samePlace)
+            return 0;
+        const TRect<int> near(a.mBox.mX - kGap, a.mBox.mY - kGap, a.mBox.mWidth + 2 * kGap, a.mBox.mHeight + 2 * kGap);
+        if (!Overlap(near, b.mBox))
+            return 0;
+        const auto seen = [&](const sDrawnPicture& picture) {
+            std::set<std::pair<int, int>> points;
+            for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
+                // Letters only: an outline's plate and what fills it are no words.
+                const bool letter = point.mInk == 0x000000u || point.mInk == 0xFFFFFFu || point.mInk == 0xFFF0B4u;
+                const int x = picture.mBox.mX + point.mX;
+                const int y = picture.mBox.mY + point.mY;
+                if (letter && !underPointer(x, y) && InkSeen(frame, x, y, point.mInk))
+                    points.insert({x, y});
+            }
+            return points;
+        };
+        const std::set<std::pair<int, int>> inkA = seen(a);
+        const std::set<std::pair<int, int>> inkB = seen(b);
+        if (inkA.size() <= static_cast<size_t>(kCoveredPoints) || inkB.size() <= static_cast<size_t>(kCoveredPoints))
+            return 0;
+        // The boxes round each picture's letters: one above the other across some width of both, or side by side
+        // along some height of both, no further apart than two lines of one caption.
+        const auto boxOf = [](const std::set<std::pair<int, int>>& ink) {
+            int left = ink.begin()->first, right = left, top = ink.begin()->second, bottom = top;
+            for (const auto& [x, y] : ink) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            return std::array<int, 4>{left, top, right, bottom};
+        };
+        const std::array<int, 4> boxA = boxOf(inkA);
+        const std::array<int, 4> boxB = boxOf(inkB);
+        const int across = std::min(boxA[2], boxB[2]) - std::max(boxA[0], boxB[0]);
+        const int along = std::min(boxA[3], boxB[3]) - std::max(boxA[1], boxB[1]);
+        const int gapDown = std::max(boxA[1], boxB[1]) - std::min(boxA[3], boxB[3]);
+        const int gapAcross = std::max(boxA[0], boxB[0]) - std::min(boxA[2], boxB[2]);
+        constexpr int kShared = 8;
+        const bool stacked = across >= kShared && gapDown <= kGap;
+        const bool abreast = along >= kShared && gapAcross <= kGap;
+        return stacked || abreast ? static_cast<int>(inkB.size()) : 0;
     }
 
     // Whether the frame shows the ink at the point or beside it (a filtered edge).

@@ -872,3 +872,42 @@ TEST(PlaceholderLabels, WhatIsDrawnOverAThingLeavesItsWordsInSight)
 }
 
 } // namespace
+
+// K1's hidden doors are opened by boards their pointers lead to: each pointer slides in from below and bobs beside
+// its door, its way nowhere over the door, whose words run along its top (the pointers stood above the doors, and
+// their way passed over those words).
+TEST(PlaceholderLabels, KsDoorPointersSlideInBesideTheirDoors)
+{
+    DataFolder out;
+    ManifestWriter manifest;
+    std::string error;
+    ASSERT_TRUE(AddLocationK(manifest, out, &error)) << error;
+    const DataFolder::File* file = nullptr;
+    for (const DataFolder::File& candidate : out.GetFiles())
+        if (candidate.mPath.size() >= 11 && candidate.mPath.compare(candidate.mPath.size() - 11, 11, "SceneK1.xml") == 0)
+            file = &candidate;
+    ASSERT_NE(file, nullptr);
+    const std::string xml(file->mData.begin(), file->mData.end());
+    const auto placeOf = [&xml](const std::string& name) -> std::optional<std::array<int, 2>> {
+        const std::regex clip("name=\"" + name + "\" transx=\"(-?\\d+)\" transy=\"(-?\\d+)\"");
+        std::smatch found;
+        if (!std::regex_search(xml, found, clip))
+            return std::nullopt;
+        return std::array<int, 2>{std::stoi(found[1]), std::stoi(found[2])};
+    };
+    const struct {
+        const char* mPointer;
+        const char* mDoor;
+    } cases[] = {{"M2", "K1SecretDoor1"}, {"M3", "K1SecretDoor2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mPointer);
+        const auto pointer = placeOf(c.mPointer);
+        const auto door = placeOf(c.mDoor);
+        ASSERT_TRUE(pointer && door);
+        // The door's own box, 100 x 100 about its place, in the pointer's way's coordinates.
+        const std::array<int, 4> way = PointerWayOver((*pointer)[0], (*pointer)[1], 64, 104, (*door)[0], (*door)[1], 100, 100);
+        const bool over = way[0] < 100 && way[1] < 100 && way[0] + way[2] > 0 && way[1] + way[3] > 0;
+        EXPECT_FALSE(over) << "the way (" << way[0] << ", " << way[1] << "), " << way[2] << " x " << way[3]
+                           << " of the door's own pixels";
+    }
+}

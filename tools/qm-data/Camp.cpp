@@ -122,7 +122,8 @@ const std::pair<const char*, const char*> kItemWords[] = {
     {"IMAGE_A_CHESTKEY", "Chest key"}, {"IMAGE_A_SHEDKEY", "Shed key"}, {"IMAGE_A_MACHETE", "Machete"}};
 
 // An opened picture lies centred over its closed thing, shorter by a line of words (and a row between) at top and
-// bottom: the closed thing's words along its top stay in sight. The shed's wide band writes them at scale 2.
+// bottom: the closed thing's words along its top stay in sight. The shed's wide band writes them at scale 2. Its
+// own words go along its foot, apart from the closed thing's ("Chest" right above "Open chest" read as one).
 constexpr int OpenedShorter(int scale)
 {
     return 2 * (PixelFont::kCellHeight * scale + 1);
@@ -141,9 +142,9 @@ std::vector<LabelledPicture> Pictures()
         {"IMAGE_A_BACKGROUND", 1024, 768, kBackground, true, "Background", "Camp"},
         {"IMAGE_A_HO_BACKGROUND", 1024, 768, kHOBackground, true, "HOBackground", "Excavations"},
         {"IMAGE_A_CRITICAL", 600, 300, 0xFF302820u, true, "Critical", "Shed"},
-        {"IMAGE_A_BOX_OPENED", 110, 80 - OpenedShorter(1), 0xFFE0A050u, false, "BoxOpened", "Open chest"},
-        {"IMAGE_A_DOORS_OPENED", 160, 180 - OpenedShorter(2), 0xFF202020u, false, "DoorsOpened", "Open shed"},
-        {"IMAGE_A_CASKET_OPENED", 70, 50 - OpenedShorter(1), 0xFFA070E0u, false, "CasketOpened", "Open casket"},
+        {"IMAGE_A_BOX_OPENED", 110, 80 - OpenedShorter(1), 0xFFE0A050u, false, "BoxOpened", "Open chest", true},
+        {"IMAGE_A_DOORS_OPENED", 160, 180 - OpenedShorter(2), 0xFF202020u, false, "DoorsOpened", "Open shed", true},
+        {"IMAGE_A_CASKET_OPENED", 70, 50 - OpenedShorter(1), 0xFFA070E0u, false, "CasketOpened", "Open casket", true},
         {"IMAGE_A_JUNGLE", kPath.mWidth, kJungleHeight, 0xFF80C060u, false, "Jungle", "Jungle"},
         {"IMAGE_A_BIRDS", 60, 30, 0xFF202830u, false, "Birds", "Birds"},
         {"IMAGE_A_PTR_UP", 64, 104, 0xFFC08040u, false, "PtrUp", "Look"},

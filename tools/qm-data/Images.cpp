@@ -27,13 +27,17 @@ uint32_t Darker(uint32_t argb)
     return Argb(255, r, g, b);
 }
 
-// Black on light colours, white on dark ones.
+// Black or white, whichever stands out more from the colour as the eye sees it: a light green reads its words in
+// black, though its plain channel sum would take white.
 uint32_t TextColourOn(uint32_t argb)
 {
-    const int r = int((argb >> 16) & 0xFF);
-    const int g = int((argb >> 8) & 0xFF);
-    const int b = int(argb & 0xFF);
-    return (r * 299 + g * 587 + b * 114) / 1000 > 140 ? Argb(255, 0, 0, 0) : Argb(255, 255, 255, 255);
+    const auto channel = [argb](int shift) {
+        const double c = double((argb >> shift) & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * channel(16) + 0.7152 * channel(8) + 0.0722 * channel(0);
+    // Contrast with black (luminance + 0.05) / 0.05 against with white 1.05 / (luminance + 0.05).
+    return (luminance + 0.05) * (luminance + 0.05) > 0.05 * 1.05 ? Argb(255, 0, 0, 0) : Argb(255, 255, 255, 255);
 }
 
 bool Inside(Shape shape, int x, int y, int w, int h)

@@ -131,7 +131,7 @@ bool DrawnWithoutWords(const std::string& id)
         "IMAGE_G1_FACE",      "IMAGE_G1_TEETH",      "IMAGE_G1_FACE_EYES",  "IMAGE_G1_CIRCLE",
         "IMAGE_G2_LEVER_SET", "IMAGE_MH_STAL",       "IMAGE_MH_STALBACK",   "IMAGE_MH_STARS",
         "IMAGE_MH_DOORS",     "IMAGE_MH_CHEST_1",    "IMAGE_MH_CHEST_2",    "IMAGE_MH_CHEST_3",
-        "IMAGE_MH_FRAGMENT",  "IMAGE_MH_STAIRS",     "IMAGE_MH_STAIRCASE",  "IMAGE_L_DOORS_OPEN",
+        "IMAGE_MH_FRAGMENT",  "IMAGE_MH_STAIRS",     "IMAGE_MH_STAIRCASE",
         "IMAGE_L_DOORS_CLOSED", "IMAGE_L_MAT1",      "IMAGE_L_MAT2",        "IMAGE_J_PIECE_SET",
         "IMAGE_MF_GATE",      "IMAGE_MF_STAIRS",     "IMAGE_MF_STAIRS_SHADOW", "IMAGE_MF_CHEST",
         "IMAGE_MF_CHEST_CLOSED", "IMAGE_MF_CHEST_OPEN",
@@ -679,11 +679,17 @@ PixelBuffer PaintOutline(int width, int height, const std::string& words)
         top = height / 2 - 4;
         bottom = height / 2 + 4;
     }
-    const uint32_t plate = ColourFor(words);
+    // The words in the captions' ink on their plate: the outline's own darker shade on its colour did not read.
+    const uint32_t fill = ColourFor(words);
+    const uint32_t shade = 0xFF000000u | ((fill >> 1) & 0x7F7F7Fu);
     for (int y = std::max(0, top - kMargin); y <= std::min(height - 1, bottom + kMargin); ++y)
-        for (int x = std::max(0, left - kMargin); x <= std::min(width - 1, right + kMargin); ++x)
+        for (int x = std::max(0, left - kMargin); x <= std::min(width - 1, right + kMargin); ++x) {
+            const bool inside = x >= kBorder && y >= kBorder && x < width - kBorder && y < height - kBorder;
             if ((picture.Get(x, y) >> 24) == 0)
-                picture.Set(x, y, plate);
+                picture.Set(x, y, kCaptionPlate);
+            else if (inside && picture.Get(x, y) == shade)
+                picture.Set(x, y, kCaptionInk);
+        }
     return picture;
 }
 

@@ -136,8 +136,8 @@ std::vector<sPicture> Pictures()
         {"IMAGE_RESET_BUTTON", 60, 40, Shape::Rectangle},  {"IMAGE_RESET_GLOW", 60, 40, Shape::Frame},
         {"IMAGE_MEMO_GLOW", 40, 40, Shape::SoftHole},      {"IMAGE_MEMO_STAGE", 40, 20, Shape::Bar},
         {"IMAGE_C_EXIT", 120, 120, Shape::Rectangle},      {"IMAGE_C_PTR", 64, 104, Shape::Arrow},
-        {"IMAGE_C_PTR_OVER", 64, 104, Shape::Diamond},     {"IMAGE_C_PTR_SIDE", 104, 64, Shape::Arrow},
-        {"IMAGE_C_PTR_SIDE_OVER", 104, 64, Shape::Diamond}, {"IMAGE_C_ARROW_L", 64, 64, Shape::Arrow},
+        {"IMAGE_C_PTR_OVER", 64, 104, Shape::Arrow},       {"IMAGE_C_PTR_SIDE", 104, 64, Shape::Arrow},
+        {"IMAGE_C_PTR_SIDE_OVER", 104, 64, Shape::Arrow},   {"IMAGE_C_ARROW_L", 64, 64, Shape::Arrow},
         {"IMAGE_C_ARROW_L_OVER", 64, 64, Shape::Diamond},  {"IMAGE_C_GLOW", 64, 64, Shape::SoftHole},
     };
     // The wall's things in the words their descriptions and lessons use (the board's button, its RESET button,

@@ -5,6 +5,7 @@
 
 #include "game/locations/LocationKRows.h"
 #include "game/locations/LocationKTexts.h"
+#include "game/core/MinigamePointer.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
 
@@ -260,6 +261,15 @@ constexpr uint32_t kK1DoorColour = 0xFF605040u;
 // How far the wall beside a hidden doorway covers its door as it slides open (door 2 goes 58 px).
 constexpr int kK1DoorWall = 64;
 constexpr int kK1DoorSill = 6;
+constexpr int kK1Door1X = 520;
+constexpr int kK1Door2X = 700;
+constexpr int kK1DoorY = 550;
+constexpr int kK1DoorSize = 100;
+constexpr int kK1DoorPointerY = kK1DoorY + 20;
+static_assert(kK1DoorPointerY - 104 / 2 - int(kPointerBobReach) > 450 + 40 / 2,
+              "K1's doors' pointers reach the figures on their bob");
+static_assert(ClearOfHud(kK1Door1X - kK1DoorSize / 2 - kK1DoorWall / 2, kK1DoorPointerY, 64, 104),
+              "K1's door pointer under the HUD");
 
 // The pictures whose middle holds something else: the pedestals the figures are set on, and the ways the arrows
 // stand on. Their words go along their top edge, or in the corner of an outline.
@@ -277,9 +287,9 @@ std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
         {"IMAGE_MK_PTR", kK1Atlas, 64, 104, Shape::Arrow},
-        {"IMAGE_MK_PTR_OVER", kK1Atlas, 64, 104, Shape::Diamond},
+        {"IMAGE_MK_PTR_OVER", kK1Atlas, 64, 104, Shape::Arrow},
         {"IMAGE_MK_PTR_SIDE", kK1Atlas, 104, 64, Shape::Arrow},
-        {"IMAGE_MK_PTR_SIDE_OVER", kK1Atlas, 104, 64, Shape::Diamond},
+        {"IMAGE_MK_PTR_SIDE_OVER", kK1Atlas, 104, 64, Shape::Arrow},
         {"IMAGE_MK_ARROW", kK1Atlas, 48, 48, Shape::Arrow},
         {"IMAGE_MK_ARROW_OVER", kK1Atlas, 48, 48, Shape::Diamond},
         {"IMAGE_MK_GLOW", kK1Atlas, 64, 64, Shape::SoftHole},
@@ -457,8 +467,10 @@ SceneWriter K1()
         if (item.mX != 0)
             Clip(scene, item.mItem.mName, item.mX, item.mY);
     Clip(scene, "M1", 900, 250);
-    Clip(scene, "M2", 520, 430);
-    Clip(scene, "M3", 700, 430);
+    // The doors' pointers stand upright beside them, over the walls the doors slide into, low enough that their
+    // slide in and bob stay clear of the doors' words along their top and of the figures lying above.
+    Clip(scene, "M2", kK1Door1X - kK1DoorSize / 2 - kK1DoorWall / 2, kK1DoorPointerY);
+    Clip(scene, "M3", kK1Door2X + kK1DoorSize / 2 + kK1DoorWall / 2, kK1DoorPointerY);
     // At the hidden doors' foot, clear of their words along their top.
     Clip(scene, "ArrowK2", 520, 550 + 100 / 2 - 48 / 2);
     Clip(scene, "ArrowK3", 700, 550 + 100 / 2 - 48 / 2);

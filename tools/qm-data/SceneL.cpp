@@ -107,19 +107,27 @@ LocationGroup Pictures()
             p.push_back(picture);
         }
     // The doors and the inner door share one place, which the fence's ring goes round, and the two sides of the
-    // doormat another: the doors and the mat carry their words on a band along their top, the open doors none.
+    // doormat another: the doors and the mat carry their words on a band along their top, the open doors on a
+    // plate along their frame's top, above the inner door's words (a bare frame round the inner door read as its).
     // The locks and the handles are parts of the doors, the rat and the glow scenery. The bare grille and the
     // fence's outline of the doors' size are drawn by saves of earlier builds only: the scene now draws the ring.
     SayPictures(group, {{"IMAGE_L_BACKGROUND", ""}, {"IMAGE_L_GRILL", ""}, {kLDoorOpenPicture, ""},
                         {"IMAGE_L_LOCK_A", ""}, {"IMAGE_L_LOCK_B", ""}, {"IMAGE_L_HANDLE", ""},
                         {"IMAGE_L_HANDLE2", ""}, {"IMAGE_L_RAT", ""}, {"IMAGE_L_GLOW", ""},
                         {"IMAGE_L_TOOLBOX", "Toolbox"}, {"IMAGE_L_MAT1", "Doormat"}, {"IMAGE_L_CHEST", "Chest"},
-                        {"IMAGE_L_FIGURES", "Figures"}, {"IMAGE_L_DOORS_CLOSED", "Door"},
+                        {"IMAGE_L_FIGURES", "Figures"}, {"IMAGE_L_DOORS_CLOSED", "Door"}, {"IMAGE_L_DOORS_OPEN", "Open door"},
                         {"IMAGE_L_DOOR2", "Inner door"}, {"IMAGE_L_KEY", "Key"}, {"IMAGE_L_PINCERS", "Pincers"},
                         {"IMAGE_L_DOOR_HANDLE", "Door handle"}});
     for (LocationPicture& picture : p)
         picture.mBand = picture.mBand || picture.mId == "IMAGE_L_DOORS_CLOSED" || picture.mId == "IMAGE_L_DOOR2" ||
                          picture.mId == "IMAGE_L_MAT1";
+    for (LocationPicture& picture : p)
+        if (picture.mId == "IMAGE_L_DOORS_OPEN") {
+            picture.mOutline = true;
+            picture.mPlateAtTop = true;
+        }
+    static_assert(kLDoorsY - 260 / 2 + 3 + 2 * 11 < kLDoorsY - kLInnerDoorHeight / 2,
+                  "the open doors' words over the inner door's");
     // The closed doors have a window where the inner door behind them carries its words, so its name is never
     // hidden under them.
     const std::array<int, 4> window = InnerDoorWordsWindow();
