@@ -1465,6 +1465,8 @@ private:
             {"TLocationH", "IMAGE_MH_FRAGMENT", "without words"},
             {"TLocationH", "IMAGE_CAVES_3_EYES", "without words"},
             {"TLocationL", "IMAGE_L_RAT", "without words"},
+            // The camp's birds rest where their flight ended, near the sky's top, until they fly again.
+            {"TLocationA", "IMAGE_A_BIRDS", "without words"},
             // The boards' stage counters, the sliders' tiles and the key's lock: pictures with no words.
             {"SlidersMinigame", "IMAGE_MINIGAME_SLIDERS_", "without words"},
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_STAGE_COUNTER", "without words"},
