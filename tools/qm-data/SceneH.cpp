@@ -77,6 +77,10 @@ constexpr int WayArrowY(const sRowPlace& way)
 {
     return way.mY + way.mHeight / 2 - kHArrowSize / 2;
 }
+// H3's arrow stands in its way's right half: its slide from below passes right of the trace's words.
+constexpr int kH3WayArrowX = 970;
+static_assert(kH3WayArrowX + kHArrowSize / 2 <= kH3Places[HRows::H3Entrance].mX + kHWayWidth / 2,
+              "H3's arrow back beside its way");
 static_assert(PlacesEachRow(kH1Places, HRows::kH1Count), "an H1 row without a place");
 static_assert(PlacesEachRow(kH2Places, HRows::kH2Count), "an H2 row without a place");
 static_assert(PlacesEachRow(kH3Places, HRows::kH3Count), "an H3 row without a place");
@@ -158,10 +162,10 @@ void AddFoundPictures(LocationGroup& group, const sSceneRow* rows, const sRowPla
                            Words(rows[place.mRow].mName));
 }
 
-void KeepWayWordsClear(LocationGroup& group, const sSceneRow* rows, const sRowPlace& way)
+void KeepWayWordsClear(LocationGroup& group, const sSceneRow* rows, const sRowPlace& way, int arrowX)
 {
     KeepWordsClear(group.mPictures, FoundPictureId(FoundPrefix(rows), rows[way.mRow].mDef),
-                   PointerWayOver(way.mX, WayArrowY(way), kHArrowSize, kHArrowSize, way.mX, way.mY, way.mWidth,
+                   PointerWayOver(arrowX, WayArrowY(way), kHArrowSize, kHArrowSize, way.mX, way.mY, way.mWidth,
                                   way.mHeight));
 }
 
@@ -245,7 +249,7 @@ LocationGroup H2Pictures()
     p[p.size() - 2].mLabel = p.back().mLabel = "Gem";
     group.mSounds.assign(std::begin(kSounds), std::end(kSounds));
     AddFoundPictures(group, HRows::kH2, kH2Places);
-    KeepWayWordsClear(group, HRows::kH2, kH2Places[HRows::H2Entrance]);
+    KeepWayWordsClear(group, HRows::kH2, kH2Places[HRows::H2Entrance], kHH2EntranceX);
     // The ways' arrows read by their shape.
     SayPictures(group, {{"IMAGE_MH_ARROW", ""}, {"IMAGE_MH_ARROW_OVER", ""},
                         {"IMAGE_MH_ARROW_L", ""}, {"IMAGE_MH_ARROW_L_OVER", ""}, {"IMAGE_MH_KEY", "Key"},
@@ -265,7 +269,7 @@ LocationGroup H3Pictures()
     p.push_back({"IMAGE_CAVES_3_EYES", 60, 20, Shape::Ellipse, true});
     p.push_back({"IMAGE_CAVES_3_EYES_2", 60, 20, Shape::Bar, true});
     AddFoundPictures(group, HRows::kH3, kH3Places);
-    KeepWayWordsClear(group, HRows::kH3, kH3Places[HRows::H3Entrance]);
+    KeepWayWordsClear(group, HRows::kH3, kH3Places[HRows::H3Entrance], kH3WayArrowX);
     // The key holes lie inside the gate's place and wait for the gems, then each for its key: the gate does not take
     // the clicks on them meanwhile.
     const auto placeOf = [](int row) {
@@ -449,7 +453,7 @@ SceneWriter H3()
     for (int i = 0; i < 16; ++i)
         Clip(scene, std::string(kinds[i / 4]) + N(i % 4 + 1), HGemX(i), HGemY(i));
     Clip(scene, "SmallKey", 700, 420);
-    Clip(scene, "ArrowH1", kH3Places[HRows::H3Entrance].mX, WayArrowY(kH3Places[HRows::H3Entrance]));
+    Clip(scene, "ArrowH1", kH3WayArrowX, WayArrowY(kH3Places[HRows::H3Entrance]));
     Clip(scene, "ArrowI", 512, 250);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
