@@ -229,6 +229,11 @@ const sRetiredPlace kRetiredPlaces[] = {
     // H1's doors' pointer and the corridor's arrow over the corridor.
     {"TLocationH", "_root.M1", 700.0f, 310.0f},
     {"TLocationH", "_root.ArrowH3", 700.0f, 420.0f},
+    // H2's way back lower and square, and H2's and H3's arrows back in their ways' middles, where their slide and
+    // bob hid the ways' words.
+    {"TLocationH", "_root.Entrance", 60.0f, 440.0f},
+    {"TLocationH", "_root.ArrowH1", 60.0f, 440.0f},
+    {"TLocationH", "_root.ArrowH1", 960.0f, 420.0f},
     {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
     // I's pointers over the first statue, the doors and the gate, where their slide and bob hid the words.
     {"TLocationI", "_root.M1", 512.0f, 250.0f},

@@ -212,10 +212,16 @@ float GamesBase::ShowHintText(const sHintRequest& request)
     // A lesson that pointed at its object before its text names it with this one.
     if (!questionShown && GetZoomObject() && mLessonWords.empty())
         mLessonWords = request.mTextId;
-    if (questionShown)
+    if (questionShown) {
         mHintBox->Finish();
-    else
-        KeepHintClearOf(GetAreasKeptClear());
+    } else {
+        // A lesson's pointer already up (it points at an object, then its words come) stays in sight too: its
+        // mouse picture would otherwise stand over the words that tell what it points at.
+        std::vector<TRect<float>> pointer;
+        if (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsShowing())
+            pointer = mObjectArrow->GetDrawnAreas();
+        KeepHintClearOf(GetAreasKeptClear(), pointer);
+    }
     return static_cast<float>(duration);
 }
 

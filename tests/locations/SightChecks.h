@@ -801,10 +801,12 @@ private:
             const sDrawnPicture& picture = pictures[i];
             if (!InAThingsPlace(picture.mBox, things))
                 continue;
-            // The pictures drawn after it over its box.
+            // The pictures drawn after it over its box; one drawn whole in its own place is another look of the
+            // same thing (a chest opened over the closed one), which shows instead.
             std::vector<const sDrawnPicture*> later;
             for (size_t j = i + 1; j < pictures.size(); ++j)
-                if (pictures[j].mImageId != picture.mImageId && Overlap(pictures[j].mBox, picture.mBox))
+                if (pictures[j].mImageId != picture.mImageId && Overlap(pictures[j].mBox, picture.mBox) &&
+                    !SamePlace(pictures[j].mBox, picture.mBox))
                     later.push_back(&pictures[j]);
             if (later.empty())
                 continue;
@@ -1341,6 +1343,12 @@ private:
         return false;
     }
 
+    static bool SamePlace(const TRect<int>& a, const TRect<int>& b)
+    {
+        return std::abs(a.mX - b.mX) <= 2 && std::abs(a.mY - b.mY) <= 2 && std::abs(a.mWidth - b.mWidth) <= 2 &&
+               std::abs(a.mHeight - b.mHeight) <= 2;
+    }
+
     static bool MiddleIn(const TRect<int>& box, const TRect<int>& in)
     {
         const int x = box.mX + box.mWidth / 2;
@@ -1470,9 +1478,6 @@ private:
             // The boards' stage counters, the sliders' tiles and the key's lock: pictures with no words.
             {"SlidersMinigame", "IMAGE_MINIGAME_SLIDERS_", "without words"},
             {"HiddenMatchingElements", "IMAGE_MINIGAME_HIDDENMATCHINGELEMENTS_STAGE_COUNTER", "without words"},
-            // H2's and H3's ways back are too small for the arrow's way and their words both; the arrow stays on
-            // the way, which takes the click on it, and passes over the words on its slide in.
-            {"TLocationH", "the pointer ArrowH1 ", "slides in and bobs over"},
         };
         const std::string where = top.GetClassName();
         return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const sNotMended& known) {

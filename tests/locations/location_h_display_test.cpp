@@ -1,6 +1,6 @@
 // Location H in the game's OpenGL frame under X: the gems of H3 lie half transparent until the first click on the
-// gate starts their search, the cut of the thin stalactite lights its place while the hall darkens, and the cut's
-// comment does not come back when the order game it opened is left.
+// gate starts their search, the cut of the thin stalactite lights its place while the hall darkens, the cut's
+// comment does not come back when the order game it opened is left, and an opened chest of H2 looks open.
 #include "locations/LocationHFixture.h"
 
 #include "tools/qm-data/SceneH.h"
@@ -98,6 +98,47 @@ TEST_F(LocationHDisplayTest, TheCutsCommentIsGoneWhenTheOrderGameIsLeft)
     for (int x = 250; x <= 770; x += 20, ++samples)
         wall += Near(FramePixel(x, 60).value_or(0), DataGen::kH1BackgroundColour) ? 1 : 0;
     EXPECT_EQ(wall, samples) << "the message box is drawn over the hall";
+}
+
+// A chest of H2 opened by its board's win looks open: the middle of its place, below the words of its outline,
+// shows another picture than the closed chest's.
+TEST_F(LocationHDisplayTest, AChestOfH2OpenedByItsBoardLooksOpen)
+{
+    const std::shared_ptr<TLocationH> h = Start();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenPassage(*h));
+    ClickObject(*h, "ThickStal");
+    ASSERT_TRUE(WaitUntil([&] { return h->GetCurrentSubGame() == &h->SubGameH2(); }));
+    RunFor(1.0f);
+    // Chest 2 (450, 450), 100 x 80: its middle below the outline's top plate.
+    const auto middle = [this] {
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> frame = FramePixels(width, height);
+        std::vector<uint32_t> pixels;
+        for (int y = 440; y < 486; y += 2)
+            for (int x = 406; x < 495; x += 2)
+                if (static_cast<size_t>(y * width + x) < frame.size())
+                    pixels.push_back(frame[static_cast<size_t>(y * width + x)]);
+        return pixels;
+    };
+    const std::vector<uint32_t> closed = middle();
+    ASSERT_FALSE(closed.empty()) << "no frame to read";
+    const std::shared_ptr<SlidersMinigame> sliders = OpenByClick<SlidersMinigame>(*h, "Chest2");
+    ASSERT_NE(sliders, nullptr);
+    for (int stage = 0; stage < 10 && !h->IsChestOpened(1); ++stage)
+        ASSERT_TRUE(PlaySlidersStage(*sliders)) << stage;
+    ASSERT_TRUE(h->IsChestOpened(1));
+    RunFor(3.0f);
+    BackIn(*h);
+    RunFor(1.0f);
+    const std::vector<uint32_t> open = middle();
+    ASSERT_EQ(open.size(), closed.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < open.size(); ++i)
+        changed += Near(open[i], closed[i]) ? 0 : 1;
+    EXPECT_GT(changed * 2, open.size()) << "the opened chest looks as it did closed: " << changed << " of "
+                                        << open.size() << " points changed";
 }
 
 } // namespace

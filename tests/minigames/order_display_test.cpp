@@ -1,14 +1,16 @@
-// The order minigame in the game's OpenGL frame under X: the cover gone, and the first icicle dipped below its
-// place while the game sounds its note.
+// The order minigame in the game's OpenGL frame under X: the cover gone, the first icicle dipped below its place
+// while the game sounds its note, and every icicle's name in sight.
 #include "support/GameFixture.h"
 
 #include "game/minigames/OrderGame.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/WidgetFader.h"
+#include "support/WidgetPictures.h"
 #include "tools/qm-data/Order.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace Mivo {
 namespace {
@@ -59,6 +61,28 @@ TEST_F(OrderDisplayTest, TheSoundingIcicleDipsBelowItsPlace)
         RunFor(0.01f);
     RunFor(0.4f);
     EXPECT_TRUE(Near(x, below, Order::kIcicleColour)) << "dipped while it sounds";
+}
+
+// Each icicle the player clicks reads "Icicle", in sight while the melody waits for the player.
+TEST_F(OrderDisplayTest, EveryIcicleShowsItsName)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TH1OrderGame::kClassName);
+    auto game = std::make_shared<TH1OrderGame>(&App());
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    RunFor(0.5f);
+    const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints("IMAGE_ORDER_ICICLE");
+    ASSERT_FALSE(words.empty()) << "the icicle's picture carries no words";
+    for (int n = 0; n < 8; ++n) {
+        const int left = static_cast<int>(Order::kIcicleX + Order::kIcicleStep * n) - Order::kIcicleWidth / 2;
+        const int top = static_cast<int>(Order::kIcicleY) - Order::kIcicleHeight / 2;
+        int seen = 0;
+        for (const WidgetPictures::WordPoint& point : words)
+            seen += Near(left + point.mX, top + point.mY, point.mInk, 40) ? 1 : 0;
+        EXPECT_GE(seen * 10, static_cast<int>(words.size()) * 9) << "icicle " << n + 1 << ": " << seen << " of "
+                                                                 << words.size() << " points of its words seen";
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The rotate minigame in the game's OpenGL frame under X: location H's first stage, 5 x 6 cells of 84 units
 // scaled to a field 420 high with the cover gone; the first piece of the way in the oil colour once a turn joins
 // it to the entry while a piece off the way stays white; a click anywhere on a piece of any level, scaled down
-// or not, turns that piece alone; and the tutorial's first message over the board.
+// or not, turns that piece alone; the tutorial's first message over the board; the spout's words in sight over the
+// oil of a won stage; and the lesson's pointers on what their words name, clear of those words.
 #include "support/GameFixture.h"
 
 #include "base/Utils.h"
@@ -9,6 +10,7 @@
 #include "game/core/HintArrow.h"
 #include "game/core/MenuWidget.h"
 #include "game/minigames/RotateGame.h"
+#include "game/minigames/RotateTexts.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
 #include "scene/Clip.h"
@@ -16,6 +18,8 @@
 #include "scene/Scene.h"
 #include "scene/WidgetFader.h"
 #include "support/RotateDriver.h"
+#include "support/WidgetPictures.h"
+#include "widgets/ButtonEx.h"
 #include "tools/qm-data/Rotate.h"
 
 #include <cstdlib>
@@ -69,6 +73,20 @@ protected:
     }
     bool ShowsGround(int x, int y) { return Near(x, y, Rotate::kCellColour) || Near(x, y, InOil(Rotate::kCellColour)); }
     bool ShowsPipe(int x, int y) { return Near(x, y, Rotate::kPipeColour) || Near(x, y, InOil(Rotate::kPipeColour)); }
+
+    // Where a clip's picture is drawn, centred on the clip at its scale.
+    TRect<float> PictureOf(TRotateGame& game, const std::string& path)
+    {
+        const std::shared_ptr<ClipBase> clip = game.GetOwnScene()->GetClip(path);
+        const auto picture = clip ? std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent()) : nullptr;
+        if (!picture)
+            return {};
+        const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
+        const float width = static_cast<float>(picture->GetWidth()) * std::fabs(world.GetScale().x);
+        const float height = static_cast<float>(picture->GetHeight()) * std::fabs(world.GetScale().y);
+        return TRect<float>(world.GetTranslation().x - width * 0.5f, world.GetTranslation().y - height * 0.5f, width,
+                            height);
+    }
 
     // The screen point of a place in a cell, given in the cell picture's own units from its top left corner.
     static void CellPoint(const TRotateGame& game, int column, int row, float u, float v, int& x, int& y)
@@ -273,24 +291,40 @@ TEST_F(RotateDisplayTest, TheTutorialsFirstMessageIsDrawnOverTheBoard)
 }
 
 
+// A stage won: the oil stands in the spout's lower half, and the spout still reads "Spout" above it.
+TEST_F(RotateDisplayTest, TheSpoutsWordsStayInSightOverTheOilOnceAStageIsWon)
+{
+    ASSERT_TRUE(UseProfile(1));
+    auto game = Open(true);
+    ASSERT_TRUE(WaitUntil([&] { return game->GetBuildCount() > 0; }));
+    RunFor(1.0f);
+    ASSERT_TRUE(SolveRotateStage(*game, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
+    ASSERT_EQ(game->GetStage(), 1);
+    RunFor(1.0f);
+    const std::shared_ptr<ClipBase> oil = game->GetOwnScene()->GetClip("_root.Rotate.Oil");
+    ASSERT_TRUE(oil && oil->IsVisible()) << "the oil stands at the spout";
+    const TRect<float> spout = PictureOf(*game, "_root.Rotate.Spout");
+    ASSERT_GT(spout.mWidth, 0.0f);
+    const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints("IMAGE_ROTATE_SPOUT");
+    ASSERT_FALSE(words.empty()) << "the spout carries words";
+    Step();
+    int hidden = 0;
+    for (const WidgetPictures::WordPoint& point : words) {
+        const int x = static_cast<int>(spout.mX) + point.mX;
+        const int y = static_cast<int>(spout.mY) + point.mY;
+        bool seen = false;
+        for (int dy = -1; dy <= 1 && !seen; ++dy)
+            for (int dx = -1; dx <= 1 && !seen; ++dx)
+                seen = Near(x + dx, y + dy, point.mInk, 40);
+        hidden += seen ? 0 : 1;
+    }
+    EXPECT_LE(hidden, 6) << hidden << " of the " << words.size() << " points of the spout's words are hidden";
+}
+
 // A new player's lesson, clicked through: the pointers that come with its words on "Mix anew" and on the next
 // rusty hinge end on those pictures, as far as they bob either way, not beside them.
 class RotateLessonPointerTest : public RotateDisplayTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    // Where a clip's picture is drawn, centred on the clip at its scale.
-    TRect<float> PictureOf(TRotateGame& game, const std::string& path)
-    {
-        const std::shared_ptr<ClipBase> clip = game.GetOwnScene()->GetClip(path);
-        const auto picture = clip ? std::dynamic_pointer_cast<TImageExRenderable>(clip->GetContent()) : nullptr;
-        if (!picture)
-            return {};
-        const MivoTransform2D world = clip->GetTransform()->GetWorldTransform();
-        const float width = static_cast<float>(picture->GetWidth()) * std::fabs(world.GetScale().x);
-        const float height = static_cast<float>(picture->GetHeight()) * std::fabs(world.GetScale().y);
-        return TRect<float>(world.GetTranslation().x - width * 0.5f, world.GetTranslation().y - height * 0.5f, width,
-                            height);
-    }
-
     void ExpectPointerEndsOn(TRotateGame& game, const TRect<float>& picture, const char* what)
     {
         const std::shared_ptr<HintArrow> arrow = game.GetPointArrow();
@@ -349,6 +383,25 @@ TEST_P(RotateLessonPointerTest, ThePointersWithTheWordsEndOnMixAnewAndOnTheNextR
     ExpectPointerEndsOn(*game, PictureOf(*game, "_root.Rotate.Hinges.Hinge2"), "the rusty hinge");
     ClickWords(*game);
     ASSERT_TRUE(WaitUntil([&] { return game->GetTutorialStep() == 7; }));
+    RunFor(1.0f);
+    // The pointer at the "How to play" button and the words about it: neither covers the other.
+    const std::shared_ptr<HintArrow> pointer = game->GetObjectArrow();
+    ASSERT_TRUE(pointer && pointer->GetHint()->IsShowing()) << "a pointer at the How to play button";
+    TRect<float> box;
+    ASSERT_TRUE(game->GetHintHint() && game->GetHintHint()->IsShowing() &&
+                game->GetHintHint()->GetDrawnBox(box.mX, box.mY, box.mWidth, box.mHeight));
+    EXPECT_EQ(game->GetHintHint()->GetText(), RotateTexts::kRotateHint6.mId);
+    for (const TRect<float>& area : pointer->GetDrawnAreas())
+        EXPECT_FALSE(area.Intersects(box)) << "the pointer at (" << area.mX << ", " << area.mY << ") "
+                                           << area.mWidth << " x " << area.mHeight << " over the words at ("
+                                           << box.mX << ", " << box.mY << ") " << box.mWidth << " x "
+                                           << box.mHeight;
+    const std::shared_ptr<ButtonEx> question = game->GetMenu() ? game->GetMenu()->GetQuestionButton() : nullptr;
+    ASSERT_NE(question, nullptr);
+    const TPoint<int> at = question->GetAbsPos();
+    EXPECT_TRUE(pointer->GetTargetX() >= at.mX && pointer->GetTargetX() < at.mX + question->mWidth &&
+                pointer->GetTargetY() >= at.mY && pointer->GetTargetY() < at.mY + question->mHeight)
+        << "the pointer points at the How to play button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RotateLessonPointerTest,

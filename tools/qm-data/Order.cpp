@@ -57,7 +57,10 @@ std::vector<sPicture> Pictures()
 {
     std::vector<sPicture> pictures = {
         {"MacroH1", "IMAGE_ORDER_MG_BACKGROUND", PixelBuffer(1024, 768, kBackgroundColour)},
-        {"MacroHOrder", "IMAGE_ORDER_ICICLE", PixelBuffer(kIcicleWidth, kIcicleHeight, kIcicleColour)},
+        // Flat, so a display test finds it in its colour, with its name on a band along its top.
+        {"MacroHOrder", "IMAGE_ORDER_ICICLE",
+         PaintBanded(kIcicleWidth, kIcicleHeight, kIcicleColour, "IMAGE_ORDER_ICICLE",
+                     NoteBoardWords({"Order"}, "IMAGE_ORDER_ICICLE", "Icicle"))},
         {"MacroHOrder", "IMAGE_ORDER_MG_MACHETE_CURSOR", PaintPlaceholder(32, 32, Shape::Arrow, {})},
         {"MacroHOrder", "IMAGE_ORDER_WATER", PixelBuffer(1024, 8, 0xFF3070B0u)},
     };

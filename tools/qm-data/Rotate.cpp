@@ -40,6 +40,8 @@ const char* const kSoundFolder = "sounds/minigames/rotate";
 // The outlet: the final tube, and the band of its base above it with the outlet's word.
 constexpr int kTubeSize = 40;
 constexpr int kOutletBand = 16;
+// The oil below the spout's middle.
+constexpr int kSpoutOilDrop = 20;
 
 // A chosen path: the grid's size, the entry in the frame around the grid (cell (c, r) is at (c + 1, r + 1)), the
 // moves from the entry cell ('U', 'R', 'D', 'L') and the side through which the last cell leaves.
@@ -303,8 +305,8 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     scene.Close();
     // Above the middle column, where every way enters; its oil falls to the field's top edge.
     Image(scene, "Spout", "IMAGE_ROTATE_SPOUT", 0, L::kSpoutY);
-    Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", 0, L::kSpoutY + 20, false);
-    Image(scene, "Oil", "IMAGE_ROTATE_OIL", 0, L::kSpoutY + 20, false);
+    Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", 0, L::kSpoutY + kSpoutOilDrop, false);
+    Image(scene, "Oil", "IMAGE_ROTATE_OIL", 0, L::kSpoutY + kSpoutOilDrop, false);
     scene.Close();
     scene.Open("clip", {{"name", "ResetArea"}, {"transx", Num(L::kResetX)}, {"transy", Num(L::kResetY)}});
     Image(scene, "Img", "IMAGE_ROTATE_RESET", 0, 0);
@@ -402,6 +404,19 @@ const std::string& Said(const std::string& id, const std::string& words)
     return NoteBoardWords({"Rotate"}, id, words);
 }
 
+// The spout, its word above the oil that stands in its lower half once a stage is won (the oil's disc, 40 across,
+// 20 below the spout's middle).
+PixelBuffer PaintSpout()
+{
+    constexpr int kWidth = 80;
+    constexpr int kHeight = 60;
+    constexpr int kOil = 40;
+    PixelBuffer picture = PaintButton(kWidth, kHeight, Shape::Rectangle, "IMAGE_ROTATE_SPOUT", "");
+    WriteWordsClearOf(picture, Said("IMAGE_ROTATE_SPOUT", "Spout"),
+                      {{(kWidth - kOil) / 2, kHeight / 2 + kSpoutOilDrop - kOil / 2, kOil, kOil}});
+    return picture;
+}
+
 // The board's own pictures in the words of its rules ("the spout", "the outlet", "the hinges", "this wheel mixes
 // the pipes anew"); the outlet's word stands on its base's band above the tube, and the background lies under
 // everything, so it carries none.
@@ -419,7 +434,7 @@ std::vector<sPicture> AtlasPictures()
         {"IMAGE_ROTATE_TUBE_BASE", PaintBanded(70, kTubeSize + kOutletBand, ColourFor("IMAGE_ROTATE_TUBE_BASE"),
                                                "IMAGE_ROTATE_TUBE_BASE", Said("IMAGE_ROTATE_TUBE_BASE", "Outlet"))},
         {"IMAGE_ROTATE_TUBE", PixelBuffer(kTubeSize, kTubeSize, 0xFFFFFFFFu)},
-        {"IMAGE_ROTATE_SPOUT", PaintPlaceholder(80, 60, Shape::Rectangle, {Said("IMAGE_ROTATE_SPOUT", "Spout")})},
+        {"IMAGE_ROTATE_SPOUT", PaintSpout()},
         {"IMAGE_ROTATE_OIL", PaintPlaceholder(40, 40, Shape::Ellipse, {Said("IMAGE_ROTATE_OIL", "Oil")})},
         {"IMAGE_ROTATE_RESET", PaintPlaceholder(L::kResetWidth, L::kResetHeight, Shape::Rectangle,
                                                 {Said("IMAGE_ROTATE_RESET", "Mix anew")})},

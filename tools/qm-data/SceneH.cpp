@@ -56,7 +56,7 @@ constexpr sRowPlace kH2Places[] = {
     {HRows::Chest2, 450, 450, 100, 80, HTexts::kH2ChestHint.mId},
     {HRows::Chest3, 800, 200, 100, 80, HTexts::kH2Chest3Hint.mId},
     {HRows::Stairs, 800, 420, 120, 200, HTexts::kH2StairsHint.mId},
-    {HRows::H2Entrance, kHH2EntranceX, kHH2EntranceY, 80, 80, HTexts::kHEntranceHint.mId},
+    {HRows::H2Entrance, kHH2EntranceX, kHH2EntranceY, kHWayWidth, kHWayHeight, HTexts::kHEntranceHint.mId},
 };
 // The minigame pointers' width and the ways' arrows' size.
 constexpr int kHPointerWidth = 64;
@@ -66,14 +66,26 @@ constexpr sRowPlace kH3Places[] = {
     {HRows::GateKeyAct1, 452, 400, 40, 40, HTexts::kH3KeyholeHint.mId},
     {HRows::GateKeyAct2, 512, 400, 40, 40, HTexts::kH3KeyholeHint.mId},
     {HRows::GateKeyAct3, 572, 400, 40, 40, HTexts::kH3KeyholeHint.mId},
-    {HRows::H3Entrance, 960, 420, 80, 80, HTexts::kHEntranceHint.mId},
+    {HRows::H3Entrance, 960, 420, kHWayWidth, kHWayHeight, HTexts::kHEntranceHint.mId},
     {HRows::Painting1, 150, 200, 100, 120, HTexts::kH3PaintingHint.mId},
     {HRows::Painting2, 870, 200, 100, 120, HTexts::kH3PaintingHint.mId},
     {HRows::H3Trace, 920, 600, 60, 60, HTexts::kH3TraceHint.mId},
 };
+// A way back's arrow stands at its foot and takes no click of its own, so a click on it goes to the way; the way's
+// words stand above the arrow's slide and bob.
+constexpr int WayArrowY(const sRowPlace& way)
+{
+    return way.mY + way.mHeight / 2 - kHArrowSize / 2;
+}
+// H3's arrow stands in its way's right half: its slide from below passes right of the trace's words.
+constexpr int kH3WayArrowX = 970;
+static_assert(kH3WayArrowX + kHArrowSize / 2 <= kH3Places[HRows::H3Entrance].mX + kHWayWidth / 2,
+              "H3's arrow back beside its way");
 static_assert(PlacesEachRow(kH1Places, HRows::kH1Count), "an H1 row without a place");
 static_assert(PlacesEachRow(kH2Places, HRows::kH2Count), "an H2 row without a place");
 static_assert(PlacesEachRow(kH3Places, HRows::kH3Count), "an H3 row without a place");
+static_assert(kH2Places[HRows::H2Entrance].mRow == HRows::H2Entrance && kH3Places[HRows::H3Entrance].mRow == HRows::H3Entrance,
+              "the ways back's places by their rows");
 
 struct sItem {
     std::string mDef;
@@ -150,6 +162,13 @@ void AddFoundPictures(LocationGroup& group, const sSceneRow* rows, const sRowPla
                            Words(rows[place.mRow].mName));
 }
 
+void KeepWayWordsClear(LocationGroup& group, const sSceneRow* rows, const sRowPlace& way, int arrowX)
+{
+    KeepWordsClear(group.mPictures, FoundPictureId(FoundPrefix(rows), rows[way.mRow].mDef),
+                   PointerWayOver(arrowX, WayArrowY(way), kHArrowSize, kHArrowSize, way.mX, way.mY, way.mWidth,
+                                  way.mHeight));
+}
+
 LocationGroup H1Pictures()
 {
     LocationGroup group{"MacroH1", "locationH1", "", {}, {}};
@@ -180,7 +199,16 @@ LocationGroup H2Pictures()
     LocationGroup group{"MacroH2", "locationH2", "properties/atlases/Location_H2_atlas.xml", {}, {}};
     auto& p = group.mPictures;
     p.push_back({"IMAGE_MH_STAIRS", 120, 50, Shape::Bar, true});
-    p.push_back({"IMAGE_MH_CHEST_OPEN", 100, 80, Shape::Frame, true});
+    {
+        // An opened chest is drawn whole over the closed one, its words at its foot below the chest's own along the
+        // outline's top: it reads open at a glance.
+        LocationPicture open{"IMAGE_MH_CHEST_OPEN", 100, 80, Shape::Frame, true, 0, "Open"};
+        open.mOutline = true;
+        open.mPlateAtTop = true;
+        open.mPlateAtBottom = true;
+        open.mFilled = true;
+        p.push_back(open);
+    }
     // What a player finds in H2 before anything opens: the three chests and the broken staircase.
     for (int n = 1; n <= 3; ++n)
         p.push_back({"IMAGE_MH_CHEST_" + N(n), 100, 80, Shape::Rectangle, true});
@@ -221,8 +249,9 @@ LocationGroup H2Pictures()
     p[p.size() - 2].mLabel = p.back().mLabel = "Gem";
     group.mSounds.assign(std::begin(kSounds), std::end(kSounds));
     AddFoundPictures(group, HRows::kH2, kH2Places);
-    // The opened chest lies under its outline; the ways' arrows read by their shape.
-    SayPictures(group, {{"IMAGE_MH_CHEST_OPEN", ""}, {"IMAGE_MH_ARROW", ""}, {"IMAGE_MH_ARROW_OVER", ""},
+    KeepWayWordsClear(group, HRows::kH2, kH2Places[HRows::H2Entrance], kHH2EntranceX);
+    // The ways' arrows read by their shape.
+    SayPictures(group, {{"IMAGE_MH_ARROW", ""}, {"IMAGE_MH_ARROW_OVER", ""},
                         {"IMAGE_MH_ARROW_L", ""}, {"IMAGE_MH_ARROW_L_OVER", ""}, {"IMAGE_MH_KEY", "Key"},
                         {"IMAGE_MH_STATUTE", "Statue"}, {"IMAGE_MH_SMALL_KEY", "Small key"},
                         {"IMAGE_MH_GEMS", "Gems"}, {"IMAGE_MH_STONE", "Stone"}});
@@ -240,6 +269,7 @@ LocationGroup H3Pictures()
     p.push_back({"IMAGE_CAVES_3_EYES", 60, 20, Shape::Ellipse, true});
     p.push_back({"IMAGE_CAVES_3_EYES_2", 60, 20, Shape::Bar, true});
     AddFoundPictures(group, HRows::kH3, kH3Places);
+    KeepWayWordsClear(group, HRows::kH3, kH3Places[HRows::H3Entrance], kH3WayArrowX);
     // The key holes lie inside the gate's place and wait for the gems, then each for its key: the gate does not take
     // the clicks on them meanwhile.
     const auto placeOf = [](int row) {
@@ -378,8 +408,7 @@ SceneWriter H2()
         const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1];
         Clip(scene, "M" + N(n), chest.mX + chest.mWidth / 2 + kHPointerWidth / 2 + 2, n == 3 ? 120 : 370);
     }
-    // On the way back, as an arrow takes no click of its own: beside it, a click on it would reach the floor.
-    Clip(scene, "ArrowH1", kHH2EntranceX, kHH2EntranceY);
+    Clip(scene, "ArrowH1", kHH2EntranceX, WayArrowY(kH2Places[HRows::H2Entrance]));
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);
     scene.Close().Close();
@@ -424,8 +453,7 @@ SceneWriter H3()
     for (int i = 0; i < 16; ++i)
         Clip(scene, std::string(kinds[i / 4]) + N(i % 4 + 1), HGemX(i), HGemY(i));
     Clip(scene, "SmallKey", 700, 420);
-    // On the way back, as an arrow takes no click of its own: beside it, a click on it would reach the floor.
-    Clip(scene, "ArrowH1", 960, 420);
+    Clip(scene, "ArrowH1", kH3WayArrowX, WayArrowY(kH3Places[HRows::H3Entrance]));
     Clip(scene, "ArrowI", 512, 250);
     Clip(scene, "Bat", 512, 60);
     LocationHudPlaces(scene);

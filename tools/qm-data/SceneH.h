@@ -17,19 +17,22 @@ constexpr uint32_t kH1BackgroundColour = 0xFF283848u;
 constexpr uint32_t kH3BackgroundColour = 0xFF203020u;
 constexpr uint32_t kHGemColour = 0xFFF0E040u;
 // Where things stand, clear of the HUD's compass corner and its torch: H1's chest (80 x 60), H2's way back to the
-// hall (80 square) at the left edge above the corner, and H3's sixteen gems in two rows between the corner and the
-// torch, each wide enough for its kind's name.
+// hall at the left edge above the corner, and H3's sixteen gems in two rows between the corner and the torch, each
+// wide enough for its kind's name. The ways back are tall: their words stand above the way their arrow slides in
+// and bobs along at their foot.
 constexpr int kHHighlightX = 300;
 constexpr int kHHighlightY = 220;
 constexpr int kHChestX = 240;
 constexpr int kHChestY = 600;
 constexpr int kHH2EntranceX = 60;
-constexpr int kHH2EntranceY = 440;
+constexpr int kHH2EntranceY = 400;
+constexpr int kHWayWidth = 90;
+constexpr int kHWayHeight = 160;
 constexpr int kHGemWidth = 56;
 constexpr int kHGemHeight = 40;
 constexpr int HGemX(int i) { return 210 + (i % 8) * 80; }
 constexpr int HGemY(int i) { return i < 8 ? 480 : 590; }
-static_assert(ClearOfHud(kHChestX, kHChestY, 80, 60) && ClearOfHud(kHH2EntranceX, kHH2EntranceY, 80, 80) &&
+static_assert(ClearOfHud(kHChestX, kHChestY, 80, 60) && ClearOfHud(kHH2EntranceX, kHH2EntranceY, kHWayWidth, kHWayHeight) &&
                   ClearOfHud(HGemX(0), HGemY(0), kHGemWidth, kHGemHeight) &&
                   ClearOfHud(HGemX(7), HGemY(7), kHGemWidth, kHGemHeight) &&
                   ClearOfHud(HGemX(8), HGemY(8), kHGemWidth, kHGemHeight) &&
