@@ -8,6 +8,7 @@
 #include <map>
 
 #include "game/core/MenuWidget.h"
+#include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
@@ -225,6 +226,19 @@ PixelBuffer TrophyFramePicture(int width, int height, Shape shape, const std::st
     return picture;
 }
 
+// The trophy list's scroll bar: a dark groove where the slider's thumb runs, and "Scroll" under it.
+PixelBuffer ScrollTrackPicture(int width, int height, Shape shape, const std::string& id)
+{
+    const std::string words = Said(id, "Scroll");
+    const int wordsTop = TTrophyRoom::kSliderY + TTrophyRoom::kSliderHeight + 4 - kScrollTrackTop;
+    PixelBuffer picture = PaintCaptioned(width, height, shape, id, {{words, width / 2, wordsTop, width - 4, 2}});
+    const int left = TTrophyRoom::kSliderX - kScrollTrackLeft;
+    const int top = TTrophyRoom::kSliderY - kScrollTrackTop;
+    picture.FillRect(left - 2, top - 2, TTrophyRoom::kSliderWidth + 4, TTrophyRoom::kSliderHeight + 4, kCaptionInk);
+    picture.FillRect(left, top, TTrophyRoom::kSliderWidth, TTrophyRoom::kSliderHeight, kCaptionPlate);
+    return picture;
+}
+
 // The heroine's portrait: her head and shoulders inside the plain frame, so the panel reads as someone speaking.
 // The frame's border and its orientation mark stay as every picture has them.
 PixelBuffer PortraitPicture(int width, int height, Shape shape, const std::string& id)
@@ -351,6 +365,8 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         return TrophyFramePicture(width, height, shape, id);
     if (id == "IMAGE_OPTIONS_BCKG")
         return OptionsPicture(width, height, shape, id);
+    if (id == "IMAGE_TROP_LIST_TRACK")
+        return ScrollTrackPicture(width, height, shape, id);
     if (id == "IMAGE_MM_CREATE_PROFILE") {
         // The prompt above the name field, and the field's box where the typed name goes.
         PixelBuffer picture =
