@@ -17,6 +17,8 @@
 #include "game/locations/LocationA.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
+#include "game/profile/Trophy.h"
+#include "graphics/Image.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 #include "support/GameFixture.h"
@@ -293,8 +295,10 @@ TEST_F(PlaceholderWordsDisplayTest, ANewPlayerReadsTheNameFrameTheMenuTheOptions
 }
 
 // The trophy room's two buttons share one picture: each carries its own words, and the one that reads "Close"
-// closes the room.
-TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsSayWhatTheyDo)
+// closes the room. The list's thumb runs in a groove drawn behind it with "Scroll" under it, a click on the groove
+// scrolls the list, and the third row, the last the list shows from its top, is drawn whole down to its progress
+// frame's foot.
+TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsAndScrollBarSayWhatTheyDo)
 {
     const std::shared_ptr<TMenuScreen> menu = MenuAfterNaming("Ann");
     ASSERT_NE(menu, nullptr);
@@ -306,6 +310,35 @@ TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsSayWhatTheyDo)
     ExpectWords(frame, "Close", kLabelInk, RectOf(*room->GetExitButton()), "the trophy room's exit");
     ExpectWords(frame, "Page", kLabelInk, RectOf(*room->GetShowButton()), "the trophy room's page button");
     EXPECT_FALSE(FindWords(frame, "TROP", kCaptionInk, {0, 0, 1024, 768}).has_value()) << "an id on a button";
+
+    // The scroll bar: its words under it, its groove above and below the thumb at the list's top.
+    ASSERT_NE(room->GetSlider(), nullptr);
+    const sRect bar = RectOf(*room->GetSlider());
+    ExpectWords(frame, "Scroll", kCaptionInk, {bar.mLeft - 40, bar.mBottom, bar.mRight + 40, bar.mBottom + 40},
+                "the list's scroll bar");
+    const int middle = (bar.mLeft + bar.mRight) / 2;
+    int groove = 0;
+    int samples = 0;
+    for (int y = bar.mTop + 60; y < bar.mBottom - 4; y += 8, ++samples)
+        groove += Near(frame.At(middle, y), kCaptionPlate) ? 1 : 0;
+    EXPECT_EQ(groove, samples) << "the thumb runs in no drawn groove below it";
+
+    // The third row's progress frame, from the row images' own picture, ends inside the band the rows show in.
+    const std::shared_ptr<TrophyBase> third = std::dynamic_pointer_cast<TrophyBase>(CurrentTrophyList().at(2));
+    ASSERT_TRUE(std::dynamic_pointer_cast<ProgressTrophy>(third) != nullptr) << "the third row has no progress frame";
+    std::unique_ptr<uint32_t[]> frameBits;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    ASSERT_TRUE(LoadImageBits("images/trophies/BarBackground.png", frameBits, &frameWidth, &frameHeight, false));
+    const int foot = room->GetListTop() + 2 * 150 + 160 + frameHeight - 1;
+    const int along = frameWidth / 2;
+    EXPECT_TRUE(Near(frame.At(285 + along, foot), frameBits[static_cast<size_t>((frameHeight - 1) * frameWidth + along)]))
+        << "the third row's progress frame is cut at y " << foot;
+
+    // A click on the groove near its foot scrolls the list down to there.
+    Click(static_cast<float>(middle), static_cast<float>(bar.mBottom - 12));
+    EXPECT_TRUE(WaitUntil([&] { return room->GetListTop() < TTrophyRoom::ListTopForValue(90.0); }))
+        << "the list stays at " << room->GetListTop();
 
     ASSERT_TRUE(ClickButton(room->GetExitButton()));
     EXPECT_TRUE(WaitUntil([&] { return App().GetTopScreen() == menu; })) << "the room stays";
