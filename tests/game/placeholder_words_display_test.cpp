@@ -302,6 +302,11 @@ TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsAndScrollBarSayWhatThey
 {
     const std::shared_ptr<TMenuScreen> menu = MenuAfterNaming("Ann");
     ASSERT_NE(menu, nullptr);
+    // The first row achieved, its bar full and its sign shown.
+    const std::shared_ptr<ProgressTrophy> first = std::dynamic_pointer_cast<ProgressTrophy>(CurrentTrophyList().at(0));
+    ASSERT_NE(first, nullptr);
+    first->iTotal = first->iRequired;
+    first->bFinished = true;
     ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
     const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>(30.0f);
     ASSERT_NE(room, nullptr);
@@ -334,6 +339,35 @@ TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsAndScrollBarSayWhatThey
     const int along = frameWidth / 2;
     EXPECT_TRUE(Near(frame.At(285 + along, foot), frameBits[static_cast<size_t>((frameHeight - 1) * frameWidth + along)]))
         << "the third row's progress frame is cut at y " << foot;
+
+    // The first row's description reads whole beside its sign, and its full bar stays inside its frame: the
+    // list's bare background left of the frame and above it.
+    const int top = room->GetListTop();
+    // Its end, after its last comma, runs over the sign's column (the list font spaces a comma's words apart
+    // wider than the pixel font).
+    const std::wstring description = first->GetDescription();
+    const std::string end(description.begin() + static_cast<std::ptrdiff_t>(description.rfind(L", ") + 2),
+                          description.end());
+    const std::optional<sRect> words = FindWords(frame, end, 0x000000u, {285, top + 100, 740, top + 150});
+    ASSERT_TRUE(words.has_value()) << "\"" << end << "\" cannot be read on the first row";
+    std::unique_ptr<uint32_t[]> list;
+    int listWidth = 0;
+    int listHeight = 0;
+    ASSERT_TRUE(LoadImageBits("images/trophyroom/List.png", list, &listWidth, &listHeight, false));
+    ASSERT_EQ(listWidth, 1024);
+    int outside = 0;
+    for (int y = top + 155; y < top + 175; ++y)
+        for (int x = 279; x < 600; ++x)
+            if ((x < 285 || y < top + 160) && !Near(frame.At(x, y), list[static_cast<size_t>(y * listWidth + x)]))
+                ++outside;
+    EXPECT_EQ(outside, 0) << "the first row's bar stands out of its frame";
+    // Nothing but the description's ink on the list's background along its line, over the sign's column.
+    int covered = 0;
+    for (int y = words->mTop; y < words->mBottom; ++y)
+        for (int x = 650; x < 698; ++x)
+            if (!Near(frame.At(x, y), 0x000000u) && !Near(frame.At(x, y), list[static_cast<size_t>(y * listWidth + x)]))
+                ++covered;
+    EXPECT_EQ(covered, 0) << "the first row's sign covers its description " << *words;
 
     // A click on the groove near its foot scrolls the list down to there.
     Click(static_cast<float>(middle), static_cast<float>(bar.mBottom - 12));

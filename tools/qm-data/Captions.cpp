@@ -239,6 +239,33 @@ PixelBuffer ScrollTrackPicture(int width, int height, Shape shape, const std::st
     return picture;
 }
 
+// A trophy row draws its progress bar 6 px left of and 5 px above its frame, and its sign at the height of the
+// description's line: the bar's fill stands inside the frame (full at the picture's full width), and the sign's
+// mark below the description, which runs on over the sign's column.
+constexpr int kBarLeft = 6 + 4;
+constexpr int kBarTop = 5 + 4;
+constexpr int kSignTop = 14;
+
+PixelBuffer TrophyBarPicture(int width, int height, Shape shape, const std::string& id)
+{
+    PixelBuffer picture(width, height, 0);
+    picture.Blit(PaintButton(width - 2 - kBarLeft, height - kBarTop, shape, id, ""), kBarLeft, kBarTop, false);
+    return picture;
+}
+
+PixelBuffer TrophySignPicture(int width, int height, Shape shape, const std::string& id)
+{
+    const int size = std::min(width, height - kSignTop);
+    PixelBuffer mark = PaintButton(size, size, shape, id, "");
+    if (id == "IMAGE_TROP_OK_SIGN")
+        DrawTick(mark);
+    else
+        DrawCross(mark);
+    PixelBuffer picture(width, height, 0);
+    picture.Blit(mark, (width - size) / 2, kSignTop, false);
+    return picture;
+}
+
 // The heroine's portrait: her head and shoulders inside the plain frame, so the panel reads as someone speaking.
 // The frame's border and its orientation mark stay as every picture has them.
 PixelBuffer PortraitPicture(int width, int height, Shape shape, const std::string& id)
@@ -414,14 +441,16 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     // A soft glow has no words whatever its id.
     if (shape == Shape::SoftHole)
         return PaintPlaceholder(width, height, shape, ids);
-    if (IsPlain(id) || id == "IMAGE_TROP_OK_SIGN" || id == "IMAGE_TROP_FAIL_SIGN") {
+    if (id == "IMAGE_TROP_OK_SIGN" || id == "IMAGE_TROP_FAIL_SIGN")
+        return TrophySignPicture(width, height, shape, id);
+    if (id == "IMAGE_TROP_BAR")
+        return TrophyBarPicture(width, height, shape, id);
+    if (IsPlain(id)) {
         if (id == "IMAGE_GUI_KESA_FULL")
             return PortraitPicture(width, height, shape, id);
         PixelBuffer picture = PaintButton(width, height, shape, id, "");
-        if (id == "IMAGE_MM_CHECKBOX_ON" || id == "IMAGE_TROP_OK_SIGN")
+        if (id == "IMAGE_MM_CHECKBOX_ON")
             DrawTick(picture);
-        if (id == "IMAGE_TROP_FAIL_SIGN")
-            DrawCross(picture);
         // The pointer's head at the top-left corner, and its tail down to the right.
         if (id == "IMAGE_GAME_CURSOR" && shape == Shape::Arrow) {
             const uint32_t fill = picture.Get(width / 4, height / 4);
