@@ -252,7 +252,7 @@ void TTrophyRoom::InitScene()
 
     mSlider = std::make_shared<Slider>(nullptr, thumb, kSliderId, this);
     mSlider->SetRange(0.0, 100.0);
-    mSlider->Resize(IRect(897, 190, 24, 425));
+    mSlider->Resize(IRect(kSliderX, kSliderY, kSliderWidth, kSliderHeight));
     mSlider->mHorizontal = false;
     if (newest >= 0) {
         const double v = std::clamp((150.0 * newest - 150.0) / kScrollRange, 0.0, 1.0);
@@ -349,7 +349,7 @@ void TTrophyRoom::Draw(Graphics* g)
         int height = 0;
         GetGameSize(width, height);
         const TRect<float> kept = g->GetClipRect();
-        g->SetClipRectXYWH(0.0f, 184.0f, static_cast<float>(width),
+        g->SetClipRectXYWH(0.0f, static_cast<float>(kListClipTop), static_cast<float>(width),
                            static_cast<float>(height - height * 336 / 768));
         const std::vector<std::shared_ptr<TrophyBase>> trophies = CurrentTrophies();
         for (size_t i = 0; i < trophies.size(); ++i) {

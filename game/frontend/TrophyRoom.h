@@ -33,6 +33,12 @@ public:
     static constexpr int kScrollRange = 2430;
     static constexpr int kSliderId = 5432;
     static constexpr int kFigureCount = 19;
+    // The list's scroll bar, and the top of the band the rows are drawn in.
+    static constexpr int kSliderX = 897;
+    static constexpr int kSliderY = 190;
+    static constexpr int kSliderWidth = 24;
+    static constexpr int kSliderHeight = 425;
+    static constexpr int kListClipTop = 184;
 
     TTrophyRoom();
     explicit TTrophyRoom(MivoAppBase* app);

@@ -17,6 +17,8 @@
 #include "game/locations/LocationA.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileAccess.h"
+#include "game/profile/Trophy.h"
+#include "graphics/Image.h"
 #include "scene/Transform.h"
 #include "scene/TransformTree.h"
 #include "support/GameFixture.h"
@@ -293,11 +295,18 @@ TEST_F(PlaceholderWordsDisplayTest, ANewPlayerReadsTheNameFrameTheMenuTheOptions
 }
 
 // The trophy room's two buttons share one picture: each carries its own words, and the one that reads "Close"
-// closes the room.
-TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsSayWhatTheyDo)
+// closes the room. The list's thumb runs in a groove drawn behind it with "Scroll" under it, a click on the groove
+// scrolls the list, and the third row, the last the list shows from its top, is drawn whole down to its progress
+// frame's foot.
+TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsAndScrollBarSayWhatTheyDo)
 {
     const std::shared_ptr<TMenuScreen> menu = MenuAfterNaming("Ann");
     ASSERT_NE(menu, nullptr);
+    // The first row achieved, its bar full and its sign shown.
+    const std::shared_ptr<ProgressTrophy> first = std::dynamic_pointer_cast<ProgressTrophy>(CurrentTrophyList().at(0));
+    ASSERT_NE(first, nullptr);
+    first->iTotal = first->iRequired;
+    first->bFinished = true;
     ASSERT_TRUE(ClickButton(menu->GetTrophiesButton()));
     const std::shared_ptr<TTrophyRoom> room = WaitForTop<TTrophyRoom>(30.0f);
     ASSERT_NE(room, nullptr);
@@ -306,6 +315,64 @@ TEST_F(PlaceholderWordsDisplayTest, TheTrophyRoomsButtonsSayWhatTheyDo)
     ExpectWords(frame, "Close", kLabelInk, RectOf(*room->GetExitButton()), "the trophy room's exit");
     ExpectWords(frame, "Page", kLabelInk, RectOf(*room->GetShowButton()), "the trophy room's page button");
     EXPECT_FALSE(FindWords(frame, "TROP", kCaptionInk, {0, 0, 1024, 768}).has_value()) << "an id on a button";
+
+    // The scroll bar: its words under it, its groove above and below the thumb at the list's top.
+    ASSERT_NE(room->GetSlider(), nullptr);
+    const sRect bar = RectOf(*room->GetSlider());
+    ExpectWords(frame, "Scroll", kCaptionInk, {bar.mLeft - 40, bar.mBottom, bar.mRight + 40, bar.mBottom + 40},
+                "the list's scroll bar");
+    const int middle = (bar.mLeft + bar.mRight) / 2;
+    int groove = 0;
+    int samples = 0;
+    for (int y = bar.mTop + 60; y < bar.mBottom - 4; y += 8, ++samples)
+        groove += Near(frame.At(middle, y), kCaptionPlate) ? 1 : 0;
+    EXPECT_EQ(groove, samples) << "the thumb runs in no drawn groove below it";
+
+    // The third row's progress frame, from the row images' own picture, ends inside the band the rows show in.
+    const std::shared_ptr<TrophyBase> third = std::dynamic_pointer_cast<TrophyBase>(CurrentTrophyList().at(2));
+    ASSERT_TRUE(std::dynamic_pointer_cast<ProgressTrophy>(third) != nullptr) << "the third row has no progress frame";
+    std::unique_ptr<uint32_t[]> frameBits;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    ASSERT_TRUE(LoadImageBits("images/trophies/BarBackground.png", frameBits, &frameWidth, &frameHeight, false));
+    const int foot = room->GetListTop() + 2 * 150 + 160 + frameHeight - 1;
+    const int along = frameWidth / 2;
+    EXPECT_TRUE(Near(frame.At(285 + along, foot), frameBits[static_cast<size_t>((frameHeight - 1) * frameWidth + along)]))
+        << "the third row's progress frame is cut at y " << foot;
+
+    // The first row's description reads whole beside its sign, and its full bar stays inside its frame: the
+    // list's bare background left of the frame and above it.
+    const int top = room->GetListTop();
+    // Its end, after its last comma, runs over the sign's column (the list font spaces a comma's words apart
+    // wider than the pixel font).
+    const std::wstring description = first->GetDescription();
+    const std::string end(description.begin() + static_cast<std::ptrdiff_t>(description.rfind(L", ") + 2),
+                          description.end());
+    const std::optional<sRect> words = FindWords(frame, end, 0x000000u, {285, top + 100, 740, top + 150});
+    ASSERT_TRUE(words.has_value()) << "\"" << end << "\" cannot be read on the first row";
+    std::unique_ptr<uint32_t[]> list;
+    int listWidth = 0;
+    int listHeight = 0;
+    ASSERT_TRUE(LoadImageBits("images/trophyroom/List.png", list, &listWidth, &listHeight, false));
+    ASSERT_EQ(listWidth, 1024);
+    int outside = 0;
+    for (int y = top + 155; y < top + 175; ++y)
+        for (int x = 279; x < 600; ++x)
+            if ((x < 285 || y < top + 160) && !Near(frame.At(x, y), list[static_cast<size_t>(y * listWidth + x)]))
+                ++outside;
+    EXPECT_EQ(outside, 0) << "the first row's bar stands out of its frame";
+    // Nothing but the description's ink on the list's background along its line, over the sign's column.
+    int covered = 0;
+    for (int y = words->mTop; y < words->mBottom; ++y)
+        for (int x = 650; x < 698; ++x)
+            if (!Near(frame.At(x, y), 0x000000u) && !Near(frame.At(x, y), list[static_cast<size_t>(y * listWidth + x)]))
+                ++covered;
+    EXPECT_EQ(covered, 0) << "the first row's sign covers its description " << *words;
+
+    // A click on the groove near its foot scrolls the list down to there.
+    Click(static_cast<float>(middle), static_cast<float>(bar.mBottom - 12));
+    EXPECT_TRUE(WaitUntil([&] { return room->GetListTop() < TTrophyRoom::ListTopForValue(90.0); }))
+        << "the list stays at " << room->GetListTop();
 
     ASSERT_TRUE(ClickButton(room->GetExitButton()));
     EXPECT_TRUE(WaitUntil([&] { return App().GetTopScreen() == menu; })) << "the room stays";

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "game/core/MenuWidget.h"
+#include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/LocationPictures.h"
@@ -225,6 +226,46 @@ PixelBuffer TrophyFramePicture(int width, int height, Shape shape, const std::st
     return picture;
 }
 
+// The trophy list's scroll bar: a dark groove where the slider's thumb runs, and "Scroll" under it.
+PixelBuffer ScrollTrackPicture(int width, int height, Shape shape, const std::string& id)
+{
+    const std::string words = Said(id, "Scroll");
+    const int wordsTop = TTrophyRoom::kSliderY + TTrophyRoom::kSliderHeight + 4 - kScrollTrackTop;
+    PixelBuffer picture = PaintCaptioned(width, height, shape, id, {{words, width / 2, wordsTop, width - 4, 2}});
+    const int left = TTrophyRoom::kSliderX - kScrollTrackLeft;
+    const int top = TTrophyRoom::kSliderY - kScrollTrackTop;
+    picture.FillRect(left - 2, top - 2, TTrophyRoom::kSliderWidth + 4, TTrophyRoom::kSliderHeight + 4, kCaptionInk);
+    picture.FillRect(left, top, TTrophyRoom::kSliderWidth, TTrophyRoom::kSliderHeight, kCaptionPlate);
+    return picture;
+}
+
+// A trophy row draws its progress bar 6 px left of and 5 px above its frame, and its sign at the height of the
+// description's line: the bar's fill stands inside the frame (full at the picture's full width), and the sign's
+// mark below the description, which runs on over the sign's column.
+constexpr int kBarLeft = 6 + 4;
+constexpr int kBarTop = 5 + 4;
+constexpr int kSignTop = 14;
+
+PixelBuffer TrophyBarPicture(int width, int height, Shape shape, const std::string& id)
+{
+    PixelBuffer picture(width, height, 0);
+    picture.Blit(PaintButton(width - 2 - kBarLeft, height - kBarTop, shape, id, ""), kBarLeft, kBarTop, false);
+    return picture;
+}
+
+PixelBuffer TrophySignPicture(int width, int height, Shape shape, const std::string& id)
+{
+    const int size = std::min(width, height - kSignTop);
+    PixelBuffer mark = PaintButton(size, size, shape, id, "");
+    if (id == "IMAGE_TROP_OK_SIGN")
+        DrawTick(mark);
+    else
+        DrawCross(mark);
+    PixelBuffer picture(width, height, 0);
+    picture.Blit(mark, (width - size) / 2, kSignTop, false);
+    return picture;
+}
+
 // The heroine's portrait: her head and shoulders inside the plain frame, so the panel reads as someone speaking.
 // The frame's border and its orientation mark stay as every picture has them.
 PixelBuffer PortraitPicture(int width, int height, Shape shape, const std::string& id)
@@ -351,6 +392,8 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         return TrophyFramePicture(width, height, shape, id);
     if (id == "IMAGE_OPTIONS_BCKG")
         return OptionsPicture(width, height, shape, id);
+    if (id == "IMAGE_TROP_LIST_TRACK")
+        return ScrollTrackPicture(width, height, shape, id);
     if (id == "IMAGE_MM_CREATE_PROFILE") {
         // The prompt above the name field, and the field's box where the typed name goes.
         PixelBuffer picture =
@@ -398,14 +441,16 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
     // A soft glow has no words whatever its id.
     if (shape == Shape::SoftHole)
         return PaintPlaceholder(width, height, shape, ids);
-    if (IsPlain(id) || id == "IMAGE_TROP_OK_SIGN" || id == "IMAGE_TROP_FAIL_SIGN") {
+    if (id == "IMAGE_TROP_OK_SIGN" || id == "IMAGE_TROP_FAIL_SIGN")
+        return TrophySignPicture(width, height, shape, id);
+    if (id == "IMAGE_TROP_BAR")
+        return TrophyBarPicture(width, height, shape, id);
+    if (IsPlain(id)) {
         if (id == "IMAGE_GUI_KESA_FULL")
             return PortraitPicture(width, height, shape, id);
         PixelBuffer picture = PaintButton(width, height, shape, id, "");
-        if (id == "IMAGE_MM_CHECKBOX_ON" || id == "IMAGE_TROP_OK_SIGN")
+        if (id == "IMAGE_MM_CHECKBOX_ON")
             DrawTick(picture);
-        if (id == "IMAGE_TROP_FAIL_SIGN")
-            DrawCross(picture);
         // The pointer's head at the top-left corner, and its tail down to the right.
         if (id == "IMAGE_GAME_CURSOR" && shape == Shape::Arrow) {
             const uint32_t fill = picture.Get(width / 4, height / 4);

@@ -244,6 +244,9 @@ SceneWriter ListScene()
     SceneWriter scene;
     scene.Open("scene").Open("root");
     Picture(scene, "Background", "IMAGE_TROP_LIST_BCKG", 512, 384);
+    // Behind the slider's thumb, which has no track of its own: the list scrolls, and this says so.
+    Picture(scene, "ScrollTrack", "IMAGE_TROP_LIST_TRACK", kScrollTrackLeft + kScrollTrackWidth / 2,
+            kScrollTrackTop + kScrollTrackHeight / 2);
     PageButtons(scene);
     scene.Close().Close();
     return scene;
@@ -291,7 +294,9 @@ std::vector<FrontDoorImage> FrontDoorImages()
         {"IMAGE_TROP_SHOWCASE_BCKG", kTrophyGroup, "trophyroom/Showcase", 1024, 768, Shape::Rectangle, ""},
         {"IMAGE_TROP_LIST_BCKG", kTrophyGroup, "trophyroom/List", 1024, 768, Shape::Rectangle, ""},
         {"IMAGE_TROP_LIST_LINE", kTrophyGroup, "trophyroom/Line", 660, 4, Shape::Bar, AT},
-        {"IMAGE_TROP_LIST_SLID", kTrophyGroup, "trophyroom/Slider", 24, 40, Shape::Diamond, AT},
+        {"IMAGE_TROP_LIST_SLID", kTrophyGroup, "trophyroom/Slider", 24, 40, Shape::Rectangle, AT},
+        {"IMAGE_TROP_LIST_TRACK", kTrophyGroup, "trophyroom/Track", kScrollTrackWidth, kScrollTrackHeight, Shape::Panel,
+         AT},
         {"IMAGE_TROP_CVBUTT", kTrophyGroup, "trophyroom/Button", 80, 60, Shape::Rectangle, AT},
         {"IMAGE_TROP_CVBUTT_H", kTrophyGroup, "trophyroom/ButtonOver", 80, 60, Shape::Rectangle, AT},
         {"IMAGE_TROP_CVBUTT_O", kTrophyGroup, "trophyroom/ButtonOn", 80, 60, Shape::Rectangle, AT},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/TrophyRoom.h"
 #include "tools/qm-data/DataFolder.h"
 #include "tools/qm-data/Images.h"
 #include "tools/qm-data/Properties.h"
@@ -25,6 +26,13 @@ constexpr int kDeleteQuestionX = 600;
 constexpr int kDeleteQuestionY = 610;
 constexpr int kDeleteQuestionHeight = 160;
 constexpr int kDeleteNameY = 582;
+
+// The trophy list's scroll bar drawn behind its thumb: a groove the thumb runs in, from the list's top, and its
+// words under the groove, below the band the rows are drawn in.
+constexpr int kScrollTrackWidth = 84;
+constexpr int kScrollTrackLeft = TTrophyRoom::kSliderX + TTrophyRoom::kSliderWidth / 2 - kScrollTrackWidth / 2;
+constexpr int kScrollTrackTop = TTrophyRoom::kListClipTop + 2;
+constexpr int kScrollTrackHeight = TTrophyRoom::kSliderY + TTrophyRoom::kSliderHeight + 33 - kScrollTrackTop;
 
 extern const char* const kCommonAtlas2;
 extern const char* const kWowScreenAtlas;

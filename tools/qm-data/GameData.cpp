@@ -187,10 +187,12 @@ std::vector<ImageSpec> SecondImages()
 {
     const Placement F = Placement::File;
     std::vector<ImageSpec> images = {
-        {{"IMAGE_TROP_OK_SIGN"}, "TrophiesRes", "trophies/OkSign", 48, 48, Shape::Ellipse, F, ""},
-        {{"IMAGE_TROP_FAIL_SIGN"}, "TrophiesRes", "trophies/FailSign", 48, 48, Shape::Diamond, F, ""},
-        {{"IMAGE_TROP_BAR"}, "TrophiesRes", "trophies/Bar", 300, 20, Shape::Bar, F, ""},
-        {{"IMAGE_TROP_BAR_BKG"}, "TrophiesRes", "trophies/BarBackground", 308, 28, Shape::Frame, F, ""},
+        // The signs' marks and the bar's fill stand clear in their pictures: see the pictures' painting.
+        {{"IMAGE_TROP_OK_SIGN"}, "TrophiesRes", "trophies/OkSign", 48, 58, Shape::Ellipse, F, ""},
+        {{"IMAGE_TROP_FAIL_SIGN"}, "TrophiesRes", "trophies/FailSign", 48, 58, Shape::Diamond, F, ""},
+        {{"IMAGE_TROP_BAR"}, "TrophiesRes", "trophies/Bar", 312, 20, Shape::Bar, F, ""},
+        // No taller than the bar: the third row's frame ends inside the band the list is drawn in.
+        {{"IMAGE_TROP_BAR_BKG"}, "TrophiesRes", "trophies/BarBackground", 308, 20, Shape::Frame, F, ""},
     };
     for (const FrontDoorImage& image : FrontDoorImages())
         images.push_back({{image.mId}, image.mGroup, image.mPath, image.mWidth, image.mHeight, image.mShape,
