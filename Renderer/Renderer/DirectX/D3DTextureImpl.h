@@ -220,15 +220,21 @@ bool D3DTextureT<Api>::UploadSlice(size_t budget, size_t& sent)
     sent += size_t(rows) * rowBytes;
     if (mRowsSent < mHeight)
         return false;
+    TakeUploaded(std::exchange(mSliceTexture, nullptr));
+    mRowsSent = 0;
+    return true;
+}
+
+template <class Api>
+void D3DTextureT<Api>::TakeUploaded(DeviceTexture* uploaded)
+{
     if (mDeviceTexture != nullptr)
         mDeviceTexture->Release();
-    mDeviceTexture = std::exchange(mSliceTexture, nullptr);
-    mRowsSent = 0;
+    mDeviceTexture = uploaded;
     mPixels.reset();
     mByteSize = mWidth * mHeight * 4;
     if (Api::kUploadSetsFormat)
         mFormat = kFormatPixels;
-    return true;
 }
 
 template <class Api>
@@ -254,13 +260,7 @@ bool D3DTextureT<Api>::UploadWhole()
         ReleaseAndUnregister();
         return false;
     }
-    if (mDeviceTexture != nullptr)
-        mDeviceTexture->Release();
-    mDeviceTexture = made;
-    mPixels.reset();
-    mByteSize = mWidth * mHeight * 4;
-    if (Api::kUploadSetsFormat)
-        mFormat = kFormatPixels;
+    TakeUploaded(made);
     return true;
 }
 

@@ -60,6 +60,8 @@ private:
     typename Api::Device* Device() const;
     // The waiting pixels into a new managed texture at once.
     bool UploadWhole();
+    // A filled device texture becomes the one drawn; the waiting pixels are dropped.
+    void TakeUploaded(DeviceTexture* uploaded);
     bool CreateRenderTargetTexture(int w, int h);
     void ReleaseDeviceObjects();
     void ReleaseAndUnregister();
