@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace Mivo {
@@ -33,16 +34,26 @@ protected:
                 return false;
         return true;
     }
+
+    // The order board shown for a player who has played it before (no lesson), its cover lifting.
+    std::shared_ptr<TH1OrderGame> ShowBoard()
+    {
+        if (!UseProfile(1))
+            return nullptr;
+        ProfileAddCompletedGame(TH1OrderGame::kClassName);
+        auto game = std::make_shared<TH1OrderGame>(&App());
+        Show(game);
+        if (!WaitForLoading())
+            return nullptr;
+        RunFor(0.5f);
+        return game;
+    }
 };
 
 TEST_F(OrderDisplayTest, TheSoundingIcicleDipsBelowItsPlace)
 {
-    ASSERT_TRUE(UseProfile(1));
-    ProfileAddCompletedGame(TH1OrderGame::kClassName);
-    auto game = std::make_shared<TH1OrderGame>(&App());
-    Show(game);
-    ASSERT_TRUE(WaitForLoading());
-    RunFor(0.5f);
+    const std::shared_ptr<TH1OrderGame> game = ShowBoard();
+    ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetCover(), nullptr);
     EXPECT_FALSE(game->GetCover()->mVisible) << "the cover was lifted";
     const int first = game->GetCurrentMelody().front().first;
@@ -66,12 +77,7 @@ TEST_F(OrderDisplayTest, TheSoundingIcicleDipsBelowItsPlace)
 // Each icicle the player clicks reads "Icicle", in sight while the melody waits for the player.
 TEST_F(OrderDisplayTest, EveryIcicleShowsItsName)
 {
-    ASSERT_TRUE(UseProfile(1));
-    ProfileAddCompletedGame(TH1OrderGame::kClassName);
-    auto game = std::make_shared<TH1OrderGame>(&App());
-    Show(game);
-    ASSERT_TRUE(WaitForLoading());
-    RunFor(0.5f);
+    ASSERT_NE(ShowBoard(), nullptr);
     const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints("IMAGE_ORDER_ICICLE");
     ASSERT_FALSE(words.empty()) << "the icicle's picture carries no words";
     for (int n = 0; n < 8; ++n) {

@@ -103,6 +103,17 @@ protected:
 
     HResult Reset() { return mDevice->Reset(&mParams); }
 
+    // One textured triangle in a scene of its own.
+    void DrawWith(Texture* texture)
+    {
+        const float triangle[3][6] = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 1}};
+        ASSERT_EQ(Shape::SetVertexFormat(mDevice, 0x142), D3D_OK);
+        mDevice->SetTexture(0, texture);
+        ASSERT_EQ(mDevice->BeginScene(), D3D_OK);
+        EXPECT_EQ(mDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 24), D3D_OK);
+        ASSERT_EQ(mDevice->EndScene(), D3D_OK);
+    }
+
     GlRecordingApi mGl;
     std::shared_ptr<D3DInjection> mInjection = std::make_shared<D3DInjection>();
     std::shared_ptr<D3DCallLog> mLog = std::make_shared<D3DCallLog>();
@@ -329,7 +340,6 @@ TYPED_TEST(D3DDeviceTest, ManagedMemoryComesWithTheFirstLockAndStartsZeroed)
 // for its unlock, and a texture of the default pool has no copy to send.
 TYPED_TEST(D3DDeviceTest, PreLoadSendsAManagedTextureOnceAndItsDrawSendsItNoMore)
 {
-    using Shape = typename TestFixture::Shape;
     typename TestFixture::Device* d = this->mDevice;
     const size_t one = TypeParam::kBackend == Backend::Gl ? 1 : 0;
     const auto sent = [this] {
@@ -346,12 +356,7 @@ TYPED_TEST(D3DDeviceTest, PreLoadSendsAManagedTextureOnceAndItsDrawSendsItNoMore
     EXPECT_EQ(sent(), one);
     EXPECT_EQ(this->mLog->GetLines({"PreLoad"}).size(), 2u);
 
-    const float triangle[3][6] = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 1}};
-    ASSERT_EQ(Shape::SetVertexFormat(d, 0x142), D3D_OK);
-    d->SetTexture(0, managed);
-    ASSERT_EQ(d->BeginScene(), D3D_OK);
-    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 24), D3D_OK);
-    ASSERT_EQ(d->EndScene(), D3D_OK);
+    this->DrawWith(managed);
     EXPECT_EQ(sent(), one) << "sent again by its draw";
 
     D3DLockedRect locked;
@@ -373,7 +378,6 @@ TYPED_TEST(D3DDeviceTest, PreLoadSendsTheRowsWrittenSinceTheLastSendAndADrawTheR
 {
     if (TypeParam::kBackend != Backend::Gl)
         return;
-    using Shape = typename TestFixture::Shape;
     typename TestFixture::Device* d = this->mDevice;
     auto* managed = this->MakeTexture(16, 32);
     const auto fillRows = [managed](int top, int bottom) {
@@ -402,12 +406,7 @@ TYPED_TEST(D3DDeviceTest, PreLoadSendsTheRowsWrittenSinceTheLastSendAndADrawTheR
 
     // A row written again among those sent, then a draw: that row and every row never sent, in one call.
     fillRows(4, 5);
-    const float triangle[3][6] = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {0, 1, 0, 0, 0, 1}};
-    ASSERT_EQ(Shape::SetVertexFormat(d, 0x142), D3D_OK);
-    d->SetTexture(0, managed);
-    ASSERT_EQ(d->BeginScene(), D3D_OK);
-    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 24), D3D_OK);
-    ASSERT_EQ(d->EndScene(), D3D_OK);
+    this->DrawWith(managed);
     EXPECT_EQ(sent().back(), "TexSubImage2D(0,0,4,16,28)");
     managed->PreLoad();
     EXPECT_EQ(sent().size(), 4u) << "nothing new, nothing sent";
