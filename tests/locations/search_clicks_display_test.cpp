@@ -166,9 +166,9 @@ protected:
         return names;
     }
 
-    std::shared_ptr<TLocationA> CampAtTheSearch()
+    // The camp after its cutscene, for a player who has done a search before, its start text put away.
+    std::shared_ptr<TLocationA> ShowCamp()
     {
-        ProfileAddCompletedGame("TLocationA");
         ProfileAddCompletedGame(HOSubgame::kTutorialDone);
         GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
         auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
@@ -182,6 +182,15 @@ protected:
             Click(512.0f, 300.0f);
             RunFor(1.0f);
         }
+        return camp;
+    }
+
+    std::shared_ptr<TLocationA> CampAtTheSearch()
+    {
+        ProfileAddCompletedGame("TLocationA");
+        const std::shared_ptr<TLocationA> camp = ShowCamp();
+        if (!camp)
+            return nullptr;
         EXPECT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
         // The search's start text is still up: the first click is made while it shows.
         RunFor(1.0f);
@@ -408,18 +417,9 @@ TEST_P(LessonPauseClicksTest, TheExcavationsClickedASecondAfterTheLessonsChestTa
 {
     DrawOnlyWhenLooking();
     const sPace& pace = GetParam();
-    ProfileAddCompletedGame(HOSubgame::kTutorialDone);
-    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
-    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    const std::shared_ptr<TLocationA> camp = ShowCamp();
     ASSERT_NE(camp, nullptr);
-    Show(camp);
-    ASSERT_TRUE(WaitForLoading());
-    RunFor(2.0f);
-    const std::shared_ptr<Hint> entry = camp->GetPanelHint();
-    if (entry && entry->IsShowing() && entry->GetText() == "A_START") {
-        Click(512.0f, 300.0f);
-        RunFor(1.0f);
-    }
+    ASSERT_FALSE(HasFailure()) << "the camp did not load";
     ASSERT_TRUE(camp->IsTutorialStarted());
     ASSERT_FALSE(camp->IsTutorialDone());
     // The lesson points at the chest: clicked there, as it asks.
