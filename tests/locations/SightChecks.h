@@ -8,9 +8,10 @@
 // thing to click or round one where a thing out of play stood; words a player reads a thing by covered or dimmed by
 // another picture (what was set into it, a glow, a pointer's hover look, a pointer anywhere on its slide and bob), or
 // by the count written over a stack in the inventory strip, or running into another picture's words, or written in
-// an ink too close to the colour they stand on; a minigame's pointer hovering in another shape; two things' pictures
-// drawn over each other where a click goes to the other; a picture without words in no named place, where a click
-// goes to the screen itself; or a picture with words a place draws after a continue that play did not draw.
+// an ink too close to the colour they stand on; a minigame's pointer or a way's arrow hovering in another shape; two
+// things' pictures drawn over each other where a click goes to the other; a picture without words in no named place,
+// where a click goes to the screen itself; or a picture with words a place draws after a continue that play did not
+// draw.
 #pragma once
 
 #include "base/IZoomManager.h"
@@ -970,7 +971,8 @@ private:
 
     // A pointer's hover look (the picture of its clip's "OVER", shown while the mouse is over it, in place of its
     // "OUT") lies over no more of another picture's words than its usual look does: a player points at it to
-    // click it, and reads what it stands by meanwhile. A minigame's pointer hovers in its usual look's shape.
+    // click it, and reads what it stands by meanwhile. A minigame's pointer and a way's arrow hover in their usual
+    // look's shape.
     void CheckHoverLooks(Scene& scene, const std::vector<sDrawnPicture>& pictures, std::vector<std::string>& found)
     {
         ForEachShownClip(scene, [&](const std::shared_ptr<ClipBase>& clip) {
@@ -989,9 +991,10 @@ private:
             const auto opaque = [this](const sDrawnPicture& look, int x, int y) {
                 return this->Pictures().ImageOpaqueAt(look.mImageId, x - look.mBox.mX, y - look.mBox.mY);
             };
-            // A minigame's pointer keeps its shape under the mouse: one that turns into another shape reads as
-            // another thing, and covers what stands beside it.
-            if (usual.mImageId.find("_PTR") != std::string::npos) {
+            // A minigame's pointer, or a way's arrow, keeps its shape under the mouse: one that turns into another
+            // shape reads as another thing, and covers what stands beside it.
+            if (usual.mImageId.find("_PTR") != std::string::npos ||
+                usual.mImageId.find("_ARROW") != std::string::npos) {
                 int outside = 0;
                 for (int y = hover.mBox.mY; y < hover.mBox.mY + hover.mBox.mHeight; y += 2)
                     for (int x = hover.mBox.mX; x < hover.mBox.mX + hover.mBox.mWidth; x += 2)

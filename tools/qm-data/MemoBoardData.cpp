@@ -138,7 +138,7 @@ std::vector<sPicture> Pictures()
         {"IMAGE_C_EXIT", 120, 120, Shape::Rectangle},      {"IMAGE_C_PTR", 64, 104, Shape::Arrow},
         {"IMAGE_C_PTR_OVER", 64, 104, Shape::Arrow},       {"IMAGE_C_PTR_SIDE", 104, 64, Shape::Arrow},
         {"IMAGE_C_PTR_SIDE_OVER", 104, 64, Shape::Arrow},   {"IMAGE_C_ARROW_L", 64, 64, Shape::Arrow},
-        {"IMAGE_C_ARROW_L_OVER", 64, 64, Shape::Diamond},  {"IMAGE_C_GLOW", 64, 64, Shape::SoftHole},
+        {"IMAGE_C_ARROW_L_OVER", 64, 64, Shape::Arrow},  {"IMAGE_C_GLOW", 64, 64, Shape::SoftHole},
     };
     // The wall's things in the words their descriptions and lessons use (the board's button, its RESET button,
     // the machete by its name as everywhere); the slot an outline, so the crystal set into it shows inside,

@@ -600,7 +600,7 @@ LocationGroup Group(int which)
               {"IMAGE_D1_EYE", 24, 16, Shape::Ellipse}, {"IMAGE_D1_GLOW_WORM", 12, 12, Shape::Ellipse},
               {"IMAGE_D1_SHADOW", 60, 200, Shape::Bar}, {"IMAGE_D_PTR", 64, 104, Shape::Arrow},
               {"IMAGE_D_PTR_OVER", 64, 104, Shape::Arrow}, {"IMAGE_D_ARROW", 48, 48, Shape::Arrow},
-              {"IMAGE_D_ARROW_OVER", 48, 48, Shape::Diamond}, {"IMAGE_D_GLOW", 48, 48, Shape::SoftHole},
+              {"IMAGE_D_ARROW_OVER", 48, 48, Shape::Arrow}, {"IMAGE_D_GLOW", 48, 48, Shape::SoftHole},
               {"IMAGE_D_MOMENT", 300, 120, Shape::Frame}})
             p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0, picture.mLabel});
         // A wheel's glow lights around the wheel on its axis, clear over it: its words stay as they are.

@@ -602,7 +602,7 @@ LocationGroup G1Pictures()
              {"IMAGE_G1_SLOT", 70, 70, Shape::Frame},           {"IMAGE_G1_CLOSER", 46, 46, Shape::Diamond},
              {"IMAGE_G1_PAINTING", 90, 70, Shape::Frame},       {"IMAGE_G1_LIANA", 40, 90, Shape::Bar},
              {"IMAGE_G_PTR", 64, 104, Shape::Arrow},            {"IMAGE_G_PTR_OVER", 64, 104, Shape::Arrow},
-             {"IMAGE_G_ARROW", 48, 48, Shape::Arrow},           {"IMAGE_G_ARROW_OVER", 48, 48, Shape::Diamond},
+             {"IMAGE_G_ARROW", 48, 48, Shape::Arrow},           {"IMAGE_G_ARROW_OVER", 48, 48, Shape::Arrow},
              {"IMAGE_G_GLOW", 64, 64, Shape::SoftHole},         {"IMAGE_G_MOMENT", 300, 120, Shape::Frame},
              {"IMAGE_G_FISH", 40, 20, Shape::Ellipse}})
         p.push_back(picture);

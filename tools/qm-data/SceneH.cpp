@@ -216,9 +216,9 @@ LocationGroup H2Pictures()
     p.push_back({"IMAGE_MH_PTR", 64, 104, Shape::Arrow, true});
     p.push_back({"IMAGE_MH_PTR_OVER", 64, 104, Shape::Arrow, true});
     p.push_back({"IMAGE_MH_ARROW", 48, 48, Shape::Arrow, true});
-    p.push_back({"IMAGE_MH_ARROW_OVER", 48, 48, Shape::Diamond, true});
+    p.push_back({"IMAGE_MH_ARROW_OVER", 48, 48, Shape::Arrow, true});
     p.push_back({"IMAGE_MH_ARROW_L", 64, 64, Shape::Arrow, true});
-    p.push_back({"IMAGE_MH_ARROW_L_OVER", 64, 64, Shape::Diamond, true});
+    p.push_back({"IMAGE_MH_ARROW_L_OVER", 64, 64, Shape::Arrow, true});
     p.push_back({"IMAGE_MH_GLOW", 64, 64, Shape::SoftHole, true});
     // "Statue" and "Small key" are wider than a diamond's middle: they are round.
     for (const char* picture : {"IMAGE_MH_MACHETE", "IMAGE_MH_KEY", "IMAGE_MH_STATUTE", "IMAGE_MH_SMALL_KEY",

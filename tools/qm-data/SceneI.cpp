@@ -178,8 +178,8 @@ LocationGroup I1Pictures()
         {"IMAGE_I_BIG_ROCK", 100, 60, Shape::Ellipse},        {"IMAGE_I_TRACE", 60, 60, Shape::Diamond},
         {"IMAGE_I_STATUE", 70, 110, Shape::Rectangle},        {"IMAGE_I_STALS", 160, 80, Shape::Frame},
         {"IMAGE_I_PTR", 64, 104, Shape::Arrow},               {"IMAGE_I_PTR_OVER", 64, 104, Shape::Arrow},
-        {"IMAGE_I_ARROW", 48, 48, Shape::Arrow},              {"IMAGE_I_ARROW_OVER", 48, 48, Shape::Diamond},
-        {"IMAGE_I_ARROW_L", 64, 64, Shape::Arrow},            {"IMAGE_I_ARROW_L_OVER", 64, 64, Shape::Diamond},
+        {"IMAGE_I_ARROW", 48, 48, Shape::Arrow},              {"IMAGE_I_ARROW_OVER", 48, 48, Shape::Arrow},
+        {"IMAGE_I_ARROW_L", 64, 64, Shape::Arrow},            {"IMAGE_I_ARROW_L_OVER", 64, 64, Shape::Arrow},
         {"IMAGE_I_GLOW", 64, 64, Shape::Ellipse},             {"IMAGE_I_MOMENT", 400, 200, Shape::Frame},
     };
     for (const LocationPicture& picture : pictures)

@@ -291,7 +291,7 @@ std::vector<sPicture> Pictures()
         {"IMAGE_MK_PTR_SIDE", kK1Atlas, 104, 64, Shape::Arrow},
         {"IMAGE_MK_PTR_SIDE_OVER", kK1Atlas, 104, 64, Shape::Arrow},
         {"IMAGE_MK_ARROW", kK1Atlas, 48, 48, Shape::Arrow},
-        {"IMAGE_MK_ARROW_OVER", kK1Atlas, 48, 48, Shape::Diamond},
+        {"IMAGE_MK_ARROW_OVER", kK1Atlas, 48, 48, Shape::Arrow},
         {"IMAGE_MK_GLOW", kK1Atlas, 64, 64, Shape::SoftHole},
         {"IMAGE_MK_MOMENT", kK1Atlas, 300, 120, Shape::Frame},
         {"IMAGE_MK_BALOON", kK2Atlas, 160, 80, Shape::Ellipse},
