@@ -1465,7 +1465,8 @@ private:
             {"TLocationG", "IMAGE_G1_CIRCLE", "without words"},
             {"TLocationG", "IMAGE_G1_CLOSER", "without words"},
             // Scenery drawn with no words of its own in no named place: D's eyes in the dark, its glow worm, its
-            // shadow and its third part's door, F's chest, H's doors, fragments and eyes, L's rat.
+            // shadow and its third part's door, F's chest, H's doors, fragments and eyes, L's rat (it runs across
+            // the hall now and then; nothing takes a click or an item on it, and the texts never name it).
             {"TLocationD", "IMAGE_MACRO_D_EYES", "without words"},
             {"TLocationD", "IMAGE_D1_EYE", "without words"},
             {"TLocationD", "IMAGE_D1_GLOW_WORM", "without words"},
@@ -1476,7 +1477,8 @@ private:
             {"TLocationH", "IMAGE_MH_FRAGMENT", "without words"},
             {"TLocationH", "IMAGE_CAVES_3_EYES", "without words"},
             {"TLocationL", "IMAGE_L_RAT", "without words"},
-            // The camp's birds rest where their flight ended, near the sky's top, until they fly again.
+            // The camp's birds rest where their flight ended, near the sky's top, until they fly again: like the
+            // rat, scenery that no click or item acts on.
             {"TLocationA", "IMAGE_A_BIRDS", "without words"},
             // The boards' stage counters, the sliders' tiles and the key's lock: pictures with no words.
             {"SlidersMinigame", "IMAGE_MINIGAME_SLIDERS_", "without words"},
