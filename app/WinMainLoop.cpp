@@ -415,6 +415,22 @@ int WinMainLoop::DefaultProcessing(void* window, uint32_t message, uint32_t wPar
     return 0;
 }
 
+void WinMainLoop::Activate(uint32_t active) {
+    IApplication* app = System::GetApplication().get();
+    if (app == nullptr)
+        return;
+    std::shared_ptr<Renderer> renderer = System::GetRenderer();
+    const uint32_t now = Now();
+    if (active == 0 && now - gLastActivateApp < 5 && renderer) {
+        renderer->ResetDevice();
+        active = 1;
+    }
+    gLastActivateApp = Now();
+    mActive = active != 0;
+    if (!mModeChange)
+        app->SetActive(mActive);
+}
+
 int WinMainLoop::WindowProc(void* window, uint32_t message, uint32_t wParam, int32_t lParam) {
     IApplication* app = System::GetApplication().get();
     if (app == nullptr || gMainLoop == nullptr)
@@ -440,20 +456,16 @@ int WinMainLoop::WindowProc(void* window, uint32_t message, uint32_t wParam, int
     case WM_ENDSESSION:
         app->EndSession();
         return DefaultProcessing(window, message, wParam, lParam);
-    case WM_ACTIVATEAPP: {
+    case WM_ACTIVATEAPP:
         if (window != mWindow)
             return DefaultProcessing(window, message, wParam, lParam);
-        const uint32_t now = Now();
-        if (wParam == 0 && now - gLastActivateApp < 5 && renderer) {
-            renderer->ResetDevice();
-            wParam = 1;
-        }
-        gLastActivateApp = Now();
-        mActive = wParam != 0;
-        if (!mModeChange)
-            app->SetActive(mActive);
+        // Behind input still waiting it waits too: a loss of focus resets the input, and a press that came before
+        // it must be there to be released, not arrive after the reset and stay down.
+        if (!mQueue.empty() && mQueue.back().mMessage != WM_CLOSE)
+            mQueue.push_back(MakeWindowEvent(window, message, wParam, lParam));
+        else
+            Activate(wParam);
         return DefaultProcessing(window, message, wParam, lParam);
-    }
     case WM_NCLBUTTONDOWN:
         return 0;
     case WM_SYSCHAR: {
@@ -579,6 +591,10 @@ bool WinMainLoop::ProcessWindowEvents(bool oneOnly) {
         case WM_TIMER:
             if (app != nullptr)
                 app->OnTimer();
+            break;
+        case WM_ACTIVATEAPP:
+            if (e.mWindow == mWindow)
+                Activate(e.mWParam);
             break;
         default:
             if (e.mMessage >= WM_MOUSEMOVE && e.mMessage <= WM_MOUSEWHEEL) {

@@ -70,6 +70,8 @@ private:
     void TakeSnapshotIfStale();
     int DefaultProcessing(void* window, uint32_t message, uint32_t wParam, int32_t lParam);
     void Pump();
+    // The window gained (nonzero) or lost focus.
+    void Activate(uint32_t active);
     uint32_t Now() const;
 
     void* mWindow = nullptr;

@@ -86,6 +86,15 @@ bool PostWindowClose(void* window)
     return Post(e);
 }
 
+bool PostWindowFocus(void* window, bool gained)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = WindowId(window);
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return Post(e);
+}
+
 bool PostText(void* window, const std::string& utf8)
 {
     // One event holds up to 31 bytes; characters are never split between events.

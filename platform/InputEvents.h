@@ -15,6 +15,8 @@ bool PostMouseButton(void* window, int button, bool down, int x, int y);
 bool PostKey(void* window, int virtualKey, bool down, bool alt = false);
 // The window manager's close button on the window.
 bool PostWindowClose(void* window);
+// The window taking the keyboard's focus, or losing it to another window.
+bool PostWindowFocus(void* window, bool gained);
 // Typed text, whole characters, as the text-input events of a keyboard or an input method.
 bool PostText(void* window, const std::string& utf8);
 

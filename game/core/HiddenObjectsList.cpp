@@ -259,9 +259,11 @@ void HiddenObjectsList::OnMisclick()
         return;
     const float since = mClickTimer;
     mClickTimer = 0.0f;
-    // A click after a pause starts a new run and is its first click.
-    if (since > kMisclickPause)
+    // A click after a pause only starts the count again: a slow, searching player is not punished.
+    if (since > kMisclickPause) {
         mClickCount = 0;
+        return;
+    }
     if (++mClickCount < kMisclicksForPenalty)
         return;
     mClickCount = 0;

@@ -358,7 +358,8 @@ TEST_F(HiddenObjectsTest, FourQuickMisclicksThrowThePointerTowardsTheMiddle)
         mLocation->SetPointerPosition(c.mFrom.x, c.mFrom.y);
         Step();
         ClearSoundLog();
-        for (int i = 0; i < 3; ++i) {
+        // After a pause: the first only starts the count.
+        for (int i = 0; i < 4; ++i) {
             List().OnMisclick();
             RunFor(0.5f);
         }
@@ -386,10 +387,12 @@ TEST_F(HiddenObjectsTest, FourQuickMisclicksThrowThePointerTowardsTheMiddle)
     List().OnMisclick();
     RunFor(0.5f);
     List().OnMisclick();
+    List().OnMisclick();
     EXPECT_EQ(List().GetClickCount(), 2);
     RunFor(2.1f);
     List().OnMisclick();
-    EXPECT_EQ(List().GetClickCount(), 1) << "the first of a new run";
+    EXPECT_EQ(List().GetClickCount(), 0) << "after a pause the count starts again without the click";
+    List().OnMisclick();
     List().OnMisclick();
     List().OnMisclick();
     EXPECT_EQ(List().GetClickCount(), 3);

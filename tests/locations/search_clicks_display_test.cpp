@@ -197,6 +197,30 @@ protected:
         return camp;
     }
 
+    // A point of the search's picture where no object lies, for clicks that find nothing.
+    std::optional<TPoint<int>> BarePointOf(const TLocationA& camp)
+    {
+        const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
+        for (int y = 200; y < 560; y += 20)
+            for (int x = 120; x < 900; x += 20)
+                if (manager->GetWidgetAt(x, y, nullptr, nullptr) == &camp)
+                    return TPoint<int>(x, y);
+        return std::nullopt;
+    }
+
+    // The camp's search with its texts gone and its list shown in the HUD.
+    std::shared_ptr<TLocationA> CampSearchSettled()
+    {
+        const std::shared_ptr<TLocationA> camp = CampAtTheSearch();
+        if (!camp)
+            return nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            return !camp->GetHintHint()->IsActive() && !camp->GetPanelHint()->IsActive() && camp->HO().GetList() &&
+                   camp->HO().GetList()->IsActive();
+        }));
+        return camp;
+    }
+
     size_t mFrame = 0;
 };
 
@@ -253,28 +277,20 @@ TEST_F(SearchClicksDisplayTest, ATrophyPopupDueWhileThePointerIsThrownAnswersIts
     DrawOnlyWhenLooking();
     // The trophies' lesson seen: its popup is the plain one, clicked anywhere on its frame.
     ProfileAddCompletedGame("Trophy");
-    const std::shared_ptr<TLocationA> camp = CampAtTheSearch();
-    ASSERT_NE(camp, nullptr);
     // A popup waits for the texts to go, and the list to be shown in the HUD.
-    ASSERT_TRUE(WaitUntil([&] {
-        return !camp->GetHintHint()->IsActive() && !camp->GetPanelHint()->IsActive() && camp->HO().GetList() &&
-               camp->HO().GetList()->IsActive();
-    }));
+    const std::shared_ptr<TLocationA> camp = CampSearchSettled();
+    ASSERT_NE(camp, nullptr);
     RunFor(1.0f);
-    const std::shared_ptr<WidgetManager> manager = App().GetWidgetManager();
-    std::optional<TPoint<int>> bare;
-    for (int y = 200; y < 560 && !bare; y += 20)
-        for (int x = 120; x < 900 && !bare; x += 20)
-            if (manager->GetWidgetAt(x, y, nullptr, nullptr) == camp.get())
-                bare = TPoint<int>(x, y);
+    const std::optional<TPoint<int>> bare = BarePointOf(*camp);
     ASSERT_TRUE(bare) << "no point of the search's picture without an object";
     // The trophy is won now; its popup falls due a second later, while the clicks below have the pointer thrown.
     GamesBase::QueueNewTrophyNotice(L"Sharp eyes", 0);
-    for (int i = 0; i < 4; ++i) {
+    // The first after the pause only starts the count.
+    for (int i = 0; i < 5; ++i) {
         Click(static_cast<float>(bare->mX), static_cast<float>(bare->mY));
         RunFor(0.1f);
     }
-    ASSERT_TRUE(camp->IsCursorMoving()) << "four quick clicks beside the objects throw the pointer";
+    ASSERT_TRUE(camp->IsCursorMoving()) << "quick clicks beside the objects throw the pointer";
     for (float waited = 0.0f; waited < 10.0f && !camp->GetMenu()->IsTrophyPopupShown(); waited += 0.1f)
         RunFor(0.1f);
     ASSERT_TRUE(camp->GetMenu()->IsTrophyPopupShown());
@@ -285,6 +301,70 @@ TEST_F(SearchClicksDisplayTest, ATrophyPopupDueWhileThePointerIsThrownAnswersIts
     EXPECT_FALSE(camp->GetMenu()->IsTrophyPopupShown()) << "the click on the popup did not answer it";
     EXPECT_FALSE(System::GetInputManager()->IsInputLocked()) << "the mouse is still locked";
     EXPECT_FALSE(camp->IsCursorMoving());
+}
+
+// Wrong clicks in a search throw the pointer when four come each within two seconds of the one before; a click
+// after a longer pause only starts the count again, and is not one of the four.
+TEST_F(SearchClicksDisplayTest, AClickAfterAPauseStartsTheWrongClicksCountWithoutCountingItself)
+{
+    DrawOnlyWhenLooking();
+    const std::shared_ptr<TLocationA> camp = CampSearchSettled();
+    ASSERT_NE(camp, nullptr);
+    RunFor(2.5f);
+    const std::optional<TPoint<int>> bare = BarePointOf(*camp);
+    ASSERT_TRUE(bare) << "no point of the search's picture without an object";
+    const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
+    const auto wrongClicks = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Click(static_cast<float>(bare->mX), static_cast<float>(bare->mY));
+            RunFor(0.3f);
+        }
+    };
+    wrongClicks(3);
+    EXPECT_FALSE(camp->IsCursorMoving()) << "three wrong clicks threw the pointer";
+    RunFor(2.5f);
+    wrongClicks(4);
+    EXPECT_FALSE(camp->IsCursorMoving()) << "the click after the pause was counted as the first of four";
+    EXPECT_EQ(list->GetClickCount(), 3);
+    ClearSoundLog();
+    wrongClicks(1);
+    EXPECT_TRUE(camp->IsCursorMoving()) << "four quick wrong clicks after the one that started the count";
+    EXPECT_EQ(std::count(SoundLog().begin(), SoundLog().end(), "play SOUND_PENALTY"), 1);
+}
+
+// Another window takes the focus just as a click reaches the game: its press, and its release too or not (then the
+// release goes to the other window), come in the same frame as the loss of focus. The click counts, whether what it
+// hits acts on the press (an object of the search, found) or on the release (the HUD's menu button, which opens the
+// menu); and with the focus back, the next click finds the next object.
+TEST_F(SearchClicksDisplayTest, AClickAsTheWindowLosesItsFocusCounts)
+{
+    DrawOnlyWhenLooking();
+    for (const bool onMenu : {false, true})
+        for (const bool released : {true, false}) {
+            const std::string what = std::string(onMenu ? "the menu button" : "an object") +
+                                     (released ? ", released before the loss" : ", released elsewhere");
+            const std::shared_ptr<TLocationA> camp = CampSearchSettled();
+            ASSERT_NE(camp, nullptr);
+            const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
+            const std::vector<std::string> names = Names(camp->HO(), {0, 1});
+            BaseObject* first = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, names[0]));
+            ASSERT_NE(first, nullptr);
+            const int before = Taken(*list);
+            ASSERT_TRUE(
+                ClickAsTheWindowLosesFocus(onMenu ? camp->GetMenu()->GetMenuButton() : first->GetButton(), released))
+                << what;
+            RunFor(0.5f);
+            if (onMenu) {
+                EXPECT_TRUE(camp->GetMenu()->IsMenuOpen()) << what << ": the menu did not open";
+            } else {
+                EXPECT_EQ(Taken(*list), before + 1) << what << ": the object was not found";
+                for (const std::string& fault : PlaySearch(list, {names[1]}, {1.3f, {16}}))
+                    ADD_FAILURE() << what << ": " << fault;
+            }
+            SetStep(0.01f);
+            App().RemoveScreen(camp.get());
+            RunFor(0.5f);
+        }
 }
 
 // G's cenote, F's gold and J's relics, each from where a player reaches it, at a slow machine's paces: long frames,
@@ -405,6 +485,56 @@ TEST_F(SearchClicksDisplayTest, AClickOnTheStartTextOnlyPutsItAway)
     RunFor(1.5f);
     EXPECT_FALSE(text->IsShowing());
     EXPECT_EQ(Taken(*camp->HO().GetList()), before) << under << " was found by the click that put the text away";
+}
+
+// The start text put away fades for a moment over the search: a click on an object under it then finds it.
+TEST_F(SearchClicksDisplayTest, AClickOnAnObjectUnderTheFadingStartTextFindsIt)
+{
+    DrawOnlyWhenLooking();
+    for (const bool timedOut : {false, true}) {
+        const std::shared_ptr<TLocationA> camp = CampAtTheSearch();
+        ASSERT_NE(camp, nullptr);
+        const std::shared_ptr<Hint> text = camp->GetPanelHint();
+        ASSERT_TRUE(text && text->IsShowing());
+        DrawFrameNow();
+        float left = 0.0f;
+        float top = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        ASSERT_TRUE(text->GetDrawnBox(left, top, width, height));
+        std::shared_ptr<ButtonEx> under;
+        std::optional<TPoint<int>> at;
+        for (const HOSubgame::sItemDesc& desc : camp->HO().GetItems()) {
+            BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, desc.mObjectVar));
+            if (object == nullptr || !object->GetButton())
+                continue;
+            const std::shared_ptr<ButtonEx> button = object->GetButton();
+            const TPoint<int> corner = button->GetAbsPos();
+            const int x = corner.mX + button->mWidth / 2;
+            const int y = corner.mY + button->mHeight / 2;
+            if (x >= left && x < left + width && y >= top && y < top + height) {
+                under = button;
+                at = TPoint<int>(x, y);
+                break;
+            }
+        }
+        ASSERT_TRUE(under) << "no object of the camp's search lies under its start text";
+        SetClickingBySight(false);
+        if (timedOut)
+            ASSERT_TRUE(WaitUntil([&] { return !text->IsShowing(); }));
+        else
+            Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+        ASSERT_TRUE(text->IsActive() && !text->IsShowing()) << "the text is not fading";
+        const int before = Taken(*camp->HO().GetList());
+        Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+        SetClickingBySight(true);
+        EXPECT_EQ(Taken(*camp->HO().GetList()), before + 1)
+            << (timedOut ? "the text's time out: " : "the text clicked away: ")
+            << "a click on the object under the fading text found nothing";
+        SetStep(0.01f);
+        App().RemoveScreen(camp.get());
+        RunFor(0.5f);
+    }
 }
 
 // The camp's first lesson: the chest is clicked as its step asks, then the excavations, where the next step will

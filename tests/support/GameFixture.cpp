@@ -1254,6 +1254,26 @@ bool GameFixture::ClickInOneFrame(const std::vector<std::shared_ptr<ButtonEx>>& 
     return true;
 }
 
+bool GameFixture::ClickAsTheWindowLosesFocus(const std::shared_ptr<ButtonEx>& button, bool releasedBeforeTheLoss)
+{
+    BeforeInput();
+    const std::optional<TPoint<int>> at = button ? HitPointOf(*button) : std::nullopt;
+    if (!at)
+        return false;
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    const MivoVector2 window = zoom ? zoom->SceneToWindow(float(at->mX), float(at->mY)) : MivoVector2(at->mX, at->mY);
+    const int wx = static_cast<int>(std::lround(window.x));
+    const int wy = static_cast<int>(std::lround(window.y));
+    bool posted = Platform::PostMouseMotion(Window(), wx, wy) && Platform::PostMouseButton(Window(), 0, true, wx, wy);
+    if (releasedBeforeTheLoss)
+        posted = posted && Platform::PostMouseButton(Window(), 0, false, wx, wy);
+    posted = posted && Platform::PostWindowFocus(Window(), false);
+    ++mInputsGiven;
+    PostAndStep(posted);
+    PostAndStep(Platform::PostWindowFocus(Window(), true));
+    return true;
+}
+
 void GameFixture::ClickMiddleOf(Widget& widget)
 {
     BeforeInput();

@@ -168,6 +168,10 @@ protected:
     // takes them all. Answers whether every button had a point where the hit test finds it (each waits as a single
     // click does); false, with what lies there printed, when one has none.
     [[nodiscard]] bool ClickInOneFrame(const std::vector<std::shared_ptr<ButtonEx>>& buttons);
+    // A click at the button's hit point as another window takes the focus: the press (and its release, when
+    // releasedBeforeTheLoss, else the release goes to the other window) and the loss of focus reach the game in one
+    // frame, the focus coming back the next. False when no point of the button can be hit.
+    [[nodiscard]] bool ClickAsTheWindowLosesFocus(const std::shared_ptr<ButtonEx>& button, bool releasedBeforeTheLoss);
     // Clicks the middle of the widget's box whatever the hit test finds there: for checks that a click on a
     // hidden or disabled button does nothing.
     void ClickMiddleOf(Widget& widget);
