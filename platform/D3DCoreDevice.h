@@ -272,7 +272,7 @@ private:
         int mWidth = 0;
         int mHeight = 0;
         int mPitch = 0;
-        std::vector<uint8_t> mBytes;
+        LevelBytes mBytes;
         unsigned mGlTexture = 0;
         int mGlMinFilter = -1;
         int mGlMagFilter = -1;
