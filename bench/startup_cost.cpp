@@ -26,8 +26,8 @@
 //      cd build/bin && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_startup_cost
 // QM_STARTUP_ROUNDS (default 7) sets the rounds, QM_STARTUP_SWITCH the game's renderer switch, QM_KEPT_TEXTURE_MB
 // the bound of the released textures' storage OpenGL keeps in the switches (unset: the renderer's own);
-// QM_SWITCH_WINDOWS prints each switch's longest update's window on the steady clock to stderr, to pick a
-// profiler's samples (perf record -k mono) of that update.
+// QM_SWITCH_WINDOWS prints each switch's longest update's and longest gap's windows on the steady clock to stderr,
+// to pick a profiler's samples (perf record -k mono) of them.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -468,6 +468,7 @@ public:
                 mLongestGapMs = Ms(end - mLastFrameEnd);
                 mGapUpdateMs = updatesMs;
                 mGapDrawMs = Ms(end - drawStart);
+                mLongestGapWindow = {mLastFrameEnd, end};
             }
             mLastFrameEnd = end;
         }
@@ -488,6 +489,13 @@ public:
                          (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
                              mLongestUpdateWindow.second.time_since_epoch()).count(),
                          mLongestUpdateMs);
+        if (std::getenv("QM_SWITCH_WINDOWS") != nullptr)
+            std::fprintf(stderr, "longest gap of the switch to %s: %lld %lld ns (%.1f ms)\n", mPushedName.c_str(),
+                         (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             mLongestGapWindow.first.time_since_epoch()).count(),
+                         (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             mLongestGapWindow.second.time_since_epoch()).count(),
+                         mLongestGapMs);
         const std::vector<std::string> files = OwnFiles(*location);
         mFigures.mNames.push_back(mPushedName + " (" + std::to_string(files.size()) + " files, " +
                                   std::to_string(mFrames) + " frames, " + std::to_string(int(cpuMs)) +
@@ -514,7 +522,7 @@ private:
     std::weak_ptr<GamesBase> mShown;
     std::string mPushedName;
     Clock::time_point mPushedAt, mLastFrameEnd, mUpdateStart, mUpdateEnd;
-    std::pair<Clock::time_point, Clock::time_point> mLongestUpdateWindow;
+    std::pair<Clock::time_point, Clock::time_point> mLongestUpdateWindow, mLongestGapWindow;
     bool mUpdateInSwitch = false;
     double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0,
            mLongestUpdateMs = 0;

@@ -344,7 +344,8 @@ void D3DCoreDevice::Destroy(D3DCoreResource* resource)
     std::lock_guard<std::recursive_mutex> guard(mMutex);
     StateChanged();
     mResources.erase(resource);
-    GlForget(resource->Level());
+    if (resource->Pool() != D3DPOOL_MANAGED || resource->Usage() != 0 || !GlKeep(resource->Level()))
+        GlForget(resource->Level());
     delete resource;
 }
 
@@ -1050,8 +1051,11 @@ HResult D3DCoreDevice::CreateTextureCore(uint32_t width, uint32_t height, uint32
         level.mFormat = format;
         level.mWidth = int(width);
         level.mHeight = int(height);
-        if (pool == D3DPOOL_MANAGED)
+        if (pool == D3DPOOL_MANAGED) {
             level.AllocateOnFirstUse(mInjection ? mInjection->GetPitchPadding() : 0);
+            if (usage == 0)
+                GlTakeKept(level);
+        }
         else if (renderTarget && IsFake())
             level.Allocate(0);
         mResources.insert(texture);

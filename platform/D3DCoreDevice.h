@@ -198,6 +198,12 @@ private:
     // rows written since the last send (a loader's slice) and the rows above them never sent.
     void GlEnsureTexture(D3DLevel& level, int unit, bool whole);
     void GlPreLoad(D3DLevel& level);
+    // A managed texture let go keeps its memory and its OpenGL storage for the next one of its size and format
+    // (true: kept, the level no longer holds them); a new one takes them, cleared to the zeros it starts with.
+    bool GlKeep(D3DLevel& level);
+    void GlTakeKept(D3DLevel& level);
+    // Lets the oldest kept go until at most bytes are kept.
+    void GlDropKept(size_t bytes);
     void GlSetUnit(int unit);
     void GlEnableTexturing(int unit, bool on);
     void GlBindUnitTexture(int unit, unsigned name);
@@ -256,6 +262,27 @@ private:
     std::vector<unsigned> mGlDeadTextures;
     std::vector<unsigned> mGlDeadFramebuffers;
     std::vector<unsigned> mGlDeadRenderbuffers;
+    // Making a large texture's storage is the dearest part of its upload: fresh memory is cleared page by page,
+    // ours and then the driver's, while filling storage already made is a copy. The places' backgrounds and
+    // atlas pages share a few sizes, so what a switch lets go serves what it loads. Kept from
+    // kKeptMinBytes, the oldest let go past kKeptBound (both counted as OpenGL's storage); emptied with the
+    // context.
+    struct KeptLevel {
+        D3DFormat mFormat = D3DFMT_UNKNOWN;
+        int mWidth = 0;
+        int mHeight = 0;
+        int mPitch = 0;
+        LevelBytes mBytes;
+        unsigned mGlTexture = 0;
+        int mGlMinFilter = -1;
+        int mGlMagFilter = -1;
+        int mGlWrapS = -1;
+        int mGlWrapT = -1;
+    };
+    static constexpr size_t kKeptMinBytes = size_t(256) * 1024;
+    static constexpr size_t kKeptBound = size_t(64) << 20;
+    std::vector<KeptLevel> mKept;
+    size_t mKeptBytes = 0;
     struct GlShadow;
     std::unique_ptr<GlShadow> mShadow;
 };

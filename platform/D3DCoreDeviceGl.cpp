@@ -279,6 +279,7 @@ void D3DCoreDevice::GlClose()
         mContext = nullptr; // only the names are forgotten: OpenGL cannot be reached from this thread
     for (D3DCoreResource* resource : mResources)
         GlForget(resource->Level());
+    GlDropKept(0);
     if (here) {
         GlBegin();
         if (mGlWhiteTexture != 0)
@@ -487,6 +488,9 @@ void D3DCoreDevice::GlEnsureTexture(D3DLevel& level, int unit, bool whole)
             if (data != nullptr)
                 mGl->CompressedTexImage2D(E::TEXTURE_2D, 0, E::COMPRESSED_RGBA_S3TC_DXT5, level.mWidth, level.mHeight,
                                           0, tight * rows, data);
+        } else if (level.mGlStored && level.mGlRows == 0 && data != nullptr) {
+            // Storage made (or kept from a texture let go) and nothing of it current: filled, not made again.
+            mGl->TexSubImage2D(E::TEXTURE_2D, 0, 0, 0, level.mWidth, level.mHeight, E::BGRA, E::UNSIGNED_BYTE, data);
         } else {
             mGl->TexImage2D(E::TEXTURE_2D, 0, int(format), level.mWidth, level.mHeight, 0, E::BGRA, E::UNSIGNED_BYTE,
                             data);
@@ -505,6 +509,91 @@ void D3DCoreDevice::GlEnsureTexture(D3DLevel& level, int unit, bool whole)
         mGl->TexSubImage2D(E::TEXTURE_2D, 0, 0, first, level.mWidth, last - first, E::BGRA, E::UNSIGNED_BYTE,
                            rowData(first, last - first));
     level.mGlRows = std::max(level.mGlRows, last);
+}
+
+bool D3DCoreDevice::GlKeep(D3DLevel& level)
+{
+    const size_t bytes = size_t(TightPitch(level.mFormat, level.mWidth)) * size_t(RowCount(level.mFormat, level.mHeight));
+    // Only on the context's thread: a batched draw may still read the name, and is drawn first.
+    if (mGl == nullptr || !OnGlThread() || IsBlockFormat(level.mFormat) || level.mGlTexture == 0 ||
+        !level.mGlStored || level.mGlFramebuffer != 0 || level.mGlRenderbuffer != 0 || level.mLocked ||
+        bytes < kKeptMinBytes || bytes > kKeptBound)
+        return false;
+    mGl->MakeCurrent(mWindow, mContext);
+    GlFlushBatch();
+    KeptLevel kept;
+    kept.mFormat = level.mFormat;
+    kept.mWidth = level.mWidth;
+    kept.mHeight = level.mHeight;
+    kept.mPitch = level.mPitch;
+    kept.mBytes = std::move(level.mBytes);
+    kept.mGlTexture = std::exchange(level.mGlTexture, 0u);
+    kept.mGlMinFilter = level.mGlMinFilter;
+    kept.mGlMagFilter = level.mGlMagFilter;
+    kept.mGlWrapS = level.mGlWrapS;
+    kept.mGlWrapT = level.mGlWrapT;
+    level.mBytes.clear();
+    level.mGlStored = false;
+    level.mGlRows = 0;
+    GlShadow::WaitingClear& waiting = mShadow->mClear;
+    if (waiting.mTarget == &level)
+        waiting = GlShadow::WaitingClear();
+    mKept.push_back(std::move(kept));
+    mKeptBytes += bytes;
+    GlDropKept(kKeptBound);
+    return true;
+}
+
+void D3DCoreDevice::GlTakeKept(D3DLevel& level)
+{
+    if (mGl == nullptr || mContext == nullptr)
+        return;
+    // The latest let go: its memory is the likeliest still warm.
+    for (size_t i = mKept.size(); i-- > 0;) {
+        KeptLevel& kept = mKept[i];
+        if (kept.mFormat != level.mFormat || kept.mWidth != level.mWidth || kept.mHeight != level.mHeight ||
+            kept.mPitch != level.mPitch)
+            continue;
+        mKeptBytes -= size_t(TightPitch(kept.mFormat, kept.mWidth)) * size_t(RowCount(kept.mFormat, kept.mHeight));
+        // A new texture reads as zeros until written, whatever the one before held.
+        if (!kept.mBytes.empty()) {
+            std::fill(kept.mBytes.begin(), kept.mBytes.end(), uint8_t(0));
+            level.mBytes = std::move(kept.mBytes);
+        }
+        level.mGlTexture = kept.mGlTexture;
+        level.mGlStored = true;
+        level.mGlRows = 0;
+        level.mGlMinFilter = kept.mGlMinFilter;
+        level.mGlMagFilter = kept.mGlMagFilter;
+        level.mGlWrapS = kept.mGlWrapS;
+        level.mGlWrapT = kept.mGlWrapT;
+        mKept.erase(mKept.begin() + std::ptrdiff_t(i));
+        return;
+    }
+}
+
+void D3DCoreDevice::GlDropKept(size_t bytes)
+{
+    size_t drop = 0;
+    for (; drop < mKept.size() && mKeptBytes > bytes; ++drop)
+        mKeptBytes -= size_t(TightPitch(mKept[drop].mFormat, mKept[drop].mWidth)) *
+                      size_t(RowCount(mKept[drop].mFormat, mKept[drop].mHeight));
+    for (size_t i = 0; i < drop; ++i) {
+        const unsigned texture = mKept[i].mGlTexture;
+        if (mContext == nullptr)
+            continue;
+        for (GlShadow::Unit& unit : mShadow->mUnits)
+            if (unit.mTexture == texture)
+                unit.mTexture = kUnknown;
+        if (OnGlThread()) {
+            mGl->MakeCurrent(mWindow, mContext);
+            GlFlushBatch();
+            mGl->DeleteTextures(1, &texture);
+        } else {
+            mGlDeadTextures.push_back(texture);
+        }
+    }
+    mKept.erase(mKept.begin(), mKept.begin() + std::ptrdiff_t(drop));
 }
 
 void D3DCoreDevice::GlPreLoad(D3DLevel& level)

@@ -26,7 +26,7 @@ int RowCount(uint32_t format, int height)
 void D3DLevel::Allocate(int padding)
 {
     mPitch = TightPitch(mFormat, mWidth) + padding;
-    mBytes.assign(size_t(mPitch) * size_t(RowCount(mFormat, mHeight)), 0);
+    mBytes = LevelBytes(size_t(mPitch) * size_t(RowCount(mFormat, mHeight)));
 }
 
 void D3DLevel::MarkWritten(int top, int bottom)

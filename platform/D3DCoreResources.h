@@ -3,6 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,13 +27,54 @@ int TightPitch(uint32_t format, int width);
 // Rows of pixels (or of blocks) of a surface h pixels high.
 int RowCount(uint32_t format, int height);
 
+// Memory handed out zeroed by the system: a large level's fresh pages are cleared as they are first written (a
+// slice at a time as a loader fills it), not all at once by a pass over the whole when it is made.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n)
+    {
+        void* p = std::calloc(n, sizeof(T));
+        if (p == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    // Value-initialised elements keep the zeros they came with.
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const ZeroedAllocator<U>&) const noexcept
+    {
+        return false;
+    }
+};
+using LevelBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+
 // One level of pixels: its memory copy, its lock, and the OpenGL objects that hold it on the device's context.
 struct D3DLevel {
     D3DFormat mFormat = D3DFMT_UNKNOWN;
     int mWidth = 0;
     int mHeight = 0;
     // Empty when the level lives on the device only (render targets and depth surfaces of an OpenGL device).
-    std::vector<uint8_t> mBytes;
+    LevelBytes mBytes;
     int mPitch = 0;
     bool mMemoryOnFirstUse = false;
     bool mLocked = false;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -418,6 +419,88 @@ TYPED_TEST(D3DDeviceTest, PreLoadSendsTheRowsWrittenSinceTheLastSendAndADrawTheR
     EXPECT_EQ(sent().size(), 5u);
     d->SetTexture(0, nullptr);
     SafeRelease(managed);
+}
+
+// A large managed texture let go keeps its memory and its OpenGL storage for the next one of its size and
+// format, which is filled into them (and reads as zeros until written) instead of making them again; other
+// sizes and small textures make their own, and the device's end deletes every name, the kept ones too.
+TYPED_TEST(D3DDeviceTest, ALargeTextureLetGoLendsItsStorageToTheNextOfItsSize)
+{
+    if (TypeParam::kBackend != Backend::Gl)
+        return;
+    constexpr int kSide = 256; // 256 KB of pixels: the smallest kept
+    typename TestFixture::Device* d = this->mDevice;
+    size_t from = 0;
+    // The texture calls since the last look.
+    const auto sent = [this, &from] {
+        const std::vector<std::string> all = this->mGl.GetCalls({"GenTextures", "TexImage2D", "TexSubImage2D"});
+        std::vector<std::string> calls(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end());
+        calls.erase(std::remove(calls.begin(), calls.end(), "TexImage2D(0,64,32,0)"), calls.end());
+        from = all.size();
+        return calls;
+    };
+    const auto fillRows = [](typename TestFixture::Texture* t, int top, int bottom, uint32_t value) {
+        const D3DRect rows{0, top, kSide, bottom};
+        D3DLockedRect locked;
+        ASSERT_EQ(t->LockRect(0, &locked, &rows, 0), D3D_OK);
+        for (int y = 0; y < bottom - top; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch), kSide,
+                        value);
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    };
+    auto* first = this->MakeTexture(kSide, kSide);
+    fillRows(first, 0, kSide, 0xFF808080u);
+    this->DrawWith(first);
+    auto* small = this->MakeTexture(16, 16);
+    this->Fill(small, 16, 16, [](int, int) { return 0xFFFFFFFFu; });
+    small->PreLoad();
+    d->SetTexture(0, nullptr);
+    SafeRelease(first);
+    SafeRelease(small);
+    sent();
+
+    // Filled in slices: the rows go into the storage let go, none is made.
+    auto* next = this->MakeTexture(kSide, kSide);
+    fillRows(next, 0, 64, 0xFF112233u);
+    next->PreLoad();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"TexSubImage2D(0,0,0,256,64)"}));
+    D3DLockedRect locked;
+    const D3DRect unwritten{0, 100, kSide, 101};
+    ASSERT_EQ(next->LockRect(0, &locked, &unwritten, D3DLOCK_READONLY), D3D_OK);
+    const uint32_t* row = static_cast<const uint32_t*>(locked.bits);
+    EXPECT_EQ(std::count(row, row + kSide, 0u), kSide) << "rows never written read as zeros";
+    ASSERT_EQ(next->UnlockRect(0), D3D_OK);
+    this->DrawWith(next);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"TexSubImage2D(0,0,64,256,192)"}));
+    d->SetTexture(0, nullptr);
+    SafeRelease(next);
+
+    // Sent whole into storage let go; another size and a small texture make their own.
+    auto* whole = this->MakeTexture(kSide, kSide);
+    fillRows(whole, 0, kSide, 0xFF445566u);
+    whole->PreLoad();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"TexSubImage2D(0,0,0,256,256)"}));
+    auto* taller = this->MakeTexture(kSide, 2 * kSide);
+    auto* again = this->MakeTexture(16, 16);
+    for (auto* t : {taller, again}) {
+        D3DLockedRect all;
+        ASSERT_EQ(t->LockRect(0, &all, nullptr, 0), D3D_OK);
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+        t->PreLoad();
+    }
+    EXPECT_EQ(sent(), (std::vector<std::string>{"GenTextures(1)", "TexImage2D(0,256,512,1)", "GenTextures(1)",
+                                                "TexImage2D(0,16,16,1)"}));
+    SafeRelease(whole);
+    SafeRelease(taller);
+    SafeRelease(again);
+
+    // The device's end: every name made is deleted.
+    SafeRelease(this->mDevice);
+    std::set<unsigned> deleted;
+    for (const std::string& call : this->mGl.GetCalls({"DeleteTextures"}))
+        deleted.insert(unsigned(std::stoul(call.substr(call.find(',') + 1))));
+    for (unsigned name = 1; name < this->mGl.mNextTexture; ++name)
+        EXPECT_EQ(deleted.count(name), 1u) << "texture " << name << " never deleted";
 }
 
 TYPED_TEST(D3DDeviceTest, ScenesPairAndDrawsBelongInsideOne)
