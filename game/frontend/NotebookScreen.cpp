@@ -512,7 +512,7 @@ void NotebookScreen::OnBookmarkEnter(const std::string& path)
     if (hovered)
         return;
     hovered = true;
-    SlideClip(path, kHoverDx, kHoverDy);
+    SlideTabLook(path, kHoverDx, kHoverDy);
 }
 
 void NotebookScreen::OnBookmarkLeave(const std::string& path)
@@ -521,7 +521,15 @@ void NotebookScreen::OnBookmarkLeave(const std::string& path)
     if (!hovered)
         return;
     hovered = false;
-    SlideClip(path, -kHoverDx, -kHoverDy);
+    SlideTabLook(path, -kHoverDx, -kHoverDy);
+}
+
+void NotebookScreen::SlideTabLook(const std::string& path, float dx, float dy)
+{
+    // Only the tab's picture and label rise: its button stays where the pointer came onto it. Risen with them, it
+    // left a pointer on its lower part below it, and a click there went to the bare page.
+    SlideClip(path + ".image", dx, dy);
+    SlideClip(path + ".text", dx, dy);
 }
 
 void NotebookScreen::OnArrowEnter(const std::string& path)

@@ -2,12 +2,15 @@
 // with the piece of chapter "1" and the icon of location "A", the only place discovered.
 #include "support/HudScene.h"
 
+#include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
 #include "game/frontend/NotebookScreen.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
 
 #include <memory>
 
@@ -194,6 +197,57 @@ TEST_F(NotebookDisplayTest, TheLessonsPointersLeaveItsWordsInSight)
     }
     EXPECT_GE(pointed, 3) << "the lesson points at the map, the bookmarks and the arrows";
     EXPECT_TRUE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord)) << "the lesson came to its end";
+}
+
+// A bookmark rises as the pointer comes onto it. A player whose pointer came onto its lower part, near the page,
+// clicks it there once it has risen: the click turns to its pages, as one on its upper part does. Before, the risen
+// tab had left the pointer below it and the click went to the bare page.
+TEST_F(NotebookDisplayTest, ABookmarkRisenUnderThePointerTakesTheClickWhereThePointerCameOntoIt)
+{
+    UseProfile(1);
+    ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
+    App().GetNotebookData()->MarkLocationDiscovered("A");
+    auto screen = std::make_shared<NotebookScreen>(&App());
+    Show(screen);
+    ASSERT_TRUE(WaitUntil([&] { return screen->GetLettersBookmark() != nullptr; }));
+    RunFor(1.0f);
+    ASSERT_FALSE(screen->IsLettersMode());
+    struct sCase {
+        const char* mName;
+        std::shared_ptr<ActiveObject> mBookmark;
+        int mFromFoot; // pixels above the tab's lowest drawn row where the pointer comes onto it
+        bool mLetters;
+    };
+    const sCase cases[] = {
+        {"Letters near its foot", screen->GetLettersBookmark(), 3, true},
+        {"Notes halfway up", screen->GetNotesBookmark(), 20, false},
+        {"Letters at its middle", screen->GetLettersBookmark(), 22, true},
+        {"Notes near its foot", screen->GetNotesBookmark(), 3, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ASSERT_NE(c.mBookmark, nullptr);
+        Widget& button = *c.mBookmark->GetButton();
+        // Away from every tab first, so that the pointer comes onto this one.
+        MoveTo(400.0f, 700.0f);
+        RunFor(0.5f);
+        const SeenFrame frame = DrawFrameNow();
+        const TPoint<int> corner = button.GetAbsPos();
+        const int x = corner.mX + button.mWidth / 2;
+        const int y = corner.mY + button.mHeight - 1 - c.mFromFoot;
+        // The tab takes the click there, and its plain plate shows there as at its top, left of its label.
+        ASSERT_EQ(App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr), &button);
+        ASSERT_TRUE(frame.At(x - 40, y).has_value());
+        ASSERT_EQ(frame.At(x - 40, y), frame.At(x - 40, corner.mY + 3)) << "the tab is drawn down to the point";
+        MoveTo(static_cast<float>(x), static_cast<float>(y));
+        RunFor(0.5f);
+        // The player clicks where the pointer rests, not where the tab's picture went.
+        SetClickingBySight(false);
+        Click(static_cast<float>(x), static_cast<float>(y));
+        SetClickingBySight(true);
+        RunFor(0.5f);
+        EXPECT_EQ(screen->IsLettersMode(), c.mLetters);
+    }
 }
 
 } // namespace
