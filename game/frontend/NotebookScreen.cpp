@@ -24,6 +24,7 @@
 #include "game/core/SoundIds.h"
 #include "game/frontend/NotebookTexts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -504,6 +505,24 @@ void NotebookScreen::SlideClip(const std::string& path, float dx, float dy)
         return;
     }
     StartMove(clip->GetTransform(), dx / mBookmarkSlideTime, dy / mBookmarkSlideTime, mBookmarkSlideTime, 0.0f, false);
+}
+
+std::vector<TRect<float>> NotebookScreen::GetWordsKeptInSight() const
+{
+    if (!mSubGame.mScene || !mTitleContent || !mPageTextContent)
+        return {};
+    const std::shared_ptr<ClipBase> title = mSubGame.mScene->GetClip("_root.ChapterNameText");
+    const std::shared_ptr<ClipBase> text = mSubGame.mScene->GetClip("_root.Text");
+    if (!title || !text)
+        return {};
+    // The column from the title's line down to the page text's last line, a line's height round it.
+    const MivoVector2 top = title->GetTranslationAbsolute();
+    const MivoVector2 from = text->GetTranslationAbsolute();
+    const float line = std::max(mTitleContent->GetTextHeight(), 1.0f);
+    const float left = std::min(from.x, top.x - kPageTextWidth / 2.0f);
+    const float upper = top.y - line;
+    const float lower = from.y + mPageTextContent->GetTextHeight() + line;
+    return {TRect<float>(left, upper, kPageTextWidth, lower - upper)};
 }
 
 void NotebookScreen::OnBookmarkEnter(const std::string& path)

@@ -6,6 +6,7 @@
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
 #include "game/frontend/NotebookScreen.h"
+#include "game/locations/LocationKTexts.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
@@ -248,6 +249,52 @@ TEST_F(NotebookDisplayTest, ABookmarkRisenUnderThePointerTakesTheClickWhereThePo
         RunFor(0.5f);
         EXPECT_EQ(screen->IsLettersMode(), c.mLetters);
     }
+}
+
+// The page's title and its two lines are still all drawn while each pointer of the lesson is up, wherever they show
+// once the lesson is over: the pointer at the bookmarks came down over the first words of the page, and its text,
+// moved clear of the pointer, must not cover the second line instead.
+TEST_F(NotebookDisplayTest, TheLessonsPointersAndTextsLeaveThePagesTitleAndWordsInSight)
+{
+    UseProfile(1);
+    App().GetNotebookData()->AddNote(NotebookInfo::NoteTrace, "A", "K1_NOTE_TRACE", KTexts::kDoorsTraceNote.mId);
+    const std::shared_ptr<NotebookScreen> screen = OpenForANewPlayer();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::pair<std::string, SeenFrame>> pointed;
+    for (int step = 0; step < 8 && !ProfileIsGameCompleted(NotebookScreen::kLessonRecord); ++step) {
+        const SeenFrame frame = DrawFrameNow();
+        TRect<float> box;
+        const std::shared_ptr<Hint> text = screen->GetHintHint();
+        if (!text->IsShowing() || !text->GetDrawnBox(box.mX, box.mY, box.mWidth, box.mHeight)) {
+            RunFor(0.5f);
+            continue;
+        }
+        for (const std::shared_ptr<HintArrow>& arrow : {screen->GetPointArrow(), screen->GetObjectArrow()})
+            if (arrow && arrow->GetHint()->IsShowing())
+                pointed.emplace_back(text->GetText(), frame);
+        Click(box.mX + box.mWidth * 0.5f, box.mY + box.mHeight * 0.5f);
+        RunFor(1.0f);
+    }
+    ASSERT_TRUE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord)) << "the lesson came to its end";
+    ASSERT_GE(pointed.size(), 3u) << "the lesson points at the map, the bookmarks and the arrows";
+    RunFor(1.0f);
+    const SeenFrame after = DrawFrameNow();
+    // The ink of the right page's title and text, above the arrows.
+    const sArea page{540, 240, 420, 200};
+    int ink = 0;
+    for (const auto& [words, frame] : pointed) {
+        int covered = 0;
+        for (int y = page.mY; y < page.mY + page.mHeight; ++y)
+            for (int x = page.mX; x < page.mX + page.mWidth; ++x) {
+                const uint32_t p = after.At(x, y).value_or(0xFFFFFFu) & 0xFFFFFFu;
+                if (((p >> 16) & 0xFFu) >= 100u || ((p >> 8) & 0xFFu) >= 90u || (p & 0xFFu) >= 80u)
+                    continue;
+                ++ink;
+                covered += (frame.At(x, y).value_or(0u) & 0xFFFFFFu) != p ? 1 : 0;
+            }
+        EXPECT_EQ(covered, 0) << words << ": ink pixels of the page's title and words covered";
+    }
+    EXPECT_GT(ink, 100) << "the page's title and words are drawn";
 }
 
 } // namespace
