@@ -489,7 +489,7 @@ void GamesBase::ShowSaveNotice()
     MivoAppBase* app = mApp != nullptr ? mApp : GetMivoApp();
     if (app == nullptr || app->GetTopScreen().get() != this)
         return;
-    const std::string notWritten = GetNotWrittenNotice();
+    const std::string notWritten = GetNotWrittenNotice(!mNotWrittenShown.empty() && mNotWrittenClosing);
     if (!mNotWrittenShown.empty()) {
         if (mHintBox->IsShowing() && mHintBox->GetText() == mNotWrittenShown) {
             // Up: it grows with what failed since; answered on another screen, it goes.
@@ -517,15 +517,16 @@ void GamesBase::ShowSaveNotice()
     mNoticeText = textId;
 }
 
-bool GamesBase::ShowNotWrittenNotice(const Action& endAction)
+bool GamesBase::ShowNotWrittenNotice(const Action& endAction, bool closing)
 {
-    const std::string textId = GetNotWrittenNotice();
+    const std::string textId = GetNotWrittenNotice(closing);
     if (textId.empty())
         return false;
     ShowMessage(textId, -1, 0.5f, endAction);
     if (!mHintBox->IsShowing() || mHintBox->GetText() != textId)
         return false;
     mNotWrittenShown = textId;
+    mNotWrittenClosing = closing;
     mNoticeText = textId;
     if (!mHintFrameLayer)
         return true;

@@ -173,8 +173,8 @@ public:
     // The event log's "shown", "fading" and "hidden" lines for texts, panels, popups, pointers and the cover.
     void NoteMoments();
     // The notice of the failed writes not yet clicked away, in the hint box until the player clicks it; the end
-    // action runs when it ends. False when there is none.
-    bool ShowNotWrittenNotice(const Action& endAction);
+    // action runs when it ends; closing tells it as the game closes. False when there is none.
+    bool ShowNotWrittenNotice(const Action& endAction, bool closing = false);
     // The text id of the failed writes' notice up in the hint box; empty when none is.
     const std::string& GetNotWrittenShown() const { return mNotWrittenShown; }
     // Writes the current profile's location save from this started scene.
@@ -433,6 +433,9 @@ public:
     float PlayAreaBottom(float height) const;
     // What every text of the scene leaves in sight: a board's title, its question and its pieces; none by default.
     virtual std::vector<TRect<float>> GetAreasKeptClear() const { return {}; }
+    // Words a lesson's pointer and text leave in sight when they can, as they do the things a player clicks; none by
+    // default.
+    virtual std::vector<TRect<float>> GetWordsKeptInSight() const { return {}; }
     // Whether the screen draws the object now: its own, not hidden (and, in a location, of the place shown).
     virtual bool ShowsObject(const BaseObject& object) const;
     // The box around the widgets given (none are skipped); empty without any.
@@ -598,6 +601,8 @@ protected:
     std::shared_ptr<ButtonEx> mHintFrameLayer;
     // The failed writes' notice this scene shows; it goes only when the player clicks it.
     std::string mNotWrittenShown;
+    // The notice up is told as the game closes.
+    bool mNotWrittenClosing = false;
     // The last save notice shown: it is no lesson's text, so a waiting lesson does not hold it.
     std::string mNoticeText;
     void RetextNotWrittenNotice(const std::string& textId);

@@ -170,14 +170,18 @@ std::function<int(const std::vector<MivoVector2>&)> GamesBase::PiecesUnder(const
     // What lies at the point itself is what the pointer points at.
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [&](const sPiece& piece) { return takes(piece, x, y); }),
                  pieces.end());
-    return [pieces = std::move(pieces), takes](const std::vector<MivoVector2>& points) {
+    std::vector<TRect<float>> words = GetWordsKeptInSight();
+    words.erase(std::remove_if(words.begin(), words.end(), [&](const TRect<float>& box) { return box.Contains(x, y); }),
+                words.end());
+    return [pieces = std::move(pieces), words = std::move(words), takes](const std::vector<MivoVector2>& points) {
         int count = 0;
-        for (const MivoVector2& point : points)
-            for (const sPiece& piece : pieces)
-                if (takes(piece, point.x, point.y)) {
-                    ++count;
-                    break;
-                }
+        for (const MivoVector2& point : points) {
+            const bool onPiece = std::any_of(pieces.begin(), pieces.end(),
+                                             [&](const sPiece& piece) { return takes(piece, point.x, point.y); });
+            const bool onWords = std::any_of(words.begin(), words.end(),
+                                             [&](const TRect<float>& box) { return box.Contains(point.x, point.y); });
+            count += onPiece || onWords ? 1 : 0;
+        }
         return count;
     };
 }
@@ -566,6 +570,8 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (mObjectArrow)
         for (const TRect<float>& area : mObjectArrow->GetDrawnAreas())
             shown.push_back(area);
+    for (const TRect<float>& words : GetWordsKeptInSight())
+        shown.push_back(words);
     KeepHintClearOf(GetAreasKeptClear(), shown);
     if (zoom)
         zoom->Freeze();
@@ -653,8 +659,11 @@ void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const A
         float startY = 0.0f;
         ArrowStart(*mPointArrow, nullptr, target.x, target.y, arrowFrame, startX, startY);
         mPointArrow->Start(startX, startY, target.x, target.y, kArrowSeconds, arrowFrame);
-        // The text leaves the pointer in sight, and the pointer its words.
-        KeepHintClearOf(GetAreasKeptClear(), mPointArrow->GetDrawnAreas());
+        // The text leaves the pointer in sight, and the pointer its words; then the words the screen keeps in sight.
+        std::vector<TRect<float>> shown = mPointArrow->GetDrawnAreas();
+        for (const TRect<float>& words : GetWordsKeptInSight())
+            shown.push_back(words);
+        KeepHintClearOf(GetAreasKeptClear(), shown);
     }
     zoom->Freeze();
 }

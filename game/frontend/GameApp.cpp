@@ -374,7 +374,7 @@ void GameApp::SaveAndQuit()
         // even when the same notice is up, so that its end is the game's.
         scene->WithdrawQuitQuestion();
         scene->EndHint();
-        if (scene->ShowNotWrittenNotice(nsFunctionInfo::Transient([this] { Quit(); })))
+        if (scene->ShowNotWrittenNotice(nsFunctionInfo::Transient([this] { Quit(); }), true))
             return;
     }
     Quit();

@@ -24,6 +24,7 @@
 #include "game/core/SoundIds.h"
 #include "game/frontend/NotebookTexts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -506,13 +507,31 @@ void NotebookScreen::SlideClip(const std::string& path, float dx, float dy)
     StartMove(clip->GetTransform(), dx / mBookmarkSlideTime, dy / mBookmarkSlideTime, mBookmarkSlideTime, 0.0f, false);
 }
 
+std::vector<TRect<float>> NotebookScreen::GetWordsKeptInSight() const
+{
+    if (!mSubGame.mScene || !mTitleContent || !mPageTextContent)
+        return {};
+    const std::shared_ptr<ClipBase> title = mSubGame.mScene->GetClip("_root.ChapterNameText");
+    const std::shared_ptr<ClipBase> text = mSubGame.mScene->GetClip("_root.Text");
+    if (!title || !text)
+        return {};
+    // The column from the title's line down to the page text's last line, a line's height round it.
+    const MivoVector2 top = title->GetTranslationAbsolute();
+    const MivoVector2 from = text->GetTranslationAbsolute();
+    const float line = std::max(mTitleContent->GetTextHeight(), 1.0f);
+    const float left = std::min(from.x, top.x - kPageTextWidth / 2.0f);
+    const float upper = top.y - line;
+    const float lower = from.y + mPageTextContent->GetTextHeight() + line;
+    return {TRect<float>(left, upper, kPageTextWidth, lower - upper)};
+}
+
 void NotebookScreen::OnBookmarkEnter(const std::string& path)
 {
     bool& hovered = path.find("Letters") != std::string::npos ? mLettersHovered : mNotesHovered;
     if (hovered)
         return;
     hovered = true;
-    SlideClip(path, kHoverDx, kHoverDy);
+    SlideTabLook(path, kHoverDx, kHoverDy);
 }
 
 void NotebookScreen::OnBookmarkLeave(const std::string& path)
@@ -521,7 +540,15 @@ void NotebookScreen::OnBookmarkLeave(const std::string& path)
     if (!hovered)
         return;
     hovered = false;
-    SlideClip(path, -kHoverDx, -kHoverDy);
+    SlideTabLook(path, -kHoverDx, -kHoverDy);
+}
+
+void NotebookScreen::SlideTabLook(const std::string& path, float dx, float dy)
+{
+    // Only the tab's picture and label rise: its button stays where the pointer came onto it. Risen with them, it
+    // left a pointer on its lower part below it, and a click there went to the bare page.
+    SlideClip(path + ".image", dx, dy);
+    SlideClip(path + ".text", dx, dy);
 }
 
 void NotebookScreen::OnArrowEnter(const std::string& path)

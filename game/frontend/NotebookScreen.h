@@ -49,6 +49,8 @@ public:
     void StartSceneInit() override;
     // Pops the screen after the leave delay and gives the cursor back; once.
     void CloseScene() override;
+    // The chapter's title and the page's text: the lesson's pointers and texts leave them readable.
+    std::vector<TRect<float>> GetWordsKeptInSight() const override;
 
     // Builds the pages from the scene file once the group's pictures are in.
     void SceneInit();
@@ -119,6 +121,7 @@ private:
                                                const std::string& textId, const char* fontId, int align);
     // Moves the clip by (dx, dy) over the bookmark slide time; at once when that time is 0.
     void SlideClip(const std::string& path, float dx, float dy);
+    void SlideTabLook(const std::string& path, float dx, float dy);
     // Fades the text's or image's fader to 1 or to 0 over the time; at once when the time is 0.
     CommandPtr FadeTo(const std::shared_ptr<TFader>& fader, bool in, float seconds);
     void FadeArrows(bool in);

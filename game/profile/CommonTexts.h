@@ -39,6 +39,30 @@ inline constexpr sTextRow kNotWritten[] = {
      "Your progress in this place, your player profile and the game's settings could not be saved. The files saved "
      "before are kept as they were. Click here to go on."},
 };
+// The same, told as the game closes: the click that puts it away ends the game.
+inline constexpr sTextRow kNotWrittenOnClose[] = {
+    {"SAVE_NOT_WRITTEN_ON_CLOSE_LOCATION",
+     "Your progress in this place could not be saved. The file saved before is kept as it was. Click here to close "
+     "the game."},
+    {"SAVE_NOT_WRITTEN_ON_CLOSE_PROFILE",
+     "Your player profile could not be saved. The file saved before is kept as it was. Click here to close the "
+     "game."},
+    {"SAVE_NOT_WRITTEN_ON_CLOSE_LOCATION_PROFILE",
+     "Your progress in this place and your player profile could not be saved. The files saved before are kept as "
+     "they were. Click here to close the game."},
+    {"SAVE_NOT_WRITTEN_ON_CLOSE_SETTINGS",
+     "The game's settings could not be saved. The file saved before is kept as it was. Click here to close the "
+     "game."},
+    {"SAVE_NOT_WRITTEN_ON_CLOSE_LOCATION_SETTINGS",
+     "Your progress in this place and the game's settings could not be saved. The files saved before are kept as "
+     "they were. Click here to close the game."},
+    {"SAVE_NOT_WRITTEN_ON_CLOSE_PROFILE_SETTINGS",
+     "Your player profile and the game's settings could not be saved. The files saved before are kept as they were. "
+     "Click here to close the game."},
+    {"SAVE_NOT_WRITTEN_ON_CLOSE_LOCATION_PROFILE_SETTINGS",
+     "Your progress in this place, your player profile and the game's settings could not be saved. The files saved "
+     "before are kept as they were. Click here to close the game."},
+};
 
 // The head of Common.xml, in its order: these, then the failed writes' texts.
 inline constexpr sTextRow kCommon[] = {

@@ -25,15 +25,16 @@ unsigned& Unanswered()
 }
 
 static_assert(std::size(CommonTexts::kNotWritten) == kAllSavedFiles, "a text for every set of files");
+static_assert(std::size(CommonTexts::kNotWrittenOnClose) == kAllSavedFiles, "a closing text for every set of files");
 
 } // namespace
 
-std::string NotWrittenTextId(unsigned files)
+std::string NotWrittenTextId(unsigned files, bool closing)
 {
     files &= kAllSavedFiles;
     if (files == 0)
         return std::string();
-    return CommonTexts::kNotWritten[files - 1].mId;
+    return (closing ? CommonTexts::kNotWrittenOnClose : CommonTexts::kNotWritten)[files - 1].mId;
 }
 
 void NoteNotWritten(unsigned files)
@@ -41,15 +42,15 @@ void NoteNotWritten(unsigned files)
     Unanswered() |= files & kAllSavedFiles;
 }
 
-std::string GetNotWrittenNotice()
+std::string GetNotWrittenNotice(bool closing)
 {
-    return NotWrittenTextId(Unanswered());
+    return NotWrittenTextId(Unanswered(), closing);
 }
 
 void AcknowledgeNotWritten(const std::string& textId)
 {
     for (unsigned files = 1; files <= kAllSavedFiles; ++files)
-        if (NotWrittenTextId(files) == textId) {
+        if (NotWrittenTextId(files) == textId || NotWrittenTextId(files, true) == textId) {
             Unanswered() &= ~files;
             return;
         }

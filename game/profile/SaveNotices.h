@@ -17,14 +17,16 @@ enum eSavedFile : unsigned {
 };
 constexpr unsigned kAllSavedFiles = kSavedLocation | kSavedProfile | kSavedSettings;
 
-// The text id that tells of the files in the set (CommonTexts::kNotWritten). Empty for none.
-std::string NotWrittenTextId(unsigned files);
+// The text id that tells of the files in the set (CommonTexts::kNotWritten; kNotWrittenOnClose when told as the game
+// closes). Empty for none.
+std::string NotWrittenTextId(unsigned files, bool closing = false);
 
 // A write of these files failed, their old copies kept: the player is told until they click the notice away.
 void NoteNotWritten(unsigned files);
 // The notice for the failed writes the player has not clicked away yet; empty when there is none.
-std::string GetNotWrittenNotice();
-// The player clicked away the notice of that id: the failures it told of are answered; any noted since stay.
+std::string GetNotWrittenNotice(bool closing = false);
+// The player clicked away the notice of that id (either telling): the failures it told of are answered; any noted
+// since stay.
 void AcknowledgeNotWritten(const std::string& textId);
 
 // A notice noted again before it was shown is shown once (as a damaged location save kept aside,

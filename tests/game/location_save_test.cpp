@@ -506,9 +506,12 @@ TEST_F(LocationSaveTest, AFailingWriteKeepsTheOldSaveWhole)
     }
     std::wstring text;
     for (unsigned files = 1; files <= kAllSavedFiles; ++files)
-        EXPECT_TRUE(App().FindString(NotWrittenTextId(files), text)) << NotWrittenTextId(files);
-    // A notice clicked away answers what it told of; a failure noted since stays to be told.
-    AcknowledgeNotWritten(NotWrittenTextId(kSavedLocation | kSavedProfile));
+        for (const bool closing : {false, true})
+            EXPECT_TRUE(App().FindString(NotWrittenTextId(files, closing), text)) << NotWrittenTextId(files, closing);
+    EXPECT_EQ(GetNotWrittenNotice(true), NotWrittenTextId(kAllSavedFiles, true));
+    // A notice clicked away answers what it told of, told as the game closes or not; a failure noted since stays.
+    AcknowledgeNotWritten(NotWrittenTextId(kSavedLocation, true));
+    AcknowledgeNotWritten(NotWrittenTextId(kSavedProfile));
     EXPECT_EQ(GetNotWrittenNotice(), NotWrittenTextId(kSavedSettings));
     ClearSaveNotices();
     mLocation->SaveState();

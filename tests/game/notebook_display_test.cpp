@@ -2,12 +2,16 @@
 // with the piece of chapter "1" and the icon of location "A", the only place discovered.
 #include "support/HudScene.h"
 
+#include "game/core/ActiveObject.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
 #include "game/frontend/NotebookScreen.h"
+#include "game/locations/LocationKTexts.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
+#include "widgets/ButtonEx.h"
+#include "widgets/WidgetManager.h"
 
 #include <memory>
 
@@ -194,6 +198,103 @@ TEST_F(NotebookDisplayTest, TheLessonsPointersLeaveItsWordsInSight)
     }
     EXPECT_GE(pointed, 3) << "the lesson points at the map, the bookmarks and the arrows";
     EXPECT_TRUE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord)) << "the lesson came to its end";
+}
+
+// A bookmark rises as the pointer comes onto it. A player whose pointer came onto its lower part, near the page,
+// clicks it there once it has risen: the click turns to its pages, as one on its upper part does. Before, the risen
+// tab had left the pointer below it and the click went to the bare page.
+TEST_F(NotebookDisplayTest, ABookmarkRisenUnderThePointerTakesTheClickWhereThePointerCameOntoIt)
+{
+    UseProfile(1);
+    ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
+    App().GetNotebookData()->MarkLocationDiscovered("A");
+    auto screen = std::make_shared<NotebookScreen>(&App());
+    Show(screen);
+    ASSERT_TRUE(WaitUntil([&] { return screen->GetLettersBookmark() != nullptr; }));
+    RunFor(1.0f);
+    ASSERT_FALSE(screen->IsLettersMode());
+    struct sCase {
+        const char* mName;
+        std::shared_ptr<ActiveObject> mBookmark;
+        int mFromFoot; // pixels above the tab's lowest drawn row where the pointer comes onto it
+        bool mLetters;
+    };
+    const sCase cases[] = {
+        {"Letters near its foot", screen->GetLettersBookmark(), 3, true},
+        {"Notes halfway up", screen->GetNotesBookmark(), 20, false},
+        {"Letters at its middle", screen->GetLettersBookmark(), 22, true},
+        {"Notes near its foot", screen->GetNotesBookmark(), 3, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ASSERT_NE(c.mBookmark, nullptr);
+        Widget& button = *c.mBookmark->GetButton();
+        // Away from every tab first, so that the pointer comes onto this one.
+        MoveTo(400.0f, 700.0f);
+        RunFor(0.5f);
+        const SeenFrame frame = DrawFrameNow();
+        const TPoint<int> corner = button.GetAbsPos();
+        const int x = corner.mX + button.mWidth / 2;
+        const int y = corner.mY + button.mHeight - 1 - c.mFromFoot;
+        // The tab takes the click there, and its plain plate shows there as at its top, left of its label.
+        ASSERT_EQ(App().GetWidgetManager()->GetWidgetAt(x, y, nullptr, nullptr), &button);
+        ASSERT_TRUE(frame.At(x - 40, y).has_value());
+        ASSERT_EQ(frame.At(x - 40, y), frame.At(x - 40, corner.mY + 3)) << "the tab is drawn down to the point";
+        MoveTo(static_cast<float>(x), static_cast<float>(y));
+        RunFor(0.5f);
+        // The player clicks where the pointer rests, not where the tab's picture went.
+        SetClickingBySight(false);
+        Click(static_cast<float>(x), static_cast<float>(y));
+        SetClickingBySight(true);
+        RunFor(0.5f);
+        EXPECT_EQ(screen->IsLettersMode(), c.mLetters);
+    }
+}
+
+// The page's title and its two lines are still all drawn while each pointer of the lesson is up, wherever they show
+// once the lesson is over: the pointer at the bookmarks came down over the first words of the page, and its text,
+// moved clear of the pointer, must not cover the second line instead.
+TEST_F(NotebookDisplayTest, TheLessonsPointersAndTextsLeaveThePagesTitleAndWordsInSight)
+{
+    UseProfile(1);
+    App().GetNotebookData()->AddNote(NotebookInfo::NoteTrace, "A", "K1_NOTE_TRACE", KTexts::kDoorsTraceNote.mId);
+    const std::shared_ptr<NotebookScreen> screen = OpenForANewPlayer();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::pair<std::string, SeenFrame>> pointed;
+    for (int step = 0; step < 8 && !ProfileIsGameCompleted(NotebookScreen::kLessonRecord); ++step) {
+        const SeenFrame frame = DrawFrameNow();
+        TRect<float> box;
+        const std::shared_ptr<Hint> text = screen->GetHintHint();
+        if (!text->IsShowing() || !text->GetDrawnBox(box.mX, box.mY, box.mWidth, box.mHeight)) {
+            RunFor(0.5f);
+            continue;
+        }
+        for (const std::shared_ptr<HintArrow>& arrow : {screen->GetPointArrow(), screen->GetObjectArrow()})
+            if (arrow && arrow->GetHint()->IsShowing())
+                pointed.emplace_back(text->GetText(), frame);
+        Click(box.mX + box.mWidth * 0.5f, box.mY + box.mHeight * 0.5f);
+        RunFor(1.0f);
+    }
+    ASSERT_TRUE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord)) << "the lesson came to its end";
+    ASSERT_GE(pointed.size(), 3u) << "the lesson points at the map, the bookmarks and the arrows";
+    RunFor(1.0f);
+    const SeenFrame after = DrawFrameNow();
+    // The ink of the right page's title and text, above the arrows.
+    const sArea page{540, 240, 420, 200};
+    int ink = 0;
+    for (const auto& [words, frame] : pointed) {
+        int covered = 0;
+        for (int y = page.mY; y < page.mY + page.mHeight; ++y)
+            for (int x = page.mX; x < page.mX + page.mWidth; ++x) {
+                const uint32_t p = after.At(x, y).value_or(0xFFFFFFu) & 0xFFFFFFu;
+                if (((p >> 16) & 0xFFu) >= 100u || ((p >> 8) & 0xFFu) >= 90u || (p & 0xFFu) >= 80u)
+                    continue;
+                ++ink;
+                covered += (frame.At(x, y).value_or(0u) & 0xFFFFFFu) != p ? 1 : 0;
+            }
+        EXPECT_EQ(covered, 0) << words << ": ink pixels of the page's title and words covered";
+    }
+    EXPECT_GT(ink, 100) << "the page's title and words are drawn";
 }
 
 } // namespace

@@ -253,19 +253,22 @@ TEST_F(NotebookScreenTest, HoveringABookmarkTwiceMovesItOnce)
     UseTaughtProfile();
     const std::shared_ptr<NotebookScreen> notebook = Open();
     ASSERT_NE(notebook, nullptr);
-    const MivoVector2 start = Place(*notebook, "_root.BookmarkLetters");
+    const MivoVector2 start = Place(*notebook, "_root.BookmarkLetters.image");
+    const MivoVector2 tab = Place(*notebook, "_root.BookmarkLetters");
     // Onto the bookmark, then on along it while it rises.
     ASSERT_TRUE(HoverOver(notebook->GetLettersBookmark()));
     RunFor(0.1f);
     ASSERT_TRUE(HoverOver(notebook->GetLettersBookmark()));
     RunFor(notebook->GetBookmarkSlideTime() + 0.1f);
-    MivoVector2 at = Place(*notebook, "_root.BookmarkLetters");
+    MivoVector2 at = Place(*notebook, "_root.BookmarkLetters.image");
     EXPECT_NEAR(at.x, start.x - 3.0f, 0.01f);
     EXPECT_NEAR(at.y, start.y - 25.0f, 0.01f);
+    EXPECT_NEAR(Place(*notebook, "_root.BookmarkLetters.text").y - at.y, -8.0f, 0.01f) << "its label rises with it";
+    EXPECT_NEAR(Place(*notebook, "_root.BookmarkLetters").y, tab.y, 0.01f) << "the tab's button stays";
     MoveOffButtons();
     MoveTo(110.0f, 410.0f);
     RunFor(notebook->GetBookmarkSlideTime() + 0.1f);
-    at = Place(*notebook, "_root.BookmarkLetters");
+    at = Place(*notebook, "_root.BookmarkLetters.image");
     EXPECT_NEAR(at.x, start.x, 0.01f);
     EXPECT_NEAR(at.y, start.y, 0.01f);
 }

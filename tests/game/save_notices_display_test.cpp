@@ -199,13 +199,19 @@ TEST_P(SaveNotWrittenOnQuitDisplay, TheGameEndsOnceTheNoticeIsClicked)
     const std::map<std::string, std::string> before = FolderFiles();
     Spoil();
 
-    // The window's close and Yes: the notice shows, and the game waits for it.
+    // The window's close and Yes: the notice shows, and the game waits for it. It says that its click closes the
+    // game, as it does: not that the game goes on.
     CloseWindow();
     Step();
     ASSERT_TRUE(ClickButton(location->GetMenu()->GetYesButton()));
-    const std::string all = NotWrittenTextId(kAllSavedFiles);
-    ASSERT_TRUE(WaitUntil([&] { return ShowsNotice(*location, all) || App().HasQuit(); }));
+    const std::string all = NotWrittenTextId(kAllSavedFiles, true);
+    ASSERT_TRUE(WaitUntil([&] { return ShowsNotice(*location, all) || App().HasQuit(); }))
+        << "told: " << location->GetHintHint()->GetText();
     ASSERT_FALSE(App().HasQuit()) << "the game closed before the player was told";
+    const std::wstring text = App().GetString(all);
+    for (const wchar_t* part : {L"progress in this place", L"profile", L"settings", L"kept", L"close the game"})
+        EXPECT_NE(text.find(part), std::wstring::npos) << Platform::WideToUtf8(text);
+    EXPECT_EQ(text.find(L"go on"), std::wstring::npos) << Platform::WideToUtf8(text);
     const std::vector<std::optional<uint32_t>> shown = ExpectNoticeStays(*location, all);
     EXPECT_FALSE(App().HasQuit());
     EXPECT_EQ(FolderFiles(), before);

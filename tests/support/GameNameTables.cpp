@@ -324,6 +324,7 @@ NameTable FrontEnd()
     // The title, the pointer's hover text and the save notices (the memory board's lesson is its own table's).
     AddTextRows(table, CommonTexts::kCommon);
     AddTextRows(table, CommonTexts::kNotWritten);
+    AddTextRows(table, CommonTexts::kNotWrittenOnClose);
     table.Add(eNameKind::Group, NotebookScreen::kGroup);
     table.Add(eNameKind::Atlas, NotebookScreen::kAtlas);
     table.Add(eNameKind::Playlist, "TMenuScreen");

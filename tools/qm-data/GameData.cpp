@@ -339,6 +339,8 @@ bool AddProperties(DataFolder& out, std::string* error)
     PropertyRows common = TextRows(CommonTexts::kCommon);
     for (const auto& row : TextRows(CommonTexts::kNotWritten))
         common.push_back(row);
+    for (const auto& row : TextRows(CommonTexts::kNotWrittenOnClose))
+        common.push_back(row);
     for (const auto& row : TrophyTexts())
         common.push_back(row);
     for (const auto& row : HudTexts())
