@@ -433,6 +433,11 @@ public:
     float PlayAreaBottom(float height) const;
     // What every text of the scene leaves in sight: a board's title, its question and its pieces; none by default.
     virtual std::vector<TRect<float>> GetAreasKeptClear() const { return {}; }
+    // The boxes (scene coordinates) of the things in play a lesson's text keeps clear of where it can, after the
+    // areas above: a place's things that take clicks.
+    virtual std::vector<TRect<float>> GetThingsInPlay() const { return {}; }
+    // What a lesson's text keeps clear of, first to last: the areas kept clear, then the things in play.
+    std::vector<TRect<float>> GetLessonAreas() const;
     // Whether the screen draws the object now: its own, not hidden (and, in a location, of the place shown).
     virtual bool ShowsObject(const BaseObject& object) const;
     // The box around the widgets given (none are skipped); empty without any.

@@ -249,6 +249,14 @@ std::vector<TRect<float>> GamesBase::AreaAround(const std::vector<Widget*>& widg
     return {TRect<float>(left, top, right - left, bottom - top)};
 }
 
+std::vector<TRect<float>> GamesBase::GetLessonAreas() const
+{
+    std::vector<TRect<float>> areas = GetAreasKeptClear();
+    for (const TRect<float>& thing : GetThingsInPlay())
+        areas.push_back(thing);
+    return areas;
+}
+
 void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
                                 const std::vector<TRect<float>>& gameAreas)
 {
@@ -352,6 +360,8 @@ void GamesBase::ShowModalMessage(const std::string& textId, const Action& endAct
     NoteGameEvent("shown", "lesson");
     ZoomOut();
     ShowMessage(textId, -1, kModalFadeTime, endAction);
+    // A lesson's text leaves the things in play in sight where it can.
+    KeepHintClearOf(GetLessonAreas());
     LockMenuButtons(true);
     mCloseHintOnClick = false;
     if (!mMessageLayer)
