@@ -569,7 +569,7 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (mObjectArrow)
         for (const TRect<float>& area : mObjectArrow->GetDrawnAreas())
             shown.push_back(area);
-    KeepHintClearOf(GetLessonAreas(), shown);
+    KeepLessonClearOf(shown);
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;
@@ -657,7 +657,7 @@ void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const A
         ArrowStart(*mPointArrow, nullptr, target.x, target.y, arrowFrame, startX, startY);
         mPointArrow->Start(startX, startY, target.x, target.y, kArrowSeconds, arrowFrame);
         // The text leaves the pointer in sight, and the pointer its words.
-        KeepHintClearOf(GetLessonAreas(), mPointArrow->GetDrawnAreas());
+        KeepLessonClearOf(mPointArrow->GetDrawnAreas());
     }
     zoom->Freeze();
 }

@@ -394,11 +394,16 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         return picture;
     }
     // A search list lays the crossing-out bar over a found entry's letters (the lower twelve rows of their
-    // fourteen): one bright stroke two pixels thick through their middle, seen at a glance on light and dark
-    // letters alike, and clear above and below it, so the word stays readable under it.
+    // fourteen; each row of the font is two pixels tall): one bright stroke as thick as a row of the font, seen at a
+    // glance, on the row of the small letters that holds no horizontal stroke of any letter (the fourth of their
+    // five). Through the rows above it, it would hide the middle bar of a "B", which then reads as a "D", and the
+    // bar of an "e".
     if (id == "IMAGE_GUI_CRUSH_LINE") {
         PixelBuffer picture(width, height, 0);
-        picture.FillRect(0, height / 2 - 1, width, 2, kCrushLineColour);
+        constexpr int kScale = 2;
+        constexpr int kLetterPixelsAbove = 14 - 12;
+        constexpr int kStrokelessRow = 5;
+        picture.FillRect(0, kStrokelessRow * kScale - kLetterPixelsAbove, width, kScale, kCrushLineColour);
         // The orientation mark, as every picture has it.
         picture.FillRect(0, 0, 2, 2, 0xFFFFFFFFu);
         return picture;
