@@ -220,7 +220,9 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         std::vector<TRect<float>> pointer;
         if (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsShowing())
             pointer = mObjectArrow->GetDrawnAreas();
-        KeepHintClearOf(GetAreasKeptClear(), pointer);
+        // A lesson's words leave the things in play in sight where they can too.
+        KeepHintClearOf(GetAreasKeptClear(), pointer,
+                        GetZoomObject() ? GetThingsInPlay() : std::vector<TRect<float>>());
     }
     return static_cast<float>(duration);
 }
@@ -310,7 +312,8 @@ void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
         constexpr float kGap = 6.0f;
         const TRect<float> at = box(own);
         std::vector<float> places = {y ? *y : own, own};
-        for (const std::vector<TRect<float>>* group : {&shown, &things})
+        const std::vector<TRect<float>>* groups[] = {&shown, &things};
+        for (const std::vector<TRect<float>>* group : groups)
             for (const TRect<float>& area : *group) {
                 places.push_back(own + (area.mY + area.mHeight + kGap) - at.mY);
                 places.push_back(own + (area.mY - kGap - at.mHeight) - at.mY);

@@ -302,10 +302,8 @@ struct sSliderSeen {
     int mThumbRight = -1;
 };
 
-sSliderSeen SeenSlider(const sFrame& frame, const sRect& slider)
+sSliderSeen SeenSlider(const sFrame& frame, const sRect& slider, uint32_t bar, uint32_t thumb)
 {
-    const uint32_t bar = DataGen::ColourFor("IMAGE_MM_SLIDERS_BCKG") & 0xFFFFFFu;
-    const uint32_t thumb = DataGen::ColourFor("IMAGE_MM_SLIDER_THUMB") & 0xFFFFFFu;
     sSliderSeen seen;
     const int y = (slider.mTop + slider.mBottom) / 2;
     for (int x = slider.mLeft - 20; x < slider.mRight + 20; ++x) {
@@ -338,8 +336,16 @@ TEST_F(PlaceholderWordsDisplayTest, TheOptionsThumbsStandAtTheEndsOfTheirBarsAnd
     ASSERT_EQ(musicRect.mLeft, soundRect.mLeft) << "the two bars stand one above the other";
     constexpr int kNear = 3;
 
-    sSliderSeen music = SeenSlider(Frame(), musicRect);
-    sSliderSeen sound = SeenSlider(Frame(), soundRect);
+    // The colours: the bar's a third of the way along, clear of the thumbs and the value; the thumb's at 0 where its
+    // middle stands, the slider's fixed margin plus half its width.
+    const sFrame first = Frame();
+    const int midY = (musicRect.mTop + musicRect.mBottom) / 2;
+    const uint32_t bar = first.At(musicRect.mLeft + (musicRect.mRight - musicRect.mLeft) * 3 / 10, midY);
+    const int margin = static_cast<int>((1.0f - SettingsDialog::kThumbScale) * (musicRect.mRight - musicRect.mLeft) / 2);
+    const uint32_t thumb = first.At(soundRect.mLeft + margin + 12, (soundRect.mTop + soundRect.mBottom) / 2);
+    ASSERT_FALSE(Near(bar, thumb)) << "the bar and the thumb told apart";
+    sSliderSeen music = SeenSlider(first, musicRect, bar, thumb);
+    sSliderSeen sound = SeenSlider(first, soundRect, bar, thumb);
     ASSERT_GE(music.mThumbRight, 0) << "no thumb drawn on the music bar " << musicRect;
     ASSERT_GE(sound.mThumbRight, 0) << "no thumb drawn on the sounds bar " << soundRect;
     // Each thumb hides one end of its bar: the music's shows the bar's start, the sounds' its end.
@@ -357,12 +363,12 @@ TEST_F(PlaceholderWordsDisplayTest, TheOptionsThumbsStandAtTheEndsOfTheirBarsAnd
     Click(static_cast<float>(barRight - 1), static_cast<float>(soundY));
     RunFor(0.3f);
     EXPECT_GE(App().GetSfxVolume(), 0.97f) << "a click at the bar's end";
-    sound = SeenSlider(Frame(), soundRect);
+    sound = SeenSlider(Frame(), soundRect, bar, thumb);
     EXPECT_NEAR(sound.mThumbRight, barRight, kNear) << "the sounds thumb after the click at the bar's end";
     Click(static_cast<float>(barLeft + 1), static_cast<float>(musicY));
     RunFor(0.3f);
     EXPECT_LE(App().GetMusicVolume(), 0.03f) << "a click at the bar's start";
-    music = SeenSlider(Frame(), musicRect);
+    music = SeenSlider(Frame(), musicRect, bar, thumb);
     EXPECT_NEAR(music.mThumbLeft, barLeft, kNear) << "the music thumb after the click at the bar's start";
 }
 
