@@ -403,8 +403,11 @@ void GamesBase::ShowModalMessage(const std::string& textId, const Action& endAct
     NoteGameEvent("shown", "lesson");
     ZoomOut();
     ShowMessage(textId, -1, kModalFadeTime, endAction);
-    // A lesson's text leaves the things in play in sight where it can.
-    KeepLessonClearOf({});
+    // A lesson's text leaves the things in play in sight where it can, and a pointer already up.
+    std::vector<TRect<float>> pointer;
+    if (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsShowing())
+        pointer = mObjectArrow->GetDrawnAreas();
+    KeepLessonClearOf(pointer);
     LockMenuButtons(true);
     mCloseHintOnClick = false;
     if (!mMessageLayer)
