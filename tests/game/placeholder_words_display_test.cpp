@@ -341,7 +341,8 @@ TEST_F(PlaceholderWordsDisplayTest, TheOptionsThumbsStandAtTheEndsOfTheirBarsAnd
     const sFrame first = Frame();
     const int midY = (musicRect.mTop + musicRect.mBottom) / 2;
     const uint32_t bar = first.At(musicRect.mLeft + (musicRect.mRight - musicRect.mLeft) * 3 / 10, midY);
-    const int margin = static_cast<int>((1.0f - SettingsDialog::kThumbScale) * (musicRect.mRight - musicRect.mLeft) / 2);
+    const int width = musicRect.mRight - musicRect.mLeft;
+    const int margin = static_cast<int>((1.0f - SettingsDialog::kThumbScale) * static_cast<float>(width) / 2.0f);
     const uint32_t thumb = first.At(soundRect.mLeft + margin + 12, (soundRect.mTop + soundRect.mBottom) / 2);
     ASSERT_FALSE(Near(bar, thumb)) << "the bar and the thumb told apart";
     sSliderSeen music = SeenSlider(first, musicRect, bar, thumb);

@@ -109,9 +109,8 @@ inline std::vector<std::string> HiddenStrokes(const HiddenObjectsList& list, int
                               0xF0F0F0u];
     if (colours.empty())
         return faults;
-    const uint32_t letters =
-        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    const auto most = [](const auto& a, const auto& b) { return a.second < b.second; };
+    const uint32_t letters = std::max_element(colours.begin(), colours.end(), most)->first;
     for (size_t i = 0; i < text.size(); ++i)
         for (int row = 0; row < DataGen::PixelFont::kCellHeight; ++row)
             for (int column = 0; column < DataGen::PixelFont::kGlyphWidth;) {
