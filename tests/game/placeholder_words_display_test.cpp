@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -646,11 +647,12 @@ TEST_F(PlaceholderWordsDisplayTest, TheCampsItemsReadApartAndItsTextsStayInTheir
     Settle(0.5f);
     {
         const sFrame frame = Frame();
-        float x, y, width, height;
-        camp->GetHintRect(x, y, width, height);
+        // The frame as drawn: round the text's box, a margin off its lines.
+        float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+        ASSERT_TRUE(camp->GetHintHint()->GetDrawnBox(x, y, width, height));
         ASSERT_GT(width, 0.0f);
-        const sRect box = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width),
-                           static_cast<int>(y + height)};
+        const sRect box = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                           static_cast<int>(std::lround(x + width)), static_cast<int>(std::lround(y + height))};
         const sRect around = {box.mLeft - 60, box.mTop - 30, box.mRight + 60, box.mBottom + 30};
         const sLetters letters = NewLetters(quiet, frame, around, box);
         EXPECT_GT(letters.mAll, 50) << "no message drawn";
