@@ -423,8 +423,11 @@ public:
     // Moves the text now showing to where its box covers none of the areas (of the scene, and of the game area as
     // the overlay draws it): its own place when it can, else the nearest place just below or above one of them;
     // the next text goes back to its own place.
+    // Then, among the places that leave those areas in sight, the one covering the fewest of the things (scene
+    // coordinates), nearest its own place.
     void KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
-                         const std::vector<TRect<float>>& gameAreas = {});
+                         const std::vector<TRect<float>>& gameAreas = {},
+                         const std::vector<TRect<float>>& sceneThings = {});
     // The top nearest OWN where the box of a text (BOX gives it for a top) stays on a screen HEIGHT tall and covers
     // none of the first COUNT areas: OWN itself, or just below or above one of the areas; none where no top does.
     static std::optional<float> ClearTop(const std::function<TRect<float>(float)>& box, float own, float height,
@@ -436,6 +439,12 @@ public:
     // Words a lesson's pointer and text leave in sight when they can, as they do the things a player clicks; none by
     // default.
     virtual std::vector<TRect<float>> GetWordsKeptInSight() const { return {}; }
+    // The boxes (scene coordinates) of the things in play a lesson's text keeps clear of where it can, after the
+    // areas above and the words kept in sight: a place's things that take clicks.
+    virtual std::vector<TRect<float>> GetThingsInPlay() const { return {}; }
+    // Keeps a lesson's text clear of the game areas, the areas kept clear and the words kept in sight, and of as
+    // many things in play as it can besides.
+    void KeepLessonClearOf(const std::vector<TRect<float>>& gameAreas);
     // Whether the screen draws the object now: its own, not hidden (and, in a location, of the place shown).
     virtual bool ShowsObject(const BaseObject& object) const;
     // The box around the widgets given (none are skipped); empty without any.

@@ -220,7 +220,9 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         std::vector<TRect<float>> pointer;
         if (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsShowing())
             pointer = mObjectArrow->GetDrawnAreas();
-        KeepHintClearOf(GetAreasKeptClear(), pointer);
+        // A lesson's words leave the things in play in sight where they can too.
+        KeepHintClearOf(GetAreasKeptClear(), pointer,
+                        GetZoomObject() ? GetThingsInPlay() : std::vector<TRect<float>>());
     }
     return static_cast<float>(duration);
 }
@@ -249,10 +251,19 @@ std::vector<TRect<float>> GamesBase::AreaAround(const std::vector<Widget*>& widg
     return {TRect<float>(left, top, right - left, bottom - top)};
 }
 
-void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
-                                const std::vector<TRect<float>>& gameAreas)
+void GamesBase::KeepLessonClearOf(const std::vector<TRect<float>>& gameAreas)
 {
-    if ((sceneAreas.empty() && gameAreas.empty()) || !mHintBox->IsShowing())
+    std::vector<TRect<float>> shown = gameAreas;
+    for (const TRect<float>& words : GetWordsKeptInSight())
+        shown.push_back(words);
+    KeepHintClearOf(GetAreasKeptClear(), shown, GetThingsInPlay());
+}
+
+void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
+                                const std::vector<TRect<float>>& gameAreas,
+                                const std::vector<TRect<float>>& sceneThings)
+{
+    if ((sceneAreas.empty() && gameAreas.empty() && sceneThings.empty()) || !mHintBox->IsShowing())
         return;
     int width = 0;
     int height = 0;
@@ -265,34 +276,77 @@ void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
         mHintBox->BoxFor(left, y, r.mX, r.mY, r.mWidth, r.mHeight);
         return r;
     };
+    const auto toGame = [this](const std::vector<TRect<float>>& areas) {
+        std::vector<TRect<float>> out;
+        for (const TRect<float>& area : areas) {
+            const MivoVector2 a = SceneToGame(area.mX, area.mY);
+            const MivoVector2 b = SceneToGame(area.mX + area.mWidth, area.mY + area.mHeight);
+            out.emplace_back(a.x, a.y, b.x - a.x, b.y - a.y);
+        }
+        return out;
+    };
     std::vector<TRect<float>> shown = gameAreas;
-    for (const TRect<float>& area : sceneAreas) {
-        const MivoVector2 a = SceneToGame(area.mX, area.mY);
-        const MivoVector2 b = SceneToGame(area.mX + area.mWidth, area.mY + area.mHeight);
-        shown.emplace_back(a.x, a.y, b.x - a.x, b.y - a.y);
-    }
+    for (const TRect<float>& area : toGame(sceneAreas))
+        shown.push_back(area);
+    const std::vector<TRect<float>> things = toGame(sceneThings);
     const float own = std::fabs(placement.mY);
     const float bottom = PlayAreaBottom(static_cast<float>(height));
     // The areas come first to last by what matters most: where no place leaves them all in sight, the last ones
-    // may be covered.
-    for (size_t count = shown.size(); count > 0; --count) {
-        const std::optional<float> y = ClearTop(box, own, bottom, shown, count);
-        if (!y)
-            continue;
-        if (*y == own)
-            return;
-        if (!placement.mSaved) {
-            placement.mSavedX = placement.mX;
-            placement.mSavedY = placement.mY;
-            placement.mSaved = true;
-        }
-        placement.mY = *y;
-        ComputeHintRect();
-        if (mHintFrameLayer)
-            mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
-                                       static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
+    // may be covered. Among the places that leave them in sight, the one that covers the fewest things in play.
+    std::optional<float> y;
+    for (size_t count = shown.size(); count > 0 && !y; --count)
+        y = ClearTop(box, own, bottom, shown, count);
+    if (!shown.empty() && !y)
         return;
+    if (!things.empty()) {
+        const auto fits = [&](float top) {
+            const TRect<float> r = box(top);
+            if (r.mY < 0.0f || r.mY + r.mHeight > bottom)
+                return false;
+            // As many of the areas as the place found leaves in sight.
+            return !y || std::none_of(shown.begin(), shown.end(), [&](const TRect<float>& area) {
+                return r.Intersects(area) && !box(*y).Intersects(area);
+            });
+        };
+        const auto covered = [&](float top) {
+            const TRect<float> r = box(top);
+            return std::count_if(things.begin(), things.end(), [&](const TRect<float>& t) { return r.Intersects(t); });
+        };
+        constexpr float kGap = 6.0f;
+        const TRect<float> at = box(own);
+        std::vector<float> places = {y ? *y : own, own};
+        const std::vector<TRect<float>>* groups[] = {&shown, &things};
+        for (const std::vector<TRect<float>>* group : groups)
+            for (const TRect<float>& area : *group) {
+                places.push_back(own + (area.mY + area.mHeight + kGap) - at.mY);
+                places.push_back(own + (area.mY - kGap - at.mHeight) - at.mY);
+            }
+        std::optional<float> best;
+        std::ptrdiff_t fewest = 0;
+        for (const float top : places) {
+            if (!fits(top))
+                continue;
+            const std::ptrdiff_t n = covered(top);
+            if (!best || n < fewest || (n == fewest && std::fabs(top - own) < std::fabs(*best - own))) {
+                best = top;
+                fewest = n;
+            }
+        }
+        if (best)
+            y = best;
     }
+    if (!y || *y == own)
+        return;
+    if (!placement.mSaved) {
+        placement.mSavedX = placement.mX;
+        placement.mSavedY = placement.mY;
+        placement.mSaved = true;
+    }
+    placement.mY = *y;
+    ComputeHintRect();
+    if (mHintFrameLayer)
+        mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
+                                   static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
 }
 
 float GamesBase::PlayAreaBottom(float height) const
@@ -352,6 +406,11 @@ void GamesBase::ShowModalMessage(const std::string& textId, const Action& endAct
     NoteGameEvent("shown", "lesson");
     ZoomOut();
     ShowMessage(textId, -1, kModalFadeTime, endAction);
+    // A lesson's text leaves the things in play in sight where it can, and a pointer already up.
+    std::vector<TRect<float>> pointer;
+    if (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsShowing())
+        pointer = mObjectArrow->GetDrawnAreas();
+    KeepLessonClearOf(pointer);
     LockMenuButtons(true);
     mCloseHintOnClick = false;
     if (!mMessageLayer)

@@ -551,14 +551,6 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         c = SceneToGame(c.x, c.y);
     if (mHintBox->IsActive() && IsUnderHintBox(c))
         UseAlternateHintPositionOnce(kObjectHintDrop);
-    if (mObjectArrow) {
-        mObjectArrow->GetHint()->SetText(arrowText);
-        float startX = 0.0f;
-        float startY = 0.0f;
-        ArrowStart(*mObjectArrow, button.get(), c.x, c.y, true, startX, startY);
-        mObjectArrow->Start(startX, startY, c.x, c.y, kArrowSeconds, true);
-    }
-    // The text of the lesson leaves the object it points at in sight, then the pointer, then the board.
     TRect<float> object(static_cast<float>(at.mX), static_cast<float>(at.mY), static_cast<float>(button->mWidth),
                         static_cast<float>(button->mHeight));
     if (!button->IsZoomTransformed()) {
@@ -566,13 +558,22 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         const MivoVector2 b = SceneToGame(object.mX + object.mWidth, object.mY + object.mHeight);
         object = TRect<float>(a.x, a.y, b.x - a.x, b.y - a.y);
     }
+    if (mObjectArrow) {
+        mObjectArrow->GetHint()->SetText(arrowText);
+        // A button of the bar carries its words in its middle: the arrow stops at its rim.
+        mObjectArrow->SetTargetBox(mMenu && mMenu->IsBarButton(button.get()) ? std::optional<TRect<float>>(object)
+                                                                              : std::nullopt);
+        float startX = 0.0f;
+        float startY = 0.0f;
+        ArrowStart(*mObjectArrow, button.get(), c.x, c.y, true, startX, startY);
+        mObjectArrow->Start(startX, startY, c.x, c.y, kArrowSeconds, true);
+    }
+    // The text of the lesson leaves the object it points at in sight, then the pointer, then the board.
     std::vector<TRect<float>> shown = {object};
     if (mObjectArrow)
         for (const TRect<float>& area : mObjectArrow->GetDrawnAreas())
             shown.push_back(area);
-    for (const TRect<float>& words : GetWordsKeptInSight())
-        shown.push_back(words);
-    KeepHintClearOf(GetAreasKeptClear(), shown);
+    KeepLessonClearOf(shown);
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;
@@ -659,11 +660,8 @@ void GamesBase::ZoomToPoint(const std::string& textId, float x, float y, const A
         float startY = 0.0f;
         ArrowStart(*mPointArrow, nullptr, target.x, target.y, arrowFrame, startX, startY);
         mPointArrow->Start(startX, startY, target.x, target.y, kArrowSeconds, arrowFrame);
-        // The text leaves the pointer in sight, and the pointer its words; then the words the screen keeps in sight.
-        std::vector<TRect<float>> shown = mPointArrow->GetDrawnAreas();
-        for (const TRect<float>& words : GetWordsKeptInSight())
-            shown.push_back(words);
-        KeepHintClearOf(GetAreasKeptClear(), shown);
+        // The text leaves the pointer in sight, and the pointer its words.
+        KeepLessonClearOf(mPointArrow->GetDrawnAreas());
     }
     zoom->Freeze();
 }

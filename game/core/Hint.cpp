@@ -226,8 +226,10 @@ void Hint::Draw(Graphics* g, float x, float y)
     float width = 0.0f;
     float height = 0.0f;
     GameSize(width, height);
-    if (x + mTextWidth + 4.0f > width)
-        x = width - mTextWidth - 4.0f;
+    // The frame round the text stays on the screen, its margin with it.
+    const float right = x + mTextWidth + 4.0f + static_cast<float>(Settings().mMarginX);
+    if (right > width)
+        x -= right - width;
     const float h = static_cast<float>(mLineCount) * mLineHeight;
     if (y + h + 4.0f > height)
         y = height - (h + 4.0f);
@@ -291,11 +293,11 @@ void Hint::DrawBox(Graphics* g, float x, float y)
                         mTotalWidth + 8.0f, mTextHeight + 8.0f);
         break;
     case 3: {
-        TFrameRenderable frame(mTotalWidth + 2.0f * px, b + 2.0f * py, settings.mFrameBorder, settings.mFrameCorner);
+        // Centred on the text, whose lines stand 4 right of x: the margins keep them off the frame's border.
+        TFrameRenderable frame(mDrawnWidth, mDrawnHeight, settings.mFrameBorder, settings.mFrameCorner);
         frame.SetOwnColor(Color(0, 0, 0, 180));
         frame.SetColor(Color(255, 255, 255, mAlpha));
-        frame.Draw(g, MivoTransform2D::MakeTranslation(x + mTotalWidth * 0.5f - px,
-                                                       y + static_cast<float>(block / 2) - py));
+        frame.Draw(g, MivoTransform2D::MakeTranslation(mDrawnX + mDrawnWidth * 0.5f, mDrawnY + mDrawnHeight * 0.5f));
         break;
     }
     default:
@@ -308,7 +310,8 @@ void Hint::DrawBox(Graphics* g, float x, float y)
 
     g->SetColor(Color(mTextColor.mRed, mTextColor.mGreen, mTextColor.mBlue, mAlpha * mTextColor.mAlpha / 255));
     if (mWrapWidth != 0.0f) {
-        g->DrawStringWordWrapped(mWideText, x + mWrapWidth * 0.5f + mIconWidth, y + 1.25f * mLineHeight + mTextOffsetY,
+        g->DrawStringWordWrapped(mWideText, x + 4.0f + mWrapWidth * 0.5f + mIconWidth,
+                                 y + 1.25f * mLineHeight + mTextOffsetY,
                                  mWrapWidth + settings.mExtraWidth, settings.mJustification, nullptr);
         return;
     }

@@ -129,6 +129,21 @@ void HintArrow::Direction(float frameX, float frameY, float targetX, float targe
     ny = dy / length;
 }
 
+float HintArrow::Gap(float nx, float ny) const
+{
+    bool loaded = mImagesLoaded;
+    const Image* arrow = LoadedImages(loaded)[0];
+    if (!mTargetBox || arrow == nullptr || mTargetBox->mWidth <= 0.0f || mTargetBox->mHeight <= 0.0f)
+        return kArrowGap;
+    // The oval inside the box, along the way the arrow comes: its point at the near end of the bob stops this
+    // far inside it.
+    constexpr float kInside = 3.0f;
+    const float a = nx / (mTargetBox->mWidth * 0.5f);
+    const float b = ny / (mTargetBox->mHeight * 0.5f);
+    const float rim = 1.0f / std::sqrt(a * a + b * b);
+    return std::max(kArrowGap, arrow->GetHeight() * 0.5f + kArrowBob + rim - kInside);
+}
+
 float HintArrow::GetArrowRotation() const
 {
     float nx = 0.0f;
@@ -144,8 +159,9 @@ void HintArrow::GetArrowPosition(float& x, float& y) const
     Direction(nx, ny);
     const float bob = mPulse > 0.0f ? kArrowBob * kPulseBob : kArrowBob;
     const float s = std::sin(mTime * MivoTransform2D::kPi);
-    x = mTargetX - kArrowGap * nx + bob * s * nx;
-    y = mTargetY - kArrowGap * ny + bob * s * ny;
+    const float gap = Gap(nx, ny);
+    x = mTargetX - gap * nx + bob * s * nx;
+    y = mTargetY - gap * ny + bob * s * ny;
 }
 
 bool HintArrow::GetArrowTip(float bob, float& x, float& y) const
@@ -158,7 +174,7 @@ bool HintArrow::GetArrowTip(float bob, float& x, float& y) const
     float ny = 0.0f;
     Direction(nx, ny);
     // The picture points up before its turn: its point is the middle of its top edge.
-    const float reach = arrow->GetHeight() * 0.5f - kArrowGap + kArrowBob * bob;
+    const float reach = arrow->GetHeight() * 0.5f - Gap(nx, ny) + kArrowBob * bob;
     x = mTargetX + reach * nx;
     y = mTargetY + reach * ny;
     return true;
@@ -201,8 +217,9 @@ std::vector<MivoVector2> HintArrow::GetCoveredPoints(float frameX, float frameY,
     Direction(frameX, frameY, targetX, targetY, nx, ny);
     // Its picture's box along its way, from its tail at the far end of the bob to its point at the near end.
     const float across = arrow->GetWidth() * 0.5f;
-    const float from = -arrow->GetHeight() * 0.5f - kArrowGap - kArrowBob;
-    const float to = arrow->GetHeight() * 0.5f - kArrowGap + kArrowBob;
+    const float gap = Gap(nx, ny);
+    const float from = -arrow->GetHeight() * 0.5f - gap - kArrowBob;
+    const float to = arrow->GetHeight() * 0.5f - gap + kArrowBob;
     for (float a = from; a <= to; a += step)
         for (float c = -across; c <= across; c += step)
             points.emplace_back(targetX + a * nx - c * ny, targetY + a * ny + c * nx);
@@ -223,12 +240,13 @@ std::vector<TRect<float>> HintArrow::GetDrawnAreas() const
     // The picture's corners along and across its direction, at both ends of its bob.
     const float along = arrow->GetHeight() * 0.5f;
     const float across = arrow->GetWidth() * 0.5f;
+    const float gap = Gap(nx, ny);
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     bool any = false;
     for (const float bob : {-1.0f, 1.0f})
         for (const float a : {-along, along})
             for (const float c : {-across, across}) {
-                const float reach = a - kArrowGap + kArrowBob * bob;
+                const float reach = a - gap + kArrowBob * bob;
                 const float x = mTargetX + reach * nx - c * ny;
                 const float y = mTargetY + reach * ny + c * nx;
                 left = any ? std::min(left, x) : x;

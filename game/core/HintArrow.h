@@ -6,6 +6,7 @@
 #include "base/TRect.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     std::vector<MivoVector2> GetCoveredPoints(float frameX, float frameY, float targetX, float targetY,
                                               bool showFrame, float step) const;
 
+    // The box of a button whose words stand in its middle: the arrow's point stops at the box's rim (a little inside
+    // the oval the box holds) instead of reaching the middle, so it points at the button without covering its words.
+    // None: the point bobs about the target itself.
+    void SetTargetBox(const std::optional<TRect<float>>& box) { mTargetBox = box; }
+
     // Class-wide image ids, set once by the application; each is "IMAGE_BLACK_PIXEL" until then.
     static void SetImages(const std::string& arrow, const std::string& frame, const std::string& icon0,
                           const std::string& icon1, const std::string& icon2);
@@ -63,6 +69,8 @@ public:
 private:
     void Direction(float& nx, float& ny) const;
     static void Direction(float frameX, float frameY, float targetX, float targetY, float& nx, float& ny);
+    // How far short of the target the middle of the arrow's bob stands, for the direction.
+    float Gap(float nx, float ny) const;
     std::vector<TRect<float>> FrameAreasAt(float frameX, float frameY, bool showFrame) const;
 
     std::shared_ptr<Hint> mHint;
@@ -75,6 +83,7 @@ private:
     float mTime;
     bool mImagesLoaded;
     float mPulse = 0.0f;
+    std::optional<TRect<float>> mTargetBox;
 };
 
 } // namespace Mivo

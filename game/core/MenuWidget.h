@@ -195,6 +195,8 @@ public:
     std::shared_ptr<ButtonEx> GetResetButton() const { return mResetButton; }
     std::shared_ptr<ButtonEx> GetHintButton() const { return mHintButton; }
     std::shared_ptr<ButtonEx> GetQuestionButton() const { return mQuestionButton; }
+    // Whether the widget is one of the bar's own buttons, whose pictures carry their words in their middle.
+    bool IsBarButton(const Widget* widget) const;
     // As SetAllButtonsLocked, leaving the menu button alone.
     void SetButtonsLocked(bool locked);
     // Ends any recharge: the compass shows ready at once.

@@ -54,6 +54,15 @@ const sButtonImages kSettingsImages = {"IMAGE_GUI_IGM_SETTINGS", "IMAGE_GUI_IGM_
 
 } // namespace
 
+bool TMenuWidget::IsBarButton(const Widget* widget) const
+{
+    for (const std::shared_ptr<ButtonEx>& button :
+         {mResetButton, mMenuButton, mNoteButton, mQuestionButton, mExitMinigameButton, mHintButton})
+        if (button && static_cast<const Widget*>(button.get()) == widget)
+            return true;
+    return false;
+}
+
 std::shared_ptr<ButtonEx> TMenuWidget::MakeButton(const char* image, const char* over, const char* pressed)
 {
     const std::shared_ptr<ButtonEx> button = mOwner->CreateLayerButton(image, over, pressed, -1);

@@ -97,7 +97,7 @@ std::shared_ptr<Slider> SettingsDialog::MakeSlider(int id, const char* clip, dou
     Image* track = FindImage("IMAGE_MM_SLIDERS_BCKG");
     auto slider = std::make_shared<Slider>(track, FindImage("IMAGE_MM_SLIDER_THUMB"), id, this);
     slider->SetRange(0.0, 100.0);
-    slider->SetThumbScale(0.75f);
+    slider->SetThumbScale(kThumbScale);
     if (const std::shared_ptr<ClipBase> spot = mScene->GetClip(clip)) {
         const MivoVector2 at = spot->GetTranslationAbsolute();
         const int width = track != nullptr ? static_cast<int>(track->GetWidth()) : 0;

@@ -29,6 +29,8 @@ public:
         kExitButtonId = 121212,
     };
     static constexpr const char* kSceneFile = "properties\\SceneOptions.xml";
+    // The share of a volume slider's width its thumb travels along, centred: its bar is drawn there.
+    static constexpr float kThumbScale = 0.75f;
 
     SettingsDialog();
     ~SettingsDialog() override;

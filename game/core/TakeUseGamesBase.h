@@ -418,6 +418,7 @@ public:
     // ---- accessors
 
     sSubGame* GetCurrentSubGame() const { return mCurrentSubGame; }
+    std::vector<TRect<float>> GetThingsInPlay() const override;
     const std::vector<sSubGame*>& GetSubGames() const { return mSubGames; }
     std::shared_ptr<Item> GetCarried() const { return mCarried; }
     // The carried-item pointer itself: whoever takes the item empties it.

@@ -4,6 +4,7 @@
 #include "game/core/TakeUseGamesBase.h"
 
 #include "bindings/StoredPtr.h"
+#include "game/core/BaseObject.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ItemSlot.h"
@@ -32,6 +33,23 @@ void TakeUseGamesBase::serialize(Archive& ar, const unsigned int)
 MIVO_SCENE_ARCHIVE_INSTANTIATE(TakeUseGamesBase)
 
 // ---------------------------------------------------------------- sub-scenes
+
+std::vector<TRect<float>> TakeUseGamesBase::GetThingsInPlay() const
+{
+    std::vector<TRect<float>> areas;
+    if (mCurrentSubGame == nullptr)
+        return areas;
+    for (const std::shared_ptr<BaseObject>& object : mCurrentSubGame->mObjects) {
+        const std::shared_ptr<ButtonEx> button = object ? object->GetButton() : nullptr;
+        if (!button || !object->IsVisible() || !object->IsActive() || !button->mMouseVisible ||
+            button->mWidth <= 0 || button->mHeight <= 0)
+            continue;
+        const TPoint<int> at = button->GetAbsPos();
+        areas.emplace_back(static_cast<float>(at.mX), static_cast<float>(at.mY), static_cast<float>(button->mWidth),
+                           static_cast<float>(button->mHeight));
+    }
+    return areas;
+}
 
 int TakeUseGamesBase::GetCurrentSubGameIndex() const
 {

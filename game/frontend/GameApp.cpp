@@ -244,7 +244,8 @@ void GameApp::SetSceneSettings()
     // rather than stopping the game.
     Hint::SetFont(resources != nullptr ? resources->FindFont("FONT_HINT_FONT") : nullptr);
     Hint::SetFrameImages("IMAGE_GUI_FRAME_BORDER_UPPER", "IMAGE_GUI_FRAME_CORNER_UPPER_RIGHT");
-    Hint::SetMargins(0, 0);
+    // Room between the frame's border and the lines inside it, so the words never touch the border.
+    Hint::SetMargins(12, 4);
     GamesBase::SetHintPosition(0.0f, 50.0f);
     GamesBase::SetPortraitImage("IMAGE_GUI_KESA_FULL");
     HintArrow::SetImages("IMAGE_ARROW", "IMAGE_GUI_POINTING_FRAME", "IMAGE_GUI_MOUSE2", "IMAGE_GUI_MOUSE3",

@@ -12,7 +12,7 @@ inline constexpr sTextRow kRotateHint1 = {"ROTATE_HINT_1",
 inline constexpr sTextRow kRotateHint2 = {"ROTATE_HINT_2", "Click a pipe to turn it a quarter."};
 // The two texts shown with the board's furniture below the field are one line each: between the furniture and
 // the HUD's bar there is room for no more.
-inline constexpr sTextRow kRotateHint3 = {"ROTATE_HINT_3", "Stuck? This wheel mixes the pipes anew."};
+inline constexpr sTextRow kRotateHint3 = {"ROTATE_HINT_3", "Stuck? \"Mix anew\" mixes the pipes again."};
 inline constexpr sTextRow kRotateHint4 = {"ROTATE_HINT_4", "Each stage you finish frees one rusty hinge."};
 inline constexpr sTextRow kRotateHint6 = {"ROTATE_HINT_6", "The \"How to play\" button shows the rules again."};
 inline constexpr sTextRow kRotateHint7 = {"ROTATE_HINT_7", "The charged hint button shows the oil's way."};

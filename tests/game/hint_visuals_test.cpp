@@ -89,6 +89,8 @@ TEST(HintBoxText, LinesUnescapingAndTheWiderLine)
 TEST(HintBoxText, EachLineDrawnBelowTheLastAndTheBoxPulledInsideTheRightEdge)
 {
     HintFontScope font;
+    // Without margins (a game booted by another test sets the class-wide ones), then with the game's.
+    Hint::SetMargins(0, 0);
     Hint hint;
     hint.SetStyle(2);
     hint.SetText("a\\nbbbbbbbbbb");
@@ -103,6 +105,14 @@ TEST(HintBoxText, EachLineDrawnBelowTheLastAndTheBoxPulledInsideTheRightEdge)
     EXPECT_FLOAT_EQ(lines[1].mY - lines[0].mY, hint.GetLineHeight());
     // Pulled left so that the text, 100 wide, ends 4 pixels inside the 1024-wide game area.
     EXPECT_FLOAT_EQ(lines[1].mX + 100.0f, 1024.0f - 4.0f);
+    // With a margin round the text, the margin stays inside too.
+    Hint::SetMargins(12, 4);
+    CapturingGraphics withMargins;
+    hint.Draw(&withMargins, 1000.0f, 100.0f);
+    const std::vector<CapturedDraw> inside = withMargins.Of(CapturedDraw::TextDraw);
+    ASSERT_EQ(inside.size(), 2u);
+    EXPECT_FLOAT_EQ(inside[1].mX + 100.0f, 1024.0f - 4.0f - 12.0f);
+    Hint::SetMargins(0, 0);
     // The dark box behind it.
     EXPECT_FALSE(g.Of(CapturedDraw::FillDraw).empty());
 

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -294,6 +295,85 @@ TEST_F(PlaceholderWordsDisplayTest, ANewPlayerReadsTheNameFrameTheMenuTheOptions
     }
 }
 
+// Where a slider's bar and thumb are drawn along its middle row, in the frame's x.
+struct sSliderSeen {
+    int mBarLeft = 1 << 20;
+    int mBarRight = -1; // inclusive
+    int mThumbLeft = 1 << 20;
+    int mThumbRight = -1;
+};
+
+sSliderSeen SeenSlider(const sFrame& frame, const sRect& slider, uint32_t bar, uint32_t thumb)
+{
+    sSliderSeen seen;
+    const int y = (slider.mTop + slider.mBottom) / 2;
+    for (int x = slider.mLeft - 20; x < slider.mRight + 20; ++x) {
+        const uint32_t p = frame.At(x, y);
+        if (Near(p, bar)) {
+            seen.mBarLeft = std::min(seen.mBarLeft, x);
+            seen.mBarRight = std::max(seen.mBarRight, x);
+        } else if (Near(p, thumb)) {
+            seen.mThumbLeft = std::min(seen.mThumbLeft, x);
+            seen.mThumbRight = std::max(seen.mThumbRight, x);
+        }
+    }
+    return seen;
+}
+
+// The options' volume sliders: a thumb at 100 stands at its bar's end, one at 0 at its start, and a click at either
+// end of the bar takes the thumb there and the volume with it.
+TEST_F(PlaceholderWordsDisplayTest, TheOptionsThumbsStandAtTheEndsOfTheirBarsAndGoWhereTheBarIsClicked)
+{
+    const std::shared_ptr<TMenuScreen> menu = MenuAfterNaming("Ann");
+    ASSERT_NE(menu, nullptr);
+    App().SetMusicVolume(1.0f);
+    App().SetSfxVolume(0.0f);
+    ASSERT_TRUE(ClickButton(menu->GetSettingsButton()));
+    const std::shared_ptr<SettingsDialog> dialog = menu->GetSettingsDialog();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->mVisible; }));
+    RunFor(0.5f);
+    const sRect musicRect = RectOf(*dialog->GetMusicSlider());
+    const sRect soundRect = RectOf(*dialog->GetSoundSlider());
+    ASSERT_EQ(musicRect.mLeft, soundRect.mLeft) << "the two bars stand one above the other";
+    constexpr int kNear = 3;
+
+    // The colours: the bar's a third of the way along, clear of the thumbs and the value; the thumb's at 0 where its
+    // middle stands, the slider's fixed margin plus half its width.
+    const sFrame first = Frame();
+    const int midY = (musicRect.mTop + musicRect.mBottom) / 2;
+    const uint32_t bar = first.At(musicRect.mLeft + (musicRect.mRight - musicRect.mLeft) * 3 / 10, midY);
+    const int width = musicRect.mRight - musicRect.mLeft;
+    const int margin = static_cast<int>((1.0f - SettingsDialog::kThumbScale) * static_cast<float>(width) / 2.0f);
+    const uint32_t thumb = first.At(soundRect.mLeft + margin + 12, (soundRect.mTop + soundRect.mBottom) / 2);
+    ASSERT_FALSE(Near(bar, thumb)) << "the bar and the thumb told apart";
+    sSliderSeen music = SeenSlider(first, musicRect, bar, thumb);
+    sSliderSeen sound = SeenSlider(first, soundRect, bar, thumb);
+    ASSERT_GE(music.mThumbRight, 0) << "no thumb drawn on the music bar " << musicRect;
+    ASSERT_GE(sound.mThumbRight, 0) << "no thumb drawn on the sounds bar " << soundRect;
+    // Each thumb hides one end of its bar: the music's shows the bar's start, the sounds' its end.
+    const int barLeft = music.mBarLeft;
+    const int barRight = sound.mBarRight;
+    ASSERT_LT(barLeft, barRight) << "no bar drawn";
+    EXPECT_NEAR(music.mThumbRight, barRight, kNear)
+        << "the music thumb at 100 ends at " << music.mThumbRight << ", its bar at " << barRight;
+    EXPECT_NEAR(sound.mThumbLeft, barLeft, kNear)
+        << "the sounds thumb at 0 starts at " << sound.mThumbLeft << ", its bar at " << barLeft;
+
+    // A click at each end of the other bar takes its thumb and volume there.
+    const int soundY = (soundRect.mTop + soundRect.mBottom) / 2;
+    const int musicY = (musicRect.mTop + musicRect.mBottom) / 2;
+    Click(static_cast<float>(barRight - 1), static_cast<float>(soundY));
+    RunFor(0.3f);
+    EXPECT_GE(App().GetSfxVolume(), 0.97f) << "a click at the bar's end";
+    sound = SeenSlider(Frame(), soundRect, bar, thumb);
+    EXPECT_NEAR(sound.mThumbRight, barRight, kNear) << "the sounds thumb after the click at the bar's end";
+    Click(static_cast<float>(barLeft + 1), static_cast<float>(musicY));
+    RunFor(0.3f);
+    EXPECT_LE(App().GetMusicVolume(), 0.03f) << "a click at the bar's start";
+    music = SeenSlider(Frame(), musicRect, bar, thumb);
+    EXPECT_NEAR(music.mThumbLeft, barLeft, kNear) << "the music thumb after the click at the bar's start";
+}
+
 // The trophy room's two buttons share one picture: each carries its own words, and the one that reads "Close"
 // closes the room. The list's thumb runs in a groove drawn behind it with "Scroll" under it, a click on the groove
 // scrolls the list, and the third row, the last the list shows from its top, is drawn whole down to its progress
@@ -437,6 +517,18 @@ TEST_F(PlaceholderWordsDisplayTest, ThePlayerChooserKeepsToItsPanelAndAsksByName
         const sRect no = RectOf(*list->GetExitButton());
         EXPECT_TRUE(question.Contains(yes) && question.Contains(no))
             << "Yes " << yes << " and No " << no << " off the question " << question;
+        // Inside its rim too: the question's foot shows whole under its answers.
+        constexpr int kRim = 4;
+        const sRect inside = {question.mLeft + kRim, question.mTop + kRim, question.mRight - kRim,
+                              question.mBottom - kRim};
+        EXPECT_TRUE(inside.Contains(yes) && inside.Contains(no))
+            << "Yes " << yes << " and No " << no << " on the rim of the question " << question;
+        const uint32_t rim = frame.At(question.mLeft + 1, (question.mTop + question.mBottom) / 2);
+        int hidden = 0;
+        for (int y = question.mBottom - kRim; y < question.mBottom; ++y)
+            for (int x = question.mLeft + kRim; x < question.mRight - kRim; ++x)
+                hidden += Near(frame.At(x, y), rim) ? 0 : 1;
+        EXPECT_EQ(hidden, 0) << hidden << " points of the question's foot hidden under its answers";
         EXPECT_TRUE(panel.Contains(question)) << question;
         ExpectWords(frame, "Delete this player?", kCaptionInk, question, "the delete question");
         const std::optional<sRect> name = FindWords(frame, "Bo", kCaptionInk, question);
@@ -555,11 +647,12 @@ TEST_F(PlaceholderWordsDisplayTest, TheCampsItemsReadApartAndItsTextsStayInTheir
     Settle(0.5f);
     {
         const sFrame frame = Frame();
-        float x, y, width, height;
-        camp->GetHintRect(x, y, width, height);
+        // The frame as drawn: round the text's box, a margin off its lines.
+        float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+        ASSERT_TRUE(camp->GetHintHint()->GetDrawnBox(x, y, width, height));
         ASSERT_GT(width, 0.0f);
-        const sRect box = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width),
-                           static_cast<int>(y + height)};
+        const sRect box = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                           static_cast<int>(std::lround(x + width)), static_cast<int>(std::lround(y + height))};
         const sRect around = {box.mLeft - 60, box.mTop - 30, box.mRight + 60, box.mBottom + 30};
         const sLetters letters = NewLetters(quiet, frame, around, box);
         EXPECT_GT(letters.mAll, 50) << "no message drawn";

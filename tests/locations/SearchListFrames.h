@@ -7,6 +7,7 @@
 #include "graphics/Font.h"
 #include "support/TextBoxes.h"
 #include "support/WidgetPictures.h"
+#include "tools/qm-data/PixelFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,73 @@ inline int StrikeRows(const SeenFrame& shown, const SeenFrame& without, const sT
     return best;
 }
 
-// What a player would misread in the list's strokes: a found entry not struck through at a glance, an open one that
-// looks struck. found counts the found entries.
+// The horizontal strokes of a found entry's letters (three cells or more of one of the font's rows) that the strike
+// hides: a "B" whose middle bar lies under it reads as a "D", an "e" without its bar as a "c". Each stroke must show
+// in the entry's own ink over three quarters of its pixels. The list writes in the data's pixel font.
+inline std::vector<std::string> HiddenStrokes(const HiddenObjectsList& list, int index, const SeenFrame& shown)
+{
+    std::vector<std::string> faults;
+    Font* font = HiddenObjectsList::GetFont();
+    if (font == nullptr || index < 0 || index >= static_cast<int>(list.GetTypes().size()))
+        return faults;
+    const std::wstring text = list.GetEntryText(list.GetTypes()[static_cast<size_t>(index)]);
+    const sTextBox box = EntryBox(list, index);
+    const int scale = static_cast<int>(std::lround(font->GetAscent())) / DataGen::PixelFont::kAscent;
+    if (scale <= 0)
+        return faults;
+    const auto ink = [&](wchar_t ch, int row, int column) {
+        const DataGen::PixelFont::Rows rows = DataGen::PixelFont::GetGlyph(static_cast<uint32_t>(ch));
+        return column >= 0 && column < DataGen::PixelFont::kGlyphWidth &&
+               (rows[static_cast<size_t>(row)] & (1 << (DataGen::PixelFont::kGlyphWidth - 1 - column))) != 0;
+    };
+    const int left = static_cast<int>(box.mLeft);
+    const int top = static_cast<int>(box.mTop);
+    // The entry's ink: the colour most of its letters' pixels show.
+    std::map<uint32_t, int> colours;
+    for (size_t i = 0; i < text.size(); ++i)
+        for (int row = 0; row < DataGen::PixelFont::kCellHeight; ++row)
+            for (int column = 0; column < DataGen::PixelFont::kGlyphWidth; ++column)
+                if (ink(text[i], row, column))
+                    ++colours[shown.At(left + (static_cast<int>(i) * DataGen::PixelFont::kAdvance + column) * scale,
+                                       top + row * scale)
+                                  .value_or(0) &
+                              0xF0F0F0u];
+    if (colours.empty())
+        return faults;
+    const auto most = [](const auto& a, const auto& b) { return a.second < b.second; };
+    const uint32_t letters = std::max_element(colours.begin(), colours.end(), most)->first;
+    for (size_t i = 0; i < text.size(); ++i)
+        for (int row = 0; row < DataGen::PixelFont::kCellHeight; ++row)
+            for (int column = 0; column < DataGen::PixelFont::kGlyphWidth;) {
+                int run = 0;
+                while (ink(text[i], row, column + run))
+                    ++run;
+                if (run < 3) {
+                    column += std::max(run, 1);
+                    continue;
+                }
+                int all = 0;
+                int seen = 0;
+                for (int c = column * scale; c < (column + run) * scale; ++c)
+                    for (int r = row * scale; r < (row + 1) * scale; ++r) {
+                        ++all;
+                        const uint32_t at =
+                            shown.At(left + static_cast<int>(i) * DataGen::PixelFont::kAdvance * scale + c, top + r)
+                                .value_or(0);
+                        seen += PixelsDiffer(at, letters, 48) ? 0 : 1;
+                    }
+                if (seen * 4 < all * 3)
+                    faults.push_back("the stroke of row " + std::to_string(row) + " of the letter " +
+                                     std::string(1, static_cast<char>(text[i])) + " of the found entry " + box.Text() +
+                                     " is hidden: " + std::to_string(all - seen) + " of its " + std::to_string(all) +
+                                     " pixels");
+                column += run;
+            }
+    return faults;
+}
+
+// What a player would misread in the list's strokes: a found entry not struck through at a glance, or its letters
+// misread under the strike; an open one that looks struck. found counts the found entries.
 inline std::vector<std::string> StrikeFaults(const HiddenObjectsList& list, const SeenFrame& shown,
                                              const SeenFrame& without, int& found)
 {
@@ -90,6 +156,8 @@ inline std::vector<std::string> StrikeFaults(const HiddenObjectsList& list, cons
             ++found;
             if (stroke < 2)
                 faults.push_back("the found entry " + box.Text() + " is not struck through at a glance");
+            for (std::string& fault : HiddenStrokes(list, static_cast<int>(i), shown))
+                faults.push_back(std::move(fault));
         } else if (stroke != 0) {
             faults.push_back("the open entry " + box.Text() + " looks struck through");
         }

@@ -61,6 +61,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,7 @@ protected:
         CheckLessonArrowWords(*top, target, faults);
         CheckLessonPointer(*top, target, faults);
         CheckLessonMouse(*top, frame, target, faults);
+        CheckLessonBox(*top, frame, faults);
         CheckCoveredThings(*top, frame, faults);
         CheckUnnamedPictures(*top, frame, faults);
         CheckInkContrast(*top, faults);
@@ -613,19 +615,29 @@ private:
                 faults.push_back("the lesson's pointer stands at (" + std::to_string(x) + ", " + std::to_string(y) +
                                  "), " + (there ? "over " + NameOf(*there) : std::string("where nothing is hit")) +
                                  ", while the lesson waits for " + NameOf(target) + " at " + Where(target));
-            // What the player sees point is the drawn arrow: its point lies on the object's box wherever it bobs.
+            // What the player sees point is the drawn arrow: its point lies on the object's box at the near end of
+            // its bob, and at the far end no farther from the box than the bob's length (an arrow that stops at a
+            // button's rim, clear of its words, bobs in from outside).
             const TPoint<int> corner = target.GetAbsPos();
-            for (const float bob : {-1.0f, 1.0f}) {
-                float tx = 0.0f, ty = 0.0f;
-                if (!arrow->GetArrowTip(bob, tx, ty)) {
-                    faults.push_back("the lesson's pointer has no arrow drawn towards " + NameOf(target));
-                    break;
-                }
-                if (tx < corner.mX || ty < corner.mY || tx >= corner.mX + target.mWidth ||
-                    ty >= corner.mY + target.mHeight)
-                    faults.push_back("the lesson's arrow ends at (" + std::to_string(int(tx)) + ", " +
-                                     std::to_string(int(ty)) + "), off " + NameOf(target) + " at " + Where(target) +
-                                     ", which the lesson waits for");
+            float nearX = 0.0f, nearY = 0.0f, farX = 0.0f, farY = 0.0f;
+            if (!arrow->GetArrowTip(1.0f, nearX, nearY) || !arrow->GetArrowTip(-1.0f, farX, farY)) {
+                faults.push_back("the lesson's pointer has no arrow drawn towards " + NameOf(target));
+            } else {
+                const float left = static_cast<float>(corner.mX);
+                const float top = static_cast<float>(corner.mY);
+                const float right = left + static_cast<float>(target.mWidth);
+                const float bottom = top + static_cast<float>(target.mHeight);
+                const auto offBy = [&](float x, float y) {
+                    return std::hypot(std::max({left - x, 0.0f, x - (right - 1.0f)}),
+                                      std::max({top - y, 0.0f, y - (bottom - 1.0f)}));
+                };
+                const float bob = std::hypot(nearX - farX, nearY - farY);
+                for (const auto& [tx, ty, allowed] :
+                     {std::make_tuple(nearX, nearY, 0.0f), std::make_tuple(farX, farY, bob + 1.0f)})
+                    if (offBy(tx, ty) > allowed)
+                        faults.push_back("the lesson's arrow ends at (" + std::to_string(int(tx)) + ", " +
+                                         std::to_string(int(ty)) + "), off " + NameOf(target) + " at " +
+                                         Where(target) + ", which the lesson waits for");
             }
         }
         const std::shared_ptr<Hint> box = top.GetHintHint();
@@ -674,8 +686,7 @@ private:
         const std::shared_ptr<HintArrow> arrow = top.GetObjectArrow();
         auto* location = dynamic_cast<TLocationBase*>(&top);
         TakeUseGamesBase::sSubGame* place = location != nullptr ? location->GetCurrentSubGame() : nullptr;
-        if (!arrow || !arrow->GetHint() || !arrow->GetHint()->IsShowing() || top.GetZoomObject().get() != &target ||
-            place == nullptr || !place->mScene || !place->mScene->GetRoot())
+        if (!arrow || !arrow->GetHint() || !arrow->GetHint()->IsShowing() || top.GetZoomObject().get() != &target)
             return;
         float nx = arrow->GetTargetX() - arrow->GetFrameX();
         float ny = arrow->GetTargetY() - arrow->GetFrameY();
@@ -709,6 +720,25 @@ private:
             });
         };
         const TPoint<int> corner = target.GetAbsPos();
+        // A button of the HUD's bar: the words on its own picture.
+        const auto* button = dynamic_cast<const ButtonEx*>(&target);
+        if (top.GetMenu() && top.GetMenu()->IsBarButton(&target) && button != nullptr &&
+            !button->mButtonImageId.empty()) {
+            int words = 0;
+            int covered = 0;
+            for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(button->mButtonImageId)) {
+                ++words;
+                if (underArrow(static_cast<float>(corner.mX + point.mX) + 0.5f,
+                               static_cast<float>(corner.mY + point.mY) + 0.5f))
+                    ++covered;
+            }
+            if (covered > kCoveredPoints)
+                faults.push_back("the lesson's arrow lies over " + std::to_string(covered) + " of the " +
+                                 std::to_string(words) + " points of the words on " + button->mButtonImageId +
+                                 " at " + Where(target) + " as it points at it");
+        }
+        if (place == nullptr || !place->mScene || !place->mScene->GetRoot())
+            return;
         const TRect<int> box(corner.mX, corner.mY, target.mWidth, target.mHeight);
         std::vector<sDrawnPicture> pictures;
         CollectDrawnImages(*place->mScene->GetRoot(), pictures, false);
@@ -731,6 +761,81 @@ private:
         }
     }
     static constexpr const char* kArrowImage = "IMAGE_ARROW";
+
+    // A text's framed box keeps its lines off its border: the letters as the frame shows them stand a margin inside
+    // the box. And while a lesson waits for a click, its box covers no word of a thing in play of the place.
+    void CheckLessonBox(GamesBase& top, const SeenFrame& frame, std::vector<std::string>& faults)
+    {
+        static constexpr int kMargin = 6;
+        for (const std::shared_ptr<Hint>& hint : {top.GetHintHint(), top.GetPanelHint()}) {
+            float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;
+            if (!hint || !hint->IsShowing() || hint->GetStyle() != 3 || hint->GetDrawnAlpha() != 255 ||
+                !hint->GetDrawnBox(bx, by, bw, bh) || frame.Empty())
+                continue;
+            const Color& colour = hint->GetTextColor();
+            const uint32_t ink = (static_cast<uint32_t>(colour.mRed) << 16) |
+                                 (static_cast<uint32_t>(colour.mGreen) << 8) | static_cast<uint32_t>(colour.mBlue);
+            const int left = static_cast<int>(bx);
+            const int boxTop = static_cast<int>(by);
+            const int right = static_cast<int>(bx + bw); // exclusive
+            const int bottom = static_cast<int>(by + bh);
+            int inkLeft = right, inkRight = left - 1, inkTop = bottom, inkBottom = boxTop - 1, count = 0;
+            for (int y = boxTop; y < bottom; ++y)
+                for (int x = left; x < right; ++x) {
+                    const std::optional<uint32_t> seen = frame.At(x, y);
+                    if (!seen || ColoursApart(*seen, ink))
+                        continue;
+                    ++count;
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+            if (count < 20)
+                continue;
+            if (inkLeft < left + kMargin || inkRight >= right - kMargin || inkTop < boxTop + 2 ||
+                inkBottom >= bottom - 2)
+                faults.push_back("the lines of the text " + hint->GetText() + " stand at (" + std::to_string(inkLeft) +
+                                 ", " + std::to_string(inkTop) + ")-(" + std::to_string(inkRight) + ", " +
+                                 std::to_string(inkBottom) + "), without a margin inside their box (" +
+                                 std::to_string(left) + ", " + std::to_string(boxTop) + ")-(" +
+                                 std::to_string(right - 1) + ", " + std::to_string(bottom - 1) + ")");
+        }
+
+        const std::shared_ptr<Hint> box = top.GetHintHint();
+        const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
+        auto* location = dynamic_cast<TakeUseGamesBase*>(&top);
+        TakeUseGamesBase::sSubGame* place = location != nullptr ? location->GetCurrentSubGame() : nullptr;
+        float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;
+        if (!top.GetZoomObject() || !manager || !box || !box->IsShowing() || !box->GetDrawnBox(bx, by, bw, bh) ||
+            place == nullptr || !place->mScene || !place->mScene->GetRoot())
+            return;
+        std::vector<Widget*> things;
+        ShownThings(top, *manager, things);
+        std::vector<sDrawnPicture> pictures;
+        CollectDrawnImages(*place->mScene->GetRoot(), pictures, false);
+        for (Widget* thing : things) {
+            const TPoint<int> corner = thing->GetAbsPos();
+            const TRect<int> thingBox(corner.mX, corner.mY, thing->mWidth, thing->mHeight);
+            for (const sDrawnPicture& picture : pictures) {
+                if (!MiddleIn(picture.mBox, thingBox))
+                    continue;
+                int covered = 0;
+                for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
+                    const float x = static_cast<float>(picture.mBox.mX + point.mX);
+                    const float y = static_cast<float>(picture.mBox.mY + point.mY);
+                    if (x >= bx && x < bx + bw && y >= by && y < by + bh)
+                        ++covered;
+                }
+                if (covered > kCoveredPoints)
+                    faults.push_back("the lesson's text box (" + std::to_string(int(bx)) + ", " +
+                                     std::to_string(int(by)) + "), " + std::to_string(int(bw)) + " x " +
+                                     std::to_string(int(bh)) + " covers " + std::to_string(covered) +
+                                     " points of the words on " + picture.mImageId + " of " + NameOf(*thing) +
+                                     " at " + Where(*thing));
+            }
+        }
+    }
 
     // A lesson's frame with the mouse picture stands where its arrow starts; another thing a player can click (its
     // picture, which carries its words) must not lie under it, or the player cannot see or read it while the lesson

@@ -5,7 +5,10 @@
 // oil of a won stage; and the lesson's pointers on what their words name, clear of those words.
 #include "support/GameFixture.h"
 
+#include "base/TextUtils.h"
 #include "base/Utils.h"
+#include "graphics/Image.h"
+#include "resources/ResourceManager.h"
 #include "game/core/Hint.h"
 #include "game/core/HintArrow.h"
 #include "game/core/MenuWidget.h"
@@ -22,6 +25,7 @@
 #include "widgets/ButtonEx.h"
 #include "tools/qm-data/Rotate.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -376,6 +380,11 @@ TEST_P(RotateLessonPointerTest, ThePointersWithTheWordsEndOnMixAnewAndOnTheNextR
     ASSERT_TRUE(WaitUntil([&] { return game->GetTutorialStep() == 4; }));
     RunFor(1.0f);
     ExpectPointerEndsOn(*game, PictureOf(*game, "_root.ResetArea.Img"), "Mix anew");
+    // Its words name the button by the words drawn on it.
+    ASSERT_TRUE(game->GetHintHint() && game->GetHintHint()->IsShowing());
+    EXPECT_NE(game->GetHintHint()->GetWideText().find(L"\"Mix anew\""), std::wstring::npos)
+        << "the lesson names the button otherwise than its words: "
+        << WStringToUTF8(game->GetHintHint()->GetWideText());
     ClickWords(*game);
     ASSERT_TRUE(WaitUntil([&] { return game->GetTutorialStep() == 6; }));
     RunFor(1.0f);
@@ -402,6 +411,38 @@ TEST_P(RotateLessonPointerTest, ThePointersWithTheWordsEndOnMixAnewAndOnTheNextR
     EXPECT_TRUE(pointer->GetTargetX() >= at.mX && pointer->GetTargetX() < at.mX + question->mWidth &&
                 pointer->GetTargetY() >= at.mY && pointer->GetTargetY() < at.mY + question->mHeight)
         << "the pointer points at the How to play button";
+    // Its arrow, wherever it bobs, ends on the button and leaves the button's words in sight.
+    float nearX = 0.0f, nearY = 0.0f;
+    ASSERT_TRUE(pointer->GetArrowTip(1.0f, nearX, nearY));
+    EXPECT_TRUE(nearX >= at.mX && nearX < at.mX + question->mWidth && nearY >= at.mY &&
+                nearY < at.mY + question->mHeight)
+        << "the arrow's point at (" << nearX << ", " << nearY << ") off the How to play button";
+    const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints(question->mButtonImageId);
+    ASSERT_FALSE(words.empty()) << "the How to play button carries words";
+    const Image* arrowPicture = GetGlobalResourceManager()->GetImage("IMAGE_ARROW");
+    ASSERT_NE(arrowPicture, nullptr);
+    float nx = pointer->GetTargetX() - pointer->GetFrameX();
+    float ny = pointer->GetTargetY() - pointer->GetFrameY();
+    const float length = std::hypot(nx, ny);
+    ASSERT_GT(length, 0.0f);
+    nx /= length;
+    ny /= length;
+    int covered = 0;
+    for (const float bob : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
+        float tipX = 0.0f, tipY = 0.0f;
+        ASSERT_TRUE(pointer->GetArrowTip(bob, tipX, tipY));
+        for (const WidgetPictures::WordPoint& point : words) {
+            // The word's point in the arrow picture's own units: rows down from its point, columns across.
+            const float dx = static_cast<float>(at.mX + point.mX) + 0.5f - tipX;
+            const float dy = static_cast<float>(at.mY + point.mY) + 0.5f - tipY;
+            const float row = -(dx * nx + dy * ny);
+            const float column = arrowPicture->GetWidth() * 0.5f - dx * ny + dy * nx;
+            if (row >= 0.0f && Pictures().ImageOpaqueAt("IMAGE_ARROW", static_cast<int>(std::floor(column)),
+                                                        static_cast<int>(std::floor(row))))
+                ++covered;
+        }
+    }
+    EXPECT_EQ(covered, 0) << "the arrow lies over the How to play button's words at " << covered << " points";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RotateLessonPointerTest,

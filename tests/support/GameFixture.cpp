@@ -929,17 +929,9 @@ std::vector<TRect<int>> GameFixture::DrawnBoxesOf(Widget& target)
         if (!hint || hint->GetStyle() != 3 || !hint->IsActive() || hint->GetDrawnAlpha() <= 0 ||
             !hint->GetDrawnBox(x, y, width, height))
             continue;
-        // The drawn box reaches a margin past the text each way and 8 more to the right; the frame itself is
-        // centred half the text's width right of the box's left plus its margin, its margins about the text.
-        const float text = hint->GetTotalWidth();
-        const float marginX = (width - text - 8.0f) * 0.5f;
-        const int block = static_cast<int>(hint->GetTextHeight() + hint->GetLineHeight());
-        const float centreX = x + text * 0.5f;
-        const float centreY = y + static_cast<float>(block / 2);
-        const float frameWidth = text + 2.0f * marginX;
-        boxes.emplace_back(static_cast<int>(std::lround(centreX - frameWidth * 0.5f)),
-                           static_cast<int>(std::lround(centreY - height * 0.5f)),
-                           static_cast<int>(std::lround(frameWidth)), static_cast<int>(std::lround(height)));
+        // The frame is drawn on the box itself, a margin round the text's lines.
+        boxes.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                           static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
     }
     return boxes;
 }

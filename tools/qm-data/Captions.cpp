@@ -8,6 +8,7 @@
 #include <map>
 
 #include "game/core/MenuWidget.h"
+#include "game/core/SettingsDialog.h"
 #include "tools/qm-data/FrontDoor.h"
 #include "tools/qm-data/GameAppData.h"
 #include "tools/qm-data/Hud.h"
@@ -226,6 +227,22 @@ PixelBuffer TrophyFramePicture(int width, int height, Shape shape, const std::st
     return picture;
 }
 
+// An options slider's bar: its thumb travels along the middle share of the slider only, so the bar is drawn
+// there and nothing beyond it; a thumb at 0 stands at the bar's start, at 100 at its end.
+PixelBuffer SliderTrackPicture(int width, int height, const std::string& id)
+{
+    PixelBuffer picture(width, height, 0);
+    const int start = static_cast<int>(std::lround((1.0f - SettingsDialog::kThumbScale) * float(width) * 0.5f));
+    const int end = width - start;
+    const uint32_t fill = ColourFor(id);
+    const int grooveHeight = std::min(height, 12);
+    const int top = (height - grooveHeight) / 2;
+    const uint32_t edge = 0xFF000000u | ((fill >> 1) & 0x7F7F7Fu);
+    picture.FillRect(start, top, end - start, grooveHeight, edge);
+    picture.FillRect(start + 1, top + 1, end - start - 2, grooveHeight - 2, fill);
+    return picture;
+}
+
 // The trophy list's scroll bar: a dark groove where the slider's thumb runs, and "Scroll" under it.
 PixelBuffer ScrollTrackPicture(int width, int height, Shape shape, const std::string& id)
 {
@@ -377,11 +394,16 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         return picture;
     }
     // A search list lays the crossing-out bar over a found entry's letters (the lower twelve rows of their
-    // fourteen): one bright stroke two pixels thick through their middle, seen at a glance on light and dark
-    // letters alike, and clear above and below it, so the word stays readable under it.
+    // fourteen; each row of the font is two pixels tall): one bright stroke as thick as a row of the font, seen at a
+    // glance, on the row of the small letters that holds no horizontal stroke of any letter (the fourth of their
+    // five). Through the rows above it, it would hide the middle bar of a "B", which then reads as a "D", and the
+    // bar of an "e".
     if (id == "IMAGE_GUI_CRUSH_LINE") {
         PixelBuffer picture(width, height, 0);
-        picture.FillRect(0, height / 2 - 1, width, 2, kCrushLineColour);
+        constexpr int kScale = 2;
+        constexpr int kLetterPixelsAbove = 14 - 12;
+        constexpr int kStrokelessRow = 5;
+        picture.FillRect(0, kStrokelessRow * kScale - kLetterPixelsAbove, width, kScale, kCrushLineColour);
         // The orientation mark, as every picture has it.
         picture.FillRect(0, 0, 2, 2, 0xFFFFFFFFu);
         return picture;
@@ -394,6 +416,8 @@ PixelBuffer PaintGamePicture(const std::vector<std::string>& ids, int width, int
         return OptionsPicture(width, height, shape, id);
     if (id == "IMAGE_TROP_LIST_TRACK")
         return ScrollTrackPicture(width, height, shape, id);
+    if (id == "IMAGE_MM_SLIDERS_BCKG")
+        return SliderTrackPicture(width, height, id);
     if (id == "IMAGE_MM_CREATE_PROFILE") {
         // The prompt above the name field, and the field's box where the typed name goes.
         PixelBuffer picture =

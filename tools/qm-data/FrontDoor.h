@@ -15,13 +15,14 @@ namespace Mivo {
 namespace DataGen {
 
 // The profile list: its panel, centred at (512, kProfilesListY), its rows from kProfileRowsY and its four buttons
-// in one row at kProfileButtonsY all end above the main menu's bar (its Trophies and Credits from y 690 on); the
-// delete question is a panel around Ok and Exit (its Yes and No) centred at (kDeleteQuestionX, kDeleteQuestionY),
-// the player's name written at kDeleteNameY under its question.
+// in one row at kProfileButtonsY all end above the main menu's bar (its Trophies and Credits from y 690 on), and
+// inside the panel's rim with room to spare (the 80 tall Yes and No end 4 above the rim); the delete question is a
+// panel around Ok and Exit (its Yes and No) centred at (kDeleteQuestionX, kDeleteQuestionY), the player's name
+// written at kDeleteNameY under its question.
 constexpr int kProfilesListY = 370;
 constexpr int kProfilesListHeight = 640;
 constexpr int kProfileRowsY = 140;
-constexpr int kProfileButtonsY = 650;
+constexpr int kProfileButtonsY = 642;
 constexpr int kDeleteQuestionX = 600;
 constexpr int kDeleteQuestionY = 610;
 constexpr int kDeleteQuestionHeight = 160;

@@ -417,8 +417,8 @@ PixelBuffer PaintSpout()
     return picture;
 }
 
-// The board's own pictures in the words of its rules ("the spout", "the outlet", "the hinges", "this wheel mixes
-// the pipes anew"); the outlet's word stands on its base's band above the tube, and the background lies under
+// The board's own pictures in the words of its rules ("the spout", "the outlet", "the hinges", "\"Mix anew\" mixes
+// the pipes again"); the outlet's word stands on its base's band above the tube, and the background lies under
 // everything, so it carries none.
 std::vector<sPicture> AtlasPictures()
 {
