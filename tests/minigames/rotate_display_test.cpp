@@ -321,6 +321,58 @@ TEST_F(RotateDisplayTest, TheSpoutsWordsStayInSightOverTheOilOnceAStageIsWon)
     EXPECT_LE(hidden, 6) << hidden << " of the " << words.size() << " points of the spout's words are hidden";
 }
 
+// Every stage won in each scene: the oil the outlet shows keeps its word in sight, whichever column the way leaves
+// by (under the rightmost the HUD's torch stood over it).
+class RotateOutletOilTest : public RotateDisplayTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RotateOutletOilTest, TheOutletsOilShowsItsWordOnceEachStageIsWon)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(TRotateGame::kClassName);
+    auto game = std::make_shared<TRotateGame>(&App(), GetParam());
+    if (std::string(GetParam()) == DataGen::kRotateSceneA)
+        game->SetSingleStage();
+    Show(game);
+    ASSERT_TRUE(WaitForLoading());
+    const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints("IMAGE_ROTATE_OIL");
+    ASSERT_FALSE(words.empty()) << "the oil carries words";
+    for (int stage = 0;; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage + 1));
+        ASSERT_TRUE(WaitUntil([&] { return game->GetBuildCount() > stage; }));
+        RunFor(1.0f);
+        ASSERT_TRUE(
+            SolveRotateStage(*game, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
+        // The outlet's oil shows from 1.15 s on; the next stage comes at 3.1 s.
+        RunFor(1.4f);
+        const std::shared_ptr<ClipBase> oil = game->GetOwnScene()->GetClip("_root.Rotate.Out.Oil");
+        ASSERT_TRUE(oil && oil->IsVisible()) << "the oil stands at the outlet";
+        const TRect<float> picture = PictureOf(*game, "_root.Rotate.Out.Oil");
+        Step();
+        int hidden = 0;
+        for (const WidgetPictures::WordPoint& point : words) {
+            bool seen = false;
+            for (int dy = -1; dy <= 1 && !seen; ++dy)
+                for (int dx = -1; dx <= 1 && !seen; ++dx)
+                    seen = Near(static_cast<int>(picture.mX) + point.mX + dx,
+                                static_cast<int>(picture.mY) + point.mY + dy, point.mInk, 40);
+            hidden += seen ? 0 : 1;
+        }
+        EXPECT_LE(hidden * 20, static_cast<int>(words.size()))
+            << hidden << " of the " << words.size() << " points of the outlet oil's words are hidden";
+        // The next stage is built at 3.1 s; after the last none is.
+        RunFor(2.0f);
+        if (App().GetTopScreen() != game || game->GetBuildCount() <= stage + 1)
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RotateOutletOilTest,
+                         ::testing::Values(DataGen::kRotateSceneA, DataGen::kRotateSceneH, DataGen::kRotateSceneI,
+                                           DataGen::kRotateSceneL),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(1, "AHIL"[info.index]);
+                         });
+
 // A new player's lesson, clicked through: the pointers that come with its words on "Mix anew" and on the next
 // rusty hinge end on those pictures, as far as they bob either way, not beside them.
 class RotateLessonPointerTest : public RotateDisplayTest, public ::testing::WithParamInterface<const char*> {

@@ -40,6 +40,8 @@ const char* const kSoundFolder = "sounds/minigames/rotate";
 // The outlet: the final tube, and the band of its base above it with the outlet's word.
 constexpr int kTubeSize = 40;
 constexpr int kOutletBand = 16;
+// The final tubes' row below the grid's centre.
+constexpr int kTubesY = 250;
 // The oil below the spout's middle.
 constexpr int kSpoutOilDrop = 20;
 
@@ -291,7 +293,7 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
         Fader(scene, "GlowHinge" + n, "IMAGE_ROTATE_HINGE_GLOW", 0, 0, k == 1, true, true, false);
     }
     scene.Close();
-    scene.Open("clip", {{"name", "FinalTubes"}, {"transy", "250"}});
+    scene.Open("clip", {{"name", "FinalTubes"}, {"transy", Num(kTubesY)}});
     for (int k = 1; k <= 3; ++k) {
         // The base reaches above its tube by its band, where the outlet's word shows; its foot stays level with
         // the tube's, clear of the HUD's torch below.
@@ -299,7 +301,9 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
         Image(scene, "Tube" + Num(k), "IMAGE_ROTATE_TUBE", 0, 0);
     }
     scene.Close();
-    scene.Open("clip", {{"name", "Out"}, {"transy", "290"}});
+    // The outlet's oil fills its tube: below it, the HUD's torch would stand over the oil's word where the way
+    // leaves by the rightmost column.
+    scene.Open("clip", {{"name", "Out"}, {"transy", Num(kTubesY)}});
     Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", 0, 0, false);
     Image(scene, "Oil", "IMAGE_ROTATE_OIL", 0, 0, false);
     scene.Close();
