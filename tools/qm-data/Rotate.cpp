@@ -247,8 +247,10 @@ void Image(SceneWriter& scene, const std::string& name, const char* image, int x
                           {"visible", visible ? "true" : "false"}});
 }
 
-// stages: the levels by stage number from firstStage on.
-SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels)
+// stages: the levels by stage number from firstStage on; hinges: the rusty hinges, one a stage the board plays (a
+// single stage played out of three shows the three, the game mending the other two); the rest of the three stand
+// mended from the start, so the board's end leaves none rusty.
+SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels, int hinges)
 {
     SceneWriter scene;
     scene.Open("scene");
@@ -288,8 +290,9 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     scene.Open("clip", {{"name", "Hinges"}, {"transy", "-272"}});
     for (int k = 1; k <= 3; ++k) {
         const std::string n = Num(k);
-        Image(scene, "Hinge" + n, "IMAGE_ROTATE_HINGE", 0, 0, false);
-        Fader(scene, "RustHinge" + n, "IMAGE_ROTATE_HINGE_RUST", 0, 0, true, false, false, true);
+        const bool rusty = k <= hinges;
+        Image(scene, "Hinge" + n, "IMAGE_ROTATE_HINGE", 0, 0, !rusty);
+        Fader(scene, "RustHinge" + n, "IMAGE_ROTATE_HINGE_RUST", 0, 0, rusty, false, false, true);
         Fader(scene, "GlowHinge" + n, "IMAGE_ROTATE_HINGE_GLOW", 0, 0, k == 1, true, true, false);
     }
     scene.Close();
@@ -494,10 +497,10 @@ bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error
     for (size_t i = 0; i < sizeof(kPaths) / sizeof(kPaths[0]); ++i)
         levels.push_back(MakeLevel(kPaths[i], static_cast<int>(i)));
     // A plays one stage, numbered 1; H and L three, I two.
-    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1), error) &&
-           AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[1], levels[0], levels[2]}, 0, 3), error) &&
-           AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[3], levels[4]}, 0, 2), error) &&
-           AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3), error) &&
+    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1, 3), error) &&
+           AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[1], levels[0], levels[2]}, 0, 3, 3), error) &&
+           AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[3], levels[4]}, 0, 2, 2), error) &&
+           AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3, 3), error) &&
            AddScene(out, Archive::Test, kRotateTestSceneNoGrid, NoGridScene(), error);
 }
 
