@@ -234,6 +234,11 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationH", "_root.Entrance", 60.0f, 440.0f},
     {"TLocationH", "_root.ArrowH1", 60.0f, 440.0f},
     {"TLocationH", "_root.ArrowH1", 960.0f, 420.0f},
+    // H2's steps laid on the staircase, the lowest reaching below its foot.
+    {"TLocationH", "_root.Stairs1", 800.0f, 500.0f},
+    {"TLocationH", "_root.Stairs2", 800.0f, 450.0f},
+    {"TLocationH", "_root.Stairs3", 800.0f, 400.0f},
+    {"TLocationH", "_root.Stairs4", 800.0f, 350.0f},
     {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
     // I's pointers over the first statue, the doors and the gate, where their slide and bob hid the words.
     {"TLocationI", "_root.M1", 512.0f, 250.0f},

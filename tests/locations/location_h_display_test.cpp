@@ -1,6 +1,7 @@
 // Location H in the game's OpenGL frame under X: the gems of H3 lie half transparent until the first click on the
 // gate starts their search, the cut of the thin stalactite lights its place while the hall darkens, the cut's
-// comment does not come back when the order game it opened is left, and an opened chest of H2 looks open.
+// comment does not come back when the order game it opened is left, an opened chest of H2 or of H1 looks open, and
+// the stairs' steps stand inside the staircase's outline.
 #include "locations/LocationHFixture.h"
 
 #include "tools/qm-data/SceneH.h"
@@ -34,6 +35,20 @@ protected:
         for (int shift : {0, 8, 16})
             mixed |= static_cast<uint32_t>((Channel(over, shift) * 128 + Channel(under, shift) * 127) / 255) << shift;
         return mixed;
+    }
+
+    // The frame's pixels of a box, every other point.
+    std::vector<uint32_t> Box(int left, int top, int right, int bottom)
+    {
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> frame = FramePixels(width, height);
+        std::vector<uint32_t> pixels;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = left; x < right; x += 2)
+                if (static_cast<size_t>(y * width + x) < frame.size())
+                    pixels.push_back(frame[static_cast<size_t>(y * width + x)]);
+        return pixels;
     }
 };
 
@@ -139,6 +154,74 @@ TEST_F(LocationHDisplayTest, AChestOfH2OpenedByItsBoardLooksOpen)
         changed += Near(open[i], closed[i]) ? 0 : 1;
     EXPECT_GT(changed * 2, open.size()) << "the opened chest looks as it did closed: " << changed << " of "
                                         << open.size() << " points changed";
+}
+
+// H1's chest opened by the small key looks open: most of its place below the words of its outline shows another
+// picture than before (the key it gives lies in its middle).
+TEST_F(LocationHDisplayTest, TheChestOfH1OpenedByTheSmallKeyLooksOpen)
+{
+    const std::shared_ptr<TLocationH> h = Start();
+    ASSERT_NE(h, nullptr);
+    h->GoToSubScene(&h->SubGameH3());
+    RunFor(1.0f);
+    Gather(*h, "SmallKey");
+    ASSERT_EQ(CountInInventory(*h, "SmallKey"), 1);
+    h->GoToSubScene(&h->SubGameH1());
+    RunFor(1.0f);
+    // The chest's place (80 x 60) below its outline's top plate.
+    const int left = DataGen::kHChestX - 38;
+    const int right = DataGen::kHChestX + 38;
+    const int top = DataGen::kHChestY - 14;
+    const int bottom = DataGen::kHChestY + 28;
+    const std::vector<uint32_t> closed = Box(left, top, right, bottom);
+    ASSERT_FALSE(closed.empty()) << "no frame to read";
+    UseOn(*h, "SmallKey", "Chest");
+    ASSERT_TRUE(h->IsH1ChestOpened());
+    RunFor(1.0f);
+    const std::vector<uint32_t> open = Box(left, top, right, bottom);
+    ASSERT_EQ(open.size(), closed.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < open.size(); ++i)
+        changed += Near(open[i], closed[i]) ? 0 : 1;
+    EXPECT_GT(changed * 2, open.size()) << "the opened chest looks as it did closed: " << changed << " of "
+                                        << open.size() << " points changed";
+}
+
+// The four stones laid on the stairs by clicks fill the staircase's outline and reach no lower: just under its foot
+// the cave's wall shows.
+TEST_F(LocationHDisplayTest, TheStairsStepsStandInsideTheStaircase)
+{
+    const std::shared_ptr<TLocationH> h = Start();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenPassage(*h));
+    Gather(*h, "Stone1");
+    Gather(*h, "Stone2");
+    ClickObject(*h, "ThickStal");
+    ASSERT_TRUE(WaitUntil([&] { return h->GetCurrentSubGame() == &h->SubGameH2(); }));
+    RunFor(1.0f);
+    Gather(*h, "Stone3");
+    Gather(*h, "Stone4");
+    const int left = DataGen::kHStairsX - DataGen::kHStairsWidth / 2 + 4;
+    const int right = DataGen::kHStairsX + DataGen::kHStairsWidth / 2 - 4;
+    const int foot = DataGen::kHStairsY + DataGen::kHStairsHeight / 2;
+    const std::vector<uint32_t> below = Box(left, foot + 1, right, foot + 8);
+    ASSERT_FALSE(below.empty()) << "no frame to read";
+    for (int n = 1; n <= 4; ++n)
+        UseOn(*h, "Stone", "Stairs");
+    ASSERT_EQ(h->GetStairsStones(), 4);
+    RunFor(1.0f);
+    const std::vector<uint32_t> after = Box(left, foot + 1, right, foot + 8);
+    ASSERT_EQ(after.size(), below.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        changed += Near(after[i], below[i]) ? 0 : 1;
+    EXPECT_EQ(changed, 0u) << changed << " points under the staircase's foot changed as the steps were laid";
+    // And the steps fill it: just above its foot they show.
+    const std::vector<uint32_t> inside = Box(left, foot - 8, right, foot - 2);
+    size_t filled = 0;
+    for (size_t i = 0; i < inside.size(); ++i)
+        filled += Near(inside[i], below[i]) ? 0 : 1;
+    EXPECT_GT(filled * 2, inside.size()) << "the lowest step stands at the staircase's foot";
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The order minigame in the game's OpenGL frame under X: the cover gone, the first icicle dipped below its place
-// while the game sounds its note, and every icicle's name in sight.
+// while the game sounds its note, every icicle's name in sight, and the plate that sinks as a melody is played back
+// reading that melody's number.
 #include "support/GameFixture.h"
 
 #include "game/minigames/OrderGame.h"
 #include "game/profile/ProfileAccess.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
 #include "scene/WidgetFader.h"
 #include "support/WidgetPictures.h"
 #include "tools/qm-data/Order.h"
@@ -88,6 +91,74 @@ TEST_F(OrderDisplayTest, EveryIcicleShowsItsName)
             seen += Near(left + point.mX, top + point.mY, point.mInk, 40) ? 1 : 0;
         EXPECT_GE(seen * 10, static_cast<int>(words.size()) * 9) << "icicle " << n + 1 << ": " << seen << " of "
                                                                  << words.size() << " points of its words seen";
+    }
+}
+
+// Each melody played back by clicks on its icicles sinks one plate to the water: the one reading that melody's
+// number, told from the other plates' by the points where their words differ.
+TEST_F(OrderDisplayTest, ThePlateThatSinksAsAMelodyIsPlayedBackReadsThatMelody)
+{
+    const std::shared_ptr<TH1OrderGame> game = ShowBoard();
+    ASSERT_NE(game, nullptr);
+    const auto idOf = [](int melody) { return "IMAGE_ORDER_MELODY_" + std::to_string(melody); };
+    for (int melody = 1; melody <= 3; ++melody) {
+        SCOPED_TRACE("melody " + std::to_string(melody));
+        for (int i = 0; i < 400 && game->IsBusy(); ++i)
+            RunFor(0.05f);
+        ASSERT_FALSE(game->IsBusy()) << "the game plays the melody and waits";
+        const auto heights = [&] {
+            std::vector<float> ys;
+            for (int n = 1; n <= 3; ++n) {
+                const std::shared_ptr<ClipBase> plate =
+                    game->GetOwnScene()->GetClip("_root.Stal" + std::to_string(n) + "Bkg");
+                ys.push_back(plate ? plate->GetTransform()->GetWorldTransform().GetTranslation().y : 0.0f);
+            }
+            return ys;
+        };
+        const std::vector<float> before = heights();
+        for (const TH1OrderGame::Note& note : game->GetCurrentMelody())
+            ASSERT_TRUE(ClickClip(*game->GetOwnScene(), "_root.Stal" + std::to_string(note.first + 1)));
+        ASSERT_EQ(game->GetMelodiesLeft(), 3 - melody);
+        // It starts after 0.5 s and moves for 0.5 s.
+        RunFor(1.2f);
+        // The plate that went down is the one that sank.
+        const std::vector<float> after = heights();
+        std::shared_ptr<ClipBase> sunk;
+        for (int n = 1; n <= 3; ++n)
+            if (after[static_cast<size_t>(n - 1)] > before[static_cast<size_t>(n - 1)] + 50.0f) {
+                ASSERT_EQ(sunk, nullptr) << "one plate sinks";
+                sunk = game->GetOwnScene()->GetClip("_root.Stal" + std::to_string(n) + "Bkg");
+            }
+        ASSERT_NE(sunk, nullptr) << "a plate sank";
+        const MivoVector2 at = sunk->GetTransform()->GetWorldTransform().GetTranslation();
+        ASSERT_GT(at.y, Order::kWaterLevel - 60.0f) << "a plate sank to the water";
+        const std::string id = idOf(melody);
+        const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints(id);
+        ASSERT_FALSE(words.empty());
+        const int left = static_cast<int>(at.x) - 48;
+        const int top = static_cast<int>(at.y) - 32;
+        Step();
+        int points = 0;
+        int seen = 0;
+        for (const WidgetPictures::WordPoint& point : words) {
+            bool own = true;
+            for (int other = 1; other <= 3; ++other)
+                own = own && (other == melody ||
+                              Pictures().ImagePixelAt(idOf(other), point.mX, point.mY) !=
+                                  Pictures().ImagePixelAt(id, point.mX, point.mY));
+            if (!own)
+                continue;
+            ++points;
+            bool ink = false;
+            for (int dy = -1; dy <= 1 && !ink; ++dy)
+                for (int dx = -1; dx <= 1 && !ink; ++dx)
+                    ink = Near(left + point.mX + dx, top + point.mY + dy, point.mInk, 40);
+            seen += ink ? 1 : 0;
+        }
+        ASSERT_GT(points, 0) << "the plates' words differ";
+        // The water's sparkle may lie over a point or two as the plate lands.
+        EXPECT_GE(seen * 3, points * 2) << "the sunk plate shows " << seen << " of the " << points
+                                         << " points where \"Melody " << melody << "\" differs from the others";
     }
 }
 

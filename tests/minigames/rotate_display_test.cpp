@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -324,6 +325,107 @@ TEST_F(RotateDisplayTest, TheSpoutsWordsStayInSightOverTheOilOnceAStageIsWon)
     }
     EXPECT_LE(hidden, 6) << hidden << " of the " << words.size() << " points of the spout's words are hidden";
 }
+
+// Each scene's stages won by clicks, as a player plays them through.
+class RotateStagesWonTest : public RotateDisplayTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::shared_ptr<TRotateGame> OpenBoard()
+    {
+        if (!UseProfile(1))
+            return nullptr;
+        ProfileAddCompletedGame(TRotateGame::kClassName);
+        auto game = std::make_shared<TRotateGame>(&App(), GetParam());
+        if (std::string(GetParam()) == DataGen::kRotateSceneA)
+            game->SetSingleStage();
+        Show(game);
+        return WaitForLoading() ? game : nullptr;
+    }
+
+    // Wins every stage; after each win, once its oil has reached the outlet, calls back with the stage's number.
+    void PlayThrough(TRotateGame& game, const std::function<void(int)>& afterWin)
+    {
+        for (int stage = 0;; ++stage) {
+            SCOPED_TRACE("stage " + std::to_string(stage + 1));
+            ASSERT_TRUE(WaitUntil([&] { return game.GetBuildCount() > stage; }));
+            RunFor(1.0f);
+            ASSERT_TRUE(
+                SolveRotateStage(game, [this](int id) { return ClickWidget(id); }, [this](float s) { RunFor(s); }));
+            // The outlet's oil shows from 1.15 s on; the next stage comes at 3.1 s.
+            RunFor(1.4f);
+            afterWin(stage);
+            // After the last stage the board stays until 3.0 s; otherwise the next is built at 3.1 s.
+            if (game.IsAllDone() || game.IsSingleStage())
+                break;
+            ASSERT_TRUE(WaitUntil([&] { return game.GetBuildCount() > stage + 1; }));
+        }
+    }
+
+    // Points of the picture's words not seen where the clip draws it (turned by nothing, scaled as drawn).
+    int HiddenWords(TRotateGame& game, const std::string& clip, const std::string& imageId, int imageWidth)
+    {
+        const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints(imageId);
+        const TRect<float> picture = PictureOf(game, clip);
+        const float scale = picture.mWidth / static_cast<float>(imageWidth);
+        int hidden = 0;
+        for (const WidgetPictures::WordPoint& point : words) {
+            const int x = static_cast<int>(picture.mX + static_cast<float>(point.mX) * scale);
+            const int y = static_cast<int>(picture.mY + static_cast<float>(point.mY) * scale);
+            bool seen = false;
+            for (int dy = -1; dy <= 1 && !seen; ++dy)
+                for (int dx = -1; dx <= 1 && !seen; ++dx)
+                    seen = Near(x + dx, y + dy, point.mInk, 40);
+            hidden += seen ? 0 : 1;
+        }
+        return hidden;
+    }
+};
+
+// The oil the outlet shows keeps its word in sight, whichever column the way leaves by (under the rightmost the
+// HUD's torch stood over it).
+TEST_P(RotateStagesWonTest, TheOutletsOilShowsItsWordOnceEachStageIsWon)
+{
+    const std::shared_ptr<TRotateGame> game = OpenBoard();
+    ASSERT_NE(game, nullptr);
+    const size_t words = Pictures().ImageWordPoints("IMAGE_ROTATE_OIL").size();
+    ASSERT_GT(words, 0u) << "the oil carries words";
+    PlayThrough(*game, [&](int) {
+        const std::shared_ptr<ClipBase> oil = game->GetOwnScene()->GetClip("_root.Rotate.Out.Oil");
+        ASSERT_TRUE(oil && oil->IsVisible()) << "the oil stands at the outlet";
+        Step();
+        const int hidden = HiddenWords(*game, "_root.Rotate.Out.Oil", "IMAGE_ROTATE_OIL", 40);
+        EXPECT_LE(hidden * 20, static_cast<int>(words))
+            << hidden << " of the " << words << " points of the outlet oil's words are hidden";
+    });
+}
+
+// The rusty hinges a new board shows count the stages it plays: a board of two stages shows no third waiting hinge
+// that its end leaves rusty.
+TEST_P(RotateStagesWonTest, TheRustyHingesCountTheStagesToPlay)
+{
+    const std::shared_ptr<TRotateGame> game = OpenBoard();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return game->GetBuildCount() > 0; }));
+    RunFor(1.0f);
+    Step();
+    // A hinge not yet mended does not read "Hinge" (a mended one's words show, under the glow of the next).
+    const int words = static_cast<int>(Pictures().ImageWordPoints("IMAGE_ROTATE_HINGE").size());
+    ASSERT_GT(words, 0);
+    int rusty = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string clip = "_root.Rotate.Hinges.Hinge" + std::to_string(k);
+        if (game->GetOwnScene()->GetClip(clip))
+            rusty += HiddenWords(*game, clip, "IMAGE_ROTATE_HINGE", 60) * 2 > words ? 1 : 0;
+    }
+    EXPECT_EQ(rusty, game->IsSingleStage() ? 1 : game->GetStageCount())
+        << "rusty hinges on a board of " << game->GetStageCount() << " stages";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RotateStagesWonTest,
+                         ::testing::Values(DataGen::kRotateSceneA, DataGen::kRotateSceneH, DataGen::kRotateSceneI,
+                                           DataGen::kRotateSceneL),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(1, "AHIL"[info.index]);
+                         });
 
 // A new player's lesson, clicked through: the pointers that come with its words on "Mix anew" and on the next
 // rusty hinge end on those pictures, as far as they bob either way, not beside them.

@@ -99,11 +99,12 @@ SceneWriter OrderScene()
                           {"valign", "top"}});
     scene.Empty("Image", {{"name", "Water"}, {"Path", "IMAGE_ORDER_WATER"}, {"transx", "512"},
                           {"transy", Num(kWaterLevel)}});
-    // The backgrounds of the melodies, the third one's first to sink.
+    // The backgrounds of the melodies: the game sinks the third one's first, so it reads "Melody 1" and stands
+    // leftmost.
     for (int n = 1; n <= 3; ++n)
         scene.Empty("Image", {{"name", "Stal" + std::to_string(n) + "Bkg"},
-                              {"Path", "IMAGE_ORDER_MELODY_" + std::to_string(n)},
-                              {"transx", Num(312 + 200 * (n - 1))},
+                              {"Path", "IMAGE_ORDER_MELODY_" + std::to_string(4 - n)},
+                              {"transx", Num(312 + 200 * (3 - n))},
                               {"transy", Num(kWaterLevel - 100)}});
     for (int n = 1; n <= 8; ++n) {
         const std::string x = Num(kIcicleX + kIcicleStep * (n - 1));

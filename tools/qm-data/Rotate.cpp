@@ -40,6 +40,8 @@ const char* const kSoundFolder = "sounds/minigames/rotate";
 // The outlet: the final tube, and the band of its base above it with the outlet's word.
 constexpr int kTubeSize = 40;
 constexpr int kOutletBand = 16;
+// The final tubes' row below the grid's centre.
+constexpr int kTubesY = 250;
 // The oil below the spout's middle.
 constexpr int kSpoutOilDrop = 20;
 
@@ -245,8 +247,10 @@ void Image(SceneWriter& scene, const std::string& name, const char* image, int x
                           {"visible", visible ? "true" : "false"}});
 }
 
-// stages: the levels by stage number from firstStage on.
-SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels)
+// stages: the levels by stage number from firstStage on; hinges: the rusty hinges, one a stage the board plays (a
+// single stage played out of three shows the three, the game mending the other two); the rest of the three stand
+// mended from the start, so the board's end leaves none rusty.
+SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int levels, int hinges)
 {
     SceneWriter scene;
     scene.Open("scene");
@@ -286,12 +290,13 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
     scene.Open("clip", {{"name", "Hinges"}, {"transy", "-272"}});
     for (int k = 1; k <= 3; ++k) {
         const std::string n = Num(k);
-        Image(scene, "Hinge" + n, "IMAGE_ROTATE_HINGE", 0, 0, false);
-        Fader(scene, "RustHinge" + n, "IMAGE_ROTATE_HINGE_RUST", 0, 0, true, false, false, true);
+        const bool rusty = k <= hinges;
+        Image(scene, "Hinge" + n, "IMAGE_ROTATE_HINGE", 0, 0, !rusty);
+        Fader(scene, "RustHinge" + n, "IMAGE_ROTATE_HINGE_RUST", 0, 0, rusty, false, false, true);
         Fader(scene, "GlowHinge" + n, "IMAGE_ROTATE_HINGE_GLOW", 0, 0, k == 1, true, true, false);
     }
     scene.Close();
-    scene.Open("clip", {{"name", "FinalTubes"}, {"transy", "250"}});
+    scene.Open("clip", {{"name", "FinalTubes"}, {"transy", Num(kTubesY)}});
     for (int k = 1; k <= 3; ++k) {
         // The base reaches above its tube by its band, where the outlet's word shows; its foot stays level with
         // the tube's, clear of the HUD's torch below.
@@ -299,7 +304,9 @@ SceneWriter RotateScene(const std::vector<sLevel>& stages, int firstStage, int l
         Image(scene, "Tube" + Num(k), "IMAGE_ROTATE_TUBE", 0, 0);
     }
     scene.Close();
-    scene.Open("clip", {{"name", "Out"}, {"transy", "290"}});
+    // The outlet's oil fills its tube: below it, the HUD's torch would stand over the oil's word where the way
+    // leaves by the rightmost column.
+    scene.Open("clip", {{"name", "Out"}, {"transy", Num(kTubesY)}});
     Image(scene, "OilAnim", "IMAGE_ROTATE_OIL_ANIM", 0, 0, false);
     Image(scene, "Oil", "IMAGE_ROTATE_OIL", 0, 0, false);
     scene.Close();
@@ -490,10 +497,10 @@ bool AddRotateData(ManifestWriter& manifest, DataFolder& out, std::string* error
     for (size_t i = 0; i < sizeof(kPaths) / sizeof(kPaths[0]); ++i)
         levels.push_back(MakeLevel(kPaths[i], static_cast<int>(i)));
     // A plays one stage, numbered 1; H and L three, I two.
-    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1), error) &&
-           AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[1], levels[0], levels[2]}, 0, 3), error) &&
-           AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[3], levels[4]}, 0, 2), error) &&
-           AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3), error) &&
+    return AddScene(out, Archive::Main, kRotateSceneA, RotateScene({levels[0]}, 1, 1, 3), error) &&
+           AddScene(out, Archive::Main, kRotateSceneH, RotateScene({levels[1], levels[0], levels[2]}, 0, 3, 3), error) &&
+           AddScene(out, Archive::Main, kRotateSceneI, RotateScene({levels[3], levels[4]}, 0, 2, 2), error) &&
+           AddScene(out, Archive::Main, kRotateSceneL, RotateScene({levels[5], levels[1], levels[2]}, 0, 3, 3), error) &&
            AddScene(out, Archive::Test, kRotateTestSceneNoGrid, NoGridScene(), error);
 }
 

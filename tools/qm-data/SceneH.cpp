@@ -55,9 +55,12 @@ constexpr sRowPlace kH2Places[] = {
     {HRows::Chest1, 200, 450, 100, 80, HTexts::kH2ChestHint.mId},
     {HRows::Chest2, 450, 450, 100, 80, HTexts::kH2ChestHint.mId},
     {HRows::Chest3, 800, 200, 100, 80, HTexts::kH2Chest3Hint.mId},
-    {HRows::Stairs, 800, 420, 120, 200, HTexts::kH2StairsHint.mId},
+    {HRows::Stairs, kHStairsX, kHStairsY, kHStairsWidth, kHStairsHeight, HTexts::kH2StairsHint.mId},
     {HRows::H2Entrance, kHH2EntranceX, kHH2EntranceY, kHWayWidth, kHWayHeight, HTexts::kHEntranceHint.mId},
 };
+// A step of the staircase: four fill its place.
+constexpr int kHStepHeight = 50;
+static_assert(4 * kHStepHeight == kH2Places[HRows::Stairs].mHeight, "four steps fill the staircase");
 // The minigame pointers' width and the ways' arrows' size.
 constexpr int kHPointerWidth = 64;
 constexpr int kHArrowSize = 48;
@@ -86,6 +89,18 @@ static_assert(PlacesEachRow(kH2Places, HRows::kH2Count), "an H2 row without a pl
 static_assert(PlacesEachRow(kH3Places, HRows::kH3Count), "an H3 row without a place");
 static_assert(kH2Places[HRows::H2Entrance].mRow == HRows::H2Entrance && kH3Places[HRows::H3Entrance].mRow == HRows::H3Entrance,
               "the ways back's places by their rows");
+
+// An opened chest is drawn whole over the closed one (or over the bare outline of H1's), its words at its foot below
+// the chest's own along the outline's top: it reads open at a glance.
+LocationPicture OpenChestPicture(const char* id, int width, int height, bool inAtlas)
+{
+    LocationPicture open{id, width, height, Shape::Frame, inAtlas, 0, "Open"};
+    open.mOutline = true;
+    open.mPlateAtTop = true;
+    open.mPlateAtBottom = true;
+    open.mFilled = true;
+    return open;
+}
 
 struct sItem {
     std::string mDef;
@@ -179,7 +194,7 @@ LocationGroup H1Pictures()
     p.push_back({"IMAGE_MH_STAL", 30, 120, Shape::Bar});
     p.push_back({"IMAGE_MH_FRAGMENT", 20, 30, Shape::Diamond});
     p.push_back({"IMAGE_MH_STARS", 120, 60, Shape::Ellipse});
-    p.push_back({"IMAGE_MH_CHEST_OPENED", 80, 60, Shape::Frame});
+    p.push_back(OpenChestPicture("IMAGE_MH_CHEST_OPENED", 80, 60, false));
     p.push_back({"IMAGE_MH_DOORS", 120, 160, Shape::Rectangle});
     {
         // The figure set on a pedestal, named as the game's texts name it.
@@ -189,8 +204,7 @@ LocationGroup H1Pictures()
     }
     p.push_back({"IMAGE_MH_MOMENT", 400, 200, Shape::Frame});
     AddFoundPictures(group, HRows::kH1, kH1Places);
-    // The opened chest lies under the chest's outline.
-    SayPictures(group, {{"IMAGE_MH_CHEST_OPENED", ""}, {"IMAGE_MH_MOMENT", "The doors of the hall open"}});
+    SayPictures(group, {{"IMAGE_MH_MOMENT", "The doors of the hall open"}});
     return group;
 }
 
@@ -198,17 +212,8 @@ LocationGroup H2Pictures()
 {
     LocationGroup group{"MacroH2", "locationH2", "properties/atlases/Location_H2_atlas.xml", {}, {}};
     auto& p = group.mPictures;
-    p.push_back({"IMAGE_MH_STAIRS", 120, 50, Shape::Bar, true});
-    {
-        // An opened chest is drawn whole over the closed one, its words at its foot below the chest's own along the
-        // outline's top: it reads open at a glance.
-        LocationPicture open{"IMAGE_MH_CHEST_OPEN", 100, 80, Shape::Frame, true, 0, "Open"};
-        open.mOutline = true;
-        open.mPlateAtTop = true;
-        open.mPlateAtBottom = true;
-        open.mFilled = true;
-        p.push_back(open);
-    }
+    p.push_back({"IMAGE_MH_STAIRS", kH2Places[HRows::Stairs].mWidth, kHStepHeight, Shape::Bar, true});
+    p.push_back(OpenChestPicture("IMAGE_MH_CHEST_OPEN", 100, 80, true));
     // What a player finds in H2 before anything opens: the three chests and the broken staircase.
     for (int n = 1; n <= 3; ++n)
         p.push_back({"IMAGE_MH_CHEST_" + N(n), 100, 80, Shape::Rectangle, true});
@@ -392,8 +397,11 @@ SceneWriter H2()
         const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1];
         Picture(scene, "Chest" + N(n) + "Closed", "IMAGE_MH_CHEST_" + N(n), chest.mX, chest.mY);
     }
+    // The steps laid stand on the staircase's foot, one on another, all inside its outline.
+    const sRowPlace& stairs = kH2Places[HRows::Stairs];
     for (int n = 1; n <= 4; ++n)
-        Picture(scene, "Stairs" + N(n), "IMAGE_MH_STAIRS", 800, 500 - 50 * (n - 1), false);
+        Picture(scene, "Stairs" + N(n), "IMAGE_MH_STAIRS", stairs.mX,
+                stairs.mY + stairs.mHeight / 2 - kHStepHeight / 2 - kHStepHeight * (n - 1), false);
     for (int n = 1; n <= 3; ++n) {
         const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1]; // the places in the rows' order
         Picture(scene, "Chest" + N(n) + "Img", "IMAGE_MH_CHEST_OPEN", chest.mX, chest.mY, false);

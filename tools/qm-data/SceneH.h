@@ -28,6 +28,11 @@ constexpr int kHH2EntranceX = 60;
 constexpr int kHH2EntranceY = 400;
 constexpr int kHWayWidth = 90;
 constexpr int kHWayHeight = 160;
+// H2's staircase: the place the four steps laid on it fill.
+constexpr int kHStairsX = 800;
+constexpr int kHStairsY = 420;
+constexpr int kHStairsWidth = 120;
+constexpr int kHStairsHeight = 200;
 constexpr int kHGemWidth = 56;
 constexpr int kHGemHeight = 40;
 constexpr int HGemX(int i) { return 210 + (i % 8) * 80; }
