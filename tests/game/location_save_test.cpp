@@ -433,9 +433,10 @@ TEST_F(LocationSaveTest, RehashedBodyDamagesNeverCrash)
             // A damaged length must be refused, never reserved: each case stays within a second and 100 MB.
             budget.Restart();
             mLocation->InitScene();
-            // A load that fails builds the location anew; the save comes in the update after each build's load.
-            for (int i = 0; i < 4 && (mLocation->IsLoadRequested() || mLocation->IsSaveRequested()); ++i)
-                Step();
+            // A load that fails builds the location anew in the next update; the save comes in the update after.
+            Step();
+            Step();
+            Step();
             EXPECT_FALSE(mLocation->IsSaveRequested()) << what;
             EXPECT_EQ("", budget.Exceeded()) << what;
             // Whatever was read, the location stands, its list of stored pointers is empty and it saves again.
