@@ -11,7 +11,8 @@
 //    from the push to the first frame drawn (the answer a player sees) and the longest stretch without a frame,
 //    in wall time, with what filled that stretch: the updates run in it and the frame's draw (which ends with
 //    the frame's share of the texture uploads); and the longest single update from the push to that frame (the
-//    push's own included), timed on to its frame's draw so that the files it saved count with it. Every location
+//    push's own included), timed on to its frame's draw so that the files it saved count with it, beside the
+//    heaviest update by the main thread's own CPU time (steady on a busy machine). Every location
 //    is switched to once per round; a table gives each location's medians, the longest update beside reading and
 //    decoding its files (goal: no stretch over 100 ms without a frame).
 // 3. Click: in a game process of its own per round and place, the main menu at rest, the profile's place set, and
@@ -229,8 +230,16 @@ double TimeFloorStart(WindowWatcher& watcher)
 struct SwitchFigures {
     std::vector<std::string> mNames, mLocations;
     std::vector<double> mSwitchMs, mReadMs, mDecodeMs, mFirstFrameMs, mLongestGapMs, mGapUpdateMs, mGapDrawMs,
-        mLongestUpdateMs;
+        mLongestUpdateMs, mLongestUpdateCpuMs;
 };
+
+// The calling thread's CPU time: an update's own work, whatever else the machine runs meanwhile.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 // The time the game's thread spent sleeping for the display (the swap pacer's waits and the main loop's naps
 // while the loader works): the frame rate's share of a switch, not its work.
@@ -391,6 +400,7 @@ public:
     void UpdateApp(float dt) override
     {
         const Clock::time_point start = Clock::now();
+        mUpdateStartCpuMs = ThreadCpuMs();
         const bool switching = mPushed != nullptr;
         Step(dt);
         // The push is part of its update, as a click's handler makes it in the game. The update is timed on to
@@ -432,7 +442,7 @@ public:
         mFirstFrameMs = -1;
         mLongestGapMs = 0;
         mGapUpdateMs = mGapDrawMs = 0;
-        mLongestUpdateMs = 0;
+        mLongestUpdateMs = mLongestUpdateCpuMs = 0;
         mCpuAtPush = ProcessCpuSeconds();
         mPushed = location.get();
         // As the game hands a place over to the next: the place shown leaves the stack (its pictures let go),
@@ -451,9 +461,14 @@ public:
         const Clock::time_point drawStart = Clock::now();
         if (mUpdateEnd != Clock::time_point())
             mUpdatesSinceFrameMs += Ms(drawStart - mUpdateEnd);
-        if (std::exchange(mUpdateInSwitch, false) && Ms(drawStart - mUpdateStart) > mLongestUpdateMs) {
-            mLongestUpdateMs = Ms(drawStart - mUpdateStart);
-            mLongestUpdateWindow = {mUpdateStart, drawStart};
+        if (std::exchange(mUpdateInSwitch, false)) {
+            // The heaviest update by its own CPU time beside the longest by the clock: on a busy machine the
+            // clock's longest is often one that waited for a core.
+            mLongestUpdateCpuMs = std::max(mLongestUpdateCpuMs, ThreadCpuMs() - mUpdateStartCpuMs);
+            if (Ms(drawStart - mUpdateStart) > mLongestUpdateMs) {
+                mLongestUpdateMs = Ms(drawStart - mUpdateStart);
+                mLongestUpdateWindow = {mUpdateStart, drawStart};
+            }
         }
         mUpdateEnd = Clock::time_point();
         GameApp::Draw();
@@ -482,20 +497,15 @@ public:
         if (mNext++ == 0)
             return;
         // For a profiler's samples (perf record -k mono): the longest update's window on the steady clock.
-        if (std::getenv("QM_SWITCH_WINDOWS") != nullptr)
+        if (std::getenv("QM_SWITCH_WINDOWS") != nullptr) {
+            const auto ns = [](Clock::time_point t) {
+                return (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+            };
             std::fprintf(stderr, "longest update of the switch to %s: %lld %lld ns (%.1f ms)\n", mPushedName.c_str(),
-                         (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             mLongestUpdateWindow.first.time_since_epoch()).count(),
-                         (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             mLongestUpdateWindow.second.time_since_epoch()).count(),
-                         mLongestUpdateMs);
-        if (std::getenv("QM_SWITCH_WINDOWS") != nullptr)
+                         ns(mLongestUpdateWindow.first), ns(mLongestUpdateWindow.second), mLongestUpdateMs);
             std::fprintf(stderr, "longest gap of the switch to %s: %lld %lld ns (%.1f ms)\n", mPushedName.c_str(),
-                         (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             mLongestGapWindow.first.time_since_epoch()).count(),
-                         (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             mLongestGapWindow.second.time_since_epoch()).count(),
-                         mLongestGapMs);
+                         ns(mLongestGapWindow.first), ns(mLongestGapWindow.second), mLongestGapMs);
+        }
         const std::vector<std::string> files = OwnFiles(*location);
         mFigures.mNames.push_back(mPushedName + " (" + std::to_string(files.size()) + " files, " +
                                   std::to_string(mFrames) + " frames, " + std::to_string(int(cpuMs)) +
@@ -506,6 +516,7 @@ public:
         mFigures.mGapUpdateMs.push_back(mGapUpdateMs);
         mFigures.mGapDrawMs.push_back(mGapDrawMs);
         mFigures.mLongestUpdateMs.push_back(mLongestUpdateMs);
+        mFigures.mLongestUpdateCpuMs.push_back(mLongestUpdateCpuMs);
         mFigures.mLocations.push_back(mPushedName);
         mFigures.mReadMs.push_back(ReadFiles(files));
         mFigures.mDecodeMs.push_back(ReadAndDecodeFiles(files));
@@ -525,7 +536,7 @@ private:
     std::pair<Clock::time_point, Clock::time_point> mLongestUpdateWindow, mLongestGapWindow;
     bool mUpdateInSwitch = false;
     double mFirstFrameMs = -1, mLongestGapMs = 0, mGapUpdateMs = 0, mGapDrawMs = 0, mUpdatesSinceFrameMs = 0,
-           mLongestUpdateMs = 0;
+           mLongestUpdateMs = 0, mLongestUpdateCpuMs = 0, mUpdateStartCpuMs = 0;
     long long mPacingAtPush = 0;
     int mFrames = 0;
     double mCpuAtPush = 0;
@@ -548,19 +559,21 @@ SwitchFigures TimeSwitches(const std::string& rendererSwitch, int switches)
                          std::to_string(app->mFigures.mLongestGapMs[i]) + " " +
                          std::to_string(app->mFigures.mGapUpdateMs[i]) + " " +
                          std::to_string(app->mFigures.mGapDrawMs[i]) + " " +
-                         std::to_string(app->mFigures.mLongestUpdateMs[i]) + "\n";
+                         std::to_string(app->mFigures.mLongestUpdateMs[i]) + " " +
+                         std::to_string(app->mFigures.mLongestUpdateCpuMs[i]) + "\n";
             if (write(out, lines.data(), lines.size()) < 0)
                 _exit(2);
         }
     });
     std::istringstream in(text);
     std::string name, location;
-    double s = 0, r = 0, d = 0, f = 0, g = 0, gu = 0, gd = 0, u = 0;
-    while (std::getline(in, name, '|') && in >> location >> s >> r >> d >> f >> g >> gu >> gd >> u) {
+    double s = 0, r = 0, d = 0, f = 0, g = 0, gu = 0, gd = 0, u = 0, uc = 0;
+    while (std::getline(in, name, '|') && in >> location >> s >> r >> d >> f >> g >> gu >> gd >> u >> uc) {
         in.ignore(1);
         figures.mNames.push_back(name);
         figures.mLocations.push_back(location);
         figures.mLongestUpdateMs.push_back(u);
+        figures.mLongestUpdateCpuMs.push_back(uc);
         figures.mSwitchMs.push_back(s);
         figures.mReadMs.push_back(r);
         figures.mDecodeMs.push_back(d);
@@ -804,10 +817,11 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < switches.mSwitchMs.size(); ++i) {
         std::printf("switch %zu to %s: %.3f ms, reading its files %.3f ms, reading and decoding them %.3f ms, "
                     "first frame after %.1f ms, longest gap %.1f ms (updates %.1f ms, draw %.1f ms), longest "
-                    "update %.1f ms\n",
+                    "update %.1f ms, heaviest update %.1f ms of the thread's CPU\n",
                     i + 1, switches.mNames[i].c_str(), switches.mSwitchMs[i], switches.mReadMs[i],
                     switches.mDecodeMs[i], switches.mFirstFrameMs[i], switches.mLongestGapMs[i],
-                    switches.mGapUpdateMs[i], switches.mGapDrawMs[i], switches.mLongestUpdateMs[i]);
+                    switches.mGapUpdateMs[i], switches.mGapDrawMs[i], switches.mLongestUpdateMs[i],
+                    switches.mLongestUpdateCpuMs[i]);
         switchRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mReadMs[i], 1e-6));
         decodeRatios.push_back(switches.mSwitchMs[i] / std::max(switches.mDecodeMs[i], 1e-6));
         updateRatios.push_back(switches.mLongestUpdateMs[i] / std::max(switches.mDecodeMs[i], 1e-6));

@@ -282,6 +282,13 @@ bool TakeUseGamesBase::IsSecondHintActive() const
 
 void TakeUseGamesBase::UpdateF(float dt)
 {
+    // The save asked for with the load is made in the update after it, first thing: the build and the load fill
+    // their update already, and a frame drawn between (under the cover, which keeps the clicks) keeps the window
+    // answering. Until then the files are those of the switch's start, which a close or kill leaves as ever.
+    if (mSaveRequested && !mLoadRequested) {
+        mSaveRequested = false;
+        SaveLocationState();
+    }
     GamesBase::UpdateF(dt);
     GlimmerStep(dt);
     if (mLoadRequested) {
@@ -291,10 +298,6 @@ void TakeUseGamesBase::UpdateF(float dt)
         else
             LoadLocationState();
         StartCoverFadeOut();
-    }
-    if (mSaveRequested) {
-        mSaveRequested = false;
-        SaveLocationState();
     }
 }
 

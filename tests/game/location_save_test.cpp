@@ -433,8 +433,11 @@ TEST_F(LocationSaveTest, RehashedBodyDamagesNeverCrash)
             // A damaged length must be refused, never reserved: each case stays within a second and 100 MB.
             budget.Restart();
             mLocation->InitScene();
+            // A load that fails builds the location anew in the next update; the save comes in the update after.
             Step();
             Step();
+            Step();
+            EXPECT_FALSE(mLocation->IsSaveRequested()) << what;
             EXPECT_EQ("", budget.Exceeded()) << what;
             // Whatever was read, the location stands, its list of stored pointers is empty and it saves again.
             EXPECT_EQ(GetStoredPtrCount(), 0u) << what;
