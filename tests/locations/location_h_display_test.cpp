@@ -28,6 +28,17 @@ protected:
         return true;
     }
 
+    // An opened chest shows another picture over most of the place it showed closed.
+    static void ExpectLooksOpen(const std::vector<uint32_t>& closed, const std::vector<uint32_t>& open)
+    {
+        ASSERT_EQ(open.size(), closed.size());
+        size_t changed = 0;
+        for (size_t i = 0; i < open.size(); ++i)
+            changed += Near(open[i], closed[i]) ? 0 : 1;
+        EXPECT_GT(changed * 2, open.size()) << "the opened chest looks as it did closed: " << changed << " of "
+                                            << open.size() << " points changed";
+    }
+
     // Half of each: the colour at alpha 128 over the background.
     static uint32_t Half(uint32_t over, uint32_t under)
     {
@@ -147,13 +158,7 @@ TEST_F(LocationHDisplayTest, AChestOfH2OpenedByItsBoardLooksOpen)
     RunFor(3.0f);
     BackIn(*h);
     RunFor(1.0f);
-    const std::vector<uint32_t> open = middle();
-    ASSERT_EQ(open.size(), closed.size());
-    size_t changed = 0;
-    for (size_t i = 0; i < open.size(); ++i)
-        changed += Near(open[i], closed[i]) ? 0 : 1;
-    EXPECT_GT(changed * 2, open.size()) << "the opened chest looks as it did closed: " << changed << " of "
-                                        << open.size() << " points changed";
+    ExpectLooksOpen(closed, middle());
 }
 
 // H1's chest opened by the small key looks open: most of its place below the words of its outline shows another
@@ -178,13 +183,7 @@ TEST_F(LocationHDisplayTest, TheChestOfH1OpenedByTheSmallKeyLooksOpen)
     UseOn(*h, "SmallKey", "Chest");
     ASSERT_TRUE(h->IsH1ChestOpened());
     RunFor(1.0f);
-    const std::vector<uint32_t> open = Box(left, top, right, bottom);
-    ASSERT_EQ(open.size(), closed.size());
-    size_t changed = 0;
-    for (size_t i = 0; i < open.size(); ++i)
-        changed += Near(open[i], closed[i]) ? 0 : 1;
-    EXPECT_GT(changed * 2, open.size()) << "the opened chest looks as it did closed: " << changed << " of "
-                                        << open.size() << " points changed";
+    ExpectLooksOpen(closed, Box(left, top, right, bottom));
 }
 
 // The four stones laid on the stairs by clicks fill the staircase's outline and reach no lower: just under its foot

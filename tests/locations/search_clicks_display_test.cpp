@@ -221,6 +221,29 @@ protected:
         return camp;
     }
 
+    // The middle of a search object's picture under the start text's drawn box (none when nothing lies there).
+    static std::optional<TPoint<int>> ObjectUnderText(TLocationA& camp, const Hint& text)
+    {
+        float left = 0.0f;
+        float top = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        if (!text.GetDrawnBox(left, top, width, height))
+            return std::nullopt;
+        for (const HOSubgame::sItemDesc& desc : camp.HO().GetItems()) {
+            BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, desc.mObjectVar));
+            if (object == nullptr || !object->GetButton())
+                continue;
+            const ButtonEx& button = *object->GetButton();
+            const TPoint<int> corner = button.GetAbsPos();
+            const int x = corner.mX + button.mWidth / 2;
+            const int y = corner.mY + button.mHeight / 2;
+            if (x >= left && x < left + width && y >= top && y < top + height)
+                return TPoint<int>(x, y);
+        }
+        return std::nullopt;
+    }
+
     size_t mFrame = 0;
 };
 
@@ -455,28 +478,8 @@ TEST_F(SearchClicksDisplayTest, AClickOnTheStartTextOnlyPutsItAway)
     const std::shared_ptr<Hint> text = camp->GetPanelHint();
     ASSERT_TRUE(text && text->IsShowing());
     DrawFrameNow();
-    float left = 0.0f;
-    float top = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    ASSERT_TRUE(text->GetDrawnBox(left, top, width, height));
     // A point of the text's box over one of the search's objects: what the player sees there is the text.
-    std::optional<TPoint<int>> onText;
-    std::string under;
-    for (const HOSubgame::sItemDesc& desc : camp->HO().GetItems()) {
-        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, desc.mObjectVar));
-        if (object == nullptr || !object->GetButton())
-            continue;
-        ButtonEx& button = *object->GetButton();
-        const TPoint<int> corner = button.GetAbsPos();
-        const int x = corner.mX + button.mWidth / 2;
-        const int y = corner.mY + button.mHeight / 2;
-        if (x >= left && x < left + width && y >= top && y < top + height) {
-            onText = TPoint<int>(x, y);
-            under = desc.mObjectVar;
-            break;
-        }
-    }
+    const std::optional<TPoint<int>> onText = ObjectUnderText(*camp, *text);
     ASSERT_TRUE(onText) << "no object of the camp's search lies under its start text";
     const int before = Taken(*camp->HO().GetList());
     SetClickingBySight(false);
@@ -484,7 +487,7 @@ TEST_F(SearchClicksDisplayTest, AClickOnTheStartTextOnlyPutsItAway)
     SetClickingBySight(true);
     RunFor(1.5f);
     EXPECT_FALSE(text->IsShowing());
-    EXPECT_EQ(Taken(*camp->HO().GetList()), before) << under << " was found by the click that put the text away";
+    EXPECT_EQ(Taken(*camp->HO().GetList()), before) << "an object was found by the click that put the text away";
 }
 
 // The start text put away fades for a moment over the search: a click on an object under it then finds it.
@@ -497,28 +500,8 @@ TEST_F(SearchClicksDisplayTest, AClickOnAnObjectUnderTheFadingStartTextFindsIt)
         const std::shared_ptr<Hint> text = camp->GetPanelHint();
         ASSERT_TRUE(text && text->IsShowing());
         DrawFrameNow();
-        float left = 0.0f;
-        float top = 0.0f;
-        float width = 0.0f;
-        float height = 0.0f;
-        ASSERT_TRUE(text->GetDrawnBox(left, top, width, height));
-        std::shared_ptr<ButtonEx> under;
-        std::optional<TPoint<int>> at;
-        for (const HOSubgame::sItemDesc& desc : camp->HO().GetItems()) {
-            BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, desc.mObjectVar));
-            if (object == nullptr || !object->GetButton())
-                continue;
-            const std::shared_ptr<ButtonEx> button = object->GetButton();
-            const TPoint<int> corner = button->GetAbsPos();
-            const int x = corner.mX + button->mWidth / 2;
-            const int y = corner.mY + button->mHeight / 2;
-            if (x >= left && x < left + width && y >= top && y < top + height) {
-                under = button;
-                at = TPoint<int>(x, y);
-                break;
-            }
-        }
-        ASSERT_TRUE(under) << "no object of the camp's search lies under its start text";
+        const std::optional<TPoint<int>> at = ObjectUnderText(*camp, *text);
+        ASSERT_TRUE(at) << "no object of the camp's search lies under its start text";
         SetClickingBySight(false);
         if (timedOut)
             ASSERT_TRUE(WaitUntil([&] { return !text->IsShowing(); }));
