@@ -52,6 +52,19 @@ TEST_F(LocationGDisplayTest, TheRiddleDoorsPictureGivesWayToTheWallOnceTheRiddle
     EXPECT_TRUE(Near(after, DataGen::kG1BackgroundColour)) << std::hex << after;
 }
 
+// A new player clicks the doors where their picture is drawn, in its middle, not on the words in its corner.
+TEST_F(LocationGDisplayTest, AClickInTheMiddleOfTheRiddleDoorsOpensTheRiddle)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    Step();
+    ASSERT_TRUE(FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY).has_value()) << "no frame to read";
+    ASSERT_TRUE(Near(*FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY), DataGen::kG1RiddleColour))
+        << "the doors are drawn there";
+    Click(static_cast<float>(DataGen::kG1RiddleX), static_cast<float>(DataGen::kG1RiddleY));
+    EXPECT_NE(WaitForTop<TRiddleGame>(3.0f), nullptr) << "one click on the doors opens the riddle";
+}
+
 TEST_F(LocationGDisplayTest, TheSearchListsFirstLabelIsDrawnAtTheListsPlace)
 {
     const std::shared_ptr<TLocationG> g = StartG();

@@ -243,11 +243,12 @@ bool IsHollow(const sPlace& place)
 }
 
 // The object's picture, whole or outlined, named in the game's words. The riddle doors' middle shows whether they
-// still stand: their words go in a corner.
+// still stand: their words go in a corner. Their whole drawn face takes the clicks, its middle too.
 void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene, const sPlace& place)
 {
     if (place.mDef == GRows::kG1[GRows::Riddle].mDef) {
-        AddFoundCornerOutline(pictures, scene, place.mDef, place.mWidth, place.mHeight, Words(place.mDef));
+        AddFoundCornerOutline(pictures, scene, place.mDef, place.mWidth, place.mHeight, Words(place.mDef),
+                              kG1RiddleColour);
         return;
     }
     if (Outlined(place))
