@@ -128,5 +128,37 @@ TEST_F(LocationGDisplayTest, AFigurePutIntoASlotIsDrawnThereRightOrWrongAfterACo
     }
 }
 
+// A figure set in its hollow leaves the hollow's words in sight, both lines of "Spider hollow" and "Turtle hollow".
+TEST_F(LocationGDisplayTest, AFigureSetInItsHollowLeavesTheHollowsWordsInSight)
+{
+    std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    OpenFigureSlots(*g);
+    UseOn(*g, "FigureBird", "BirdSlot", 1);
+    UseOn(*g, "FigureSpider", "SpiderSlot", 1);
+    UseOn(*g, "FigureTurtle", "TurtleSlot", 1);
+    RunFor(1.0f);
+    Step();
+    const char* const hollows[] = {"IMAGE_G1_BIRD_HOLLOW", "IMAGE_G1_SPIDER_HOLLOW", "IMAGE_G1_TURTLE_HOLLOW"};
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::vector<WidgetPictures::WordPoint> points = Pictures().ImageWordPoints(hollows[slot]);
+        ASSERT_GT(points.size(), 20u) << hollows[slot];
+        const std::shared_ptr<ItemSlot>& hollow = g->GetFigureSlot(slot);
+        ASSERT_NE(hollow, nullptr);
+        const MivoVector2 at = hollow->GetTransform()->GetTranslationAbsolute();
+        const float left = at.x - static_cast<float>(hollow->GetWidth()) / 2.0f;
+        const float top = at.y - static_cast<float>(hollow->GetHeight()) / 2.0f;
+        int covered = 0;
+        for (const WidgetPictures::WordPoint& point : points) {
+            const std::optional<uint32_t> pixel =
+                FramePixel(static_cast<int>(left) + point.mX, static_cast<int>(top) + point.mY);
+            ASSERT_TRUE(pixel.has_value());
+            covered += Near(*pixel, 0xFF000000u | point.mInk, 40) ? 0 : 1;
+        }
+        EXPECT_EQ(covered, 0) << hollows[slot] << ": " << covered << " of " << points.size()
+                              << " points of its words covered";
+    }
+}
+
 } // namespace
 } // namespace Mivo
