@@ -323,6 +323,9 @@ void TLocationG::BuildG2()
                                                      mF.mRaftBorder})
         if (off)
             off->SetEnabled(false);
+    // The notch is part of the big stone until the lever sits in it: drawn and named on its own before, it took
+    // the lever that only the stone takes.
+    ShowNotch(false);
 
     // The lever lies among the hidden objects and is taken only once they are found.
     mF.mLeverItem = CreateItem(kLever);
@@ -743,6 +746,15 @@ eUseResult TLocationG::mLianasTest(ActiveObject&, std::shared_ptr<Item>& item)
 
 // ---------------------------------------------------------------- G2: lever and stone
 
+void TLocationG::ShowNotch(bool shown)
+{
+    if (mF.mLeverOk)
+        mF.mLeverOk->SetHidden(!shown);
+    if (const std::shared_ptr<Scene>& g2 = mSubGameG2.mScene)
+        if (const auto picture = g2->GetContentAs<TImageExRenderable>("_root.LeverOk.Picture"))
+            picture->mSetVisible(shown);
+}
+
 eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& item)
 {
     if (item && item->GetName() == kLever.mName) {
@@ -750,6 +762,7 @@ eUseResult TLocationG::mRockTest(ActiveObject& trigger, std::shared_ptr<Item>& i
         trigger.SetEnabled(false);
         if (mF.mLeverOk)
             mF.mLeverOk->SetEnabled(true);
+        ShowNotch(true);
         if (const std::shared_ptr<Scene> scene = CurrentScene())
             if (const auto lever = scene->GetContentAs<TImageExRenderable>("_root.LeverImg.Img"))
                 lever->mSetVisible(true);

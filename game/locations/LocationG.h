@@ -190,6 +190,8 @@ private:
     void BuildSearchList();
     void BuildG1();
     void BuildG2();
+    // The notch beside the big stone, drawn, named and hit, or not.
+    void ShowNotch(bool shown);
     // The HUD into its search layout: the carried item back, the items off, the list drawn once the layout is
     // there.
     void ShowSearchLayout();

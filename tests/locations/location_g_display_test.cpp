@@ -52,6 +52,19 @@ TEST_F(LocationGDisplayTest, TheRiddleDoorsPictureGivesWayToTheWallOnceTheRiddle
     EXPECT_TRUE(Near(after, DataGen::kG1BackgroundColour)) << std::hex << after;
 }
 
+// A new player clicks the doors where their picture is drawn, in its middle, not on the words in its corner.
+TEST_F(LocationGDisplayTest, AClickInTheMiddleOfTheRiddleDoorsOpensTheRiddle)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    Step();
+    ASSERT_TRUE(FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY).has_value()) << "no frame to read";
+    ASSERT_TRUE(Near(*FramePixel(DataGen::kG1RiddleX, DataGen::kG1RiddleY), DataGen::kG1RiddleColour))
+        << "the doors are drawn there";
+    Click(static_cast<float>(DataGen::kG1RiddleX), static_cast<float>(DataGen::kG1RiddleY));
+    EXPECT_NE(WaitForTop<TRiddleGame>(3.0f), nullptr) << "one click on the doors opens the riddle";
+}
+
 TEST_F(LocationGDisplayTest, TheSearchListsFirstLabelIsDrawnAtTheListsPlace)
 {
     const std::shared_ptr<TLocationG> g = StartG();
@@ -112,6 +125,38 @@ TEST_F(LocationGDisplayTest, AFigurePutIntoASlotIsDrawnThereRightOrWrongAfterACo
         for (size_t i = 0; i < held[slot].size(); ++i)
             differing += held[slot][i] != empty[slot][i] ? 1 : 0;
         EXPECT_GT(differing, 300) << "slot " << slot << ": the figure drawn over the empty slot";
+    }
+}
+
+// A figure set in its hollow leaves the hollow's words in sight, both lines of "Spider hollow" and "Turtle hollow".
+TEST_F(LocationGDisplayTest, AFigureSetInItsHollowLeavesTheHollowsWordsInSight)
+{
+    std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    OpenFigureSlots(*g);
+    UseOn(*g, "FigureBird", "BirdSlot", 1);
+    UseOn(*g, "FigureSpider", "SpiderSlot", 1);
+    UseOn(*g, "FigureTurtle", "TurtleSlot", 1);
+    RunFor(1.0f);
+    Step();
+    const char* const hollows[] = {"IMAGE_G1_BIRD_HOLLOW", "IMAGE_G1_SPIDER_HOLLOW", "IMAGE_G1_TURTLE_HOLLOW"};
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::vector<WidgetPictures::WordPoint> points = Pictures().ImageWordPoints(hollows[slot]);
+        ASSERT_GT(points.size(), 20u) << hollows[slot];
+        const std::shared_ptr<ItemSlot>& hollow = g->GetFigureSlot(slot);
+        ASSERT_NE(hollow, nullptr);
+        const MivoVector2 at = hollow->GetTransform()->GetTranslationAbsolute();
+        const float left = at.x - static_cast<float>(hollow->GetWidth()) / 2.0f;
+        const float top = at.y - static_cast<float>(hollow->GetHeight()) / 2.0f;
+        int covered = 0;
+        for (const WidgetPictures::WordPoint& point : points) {
+            const std::optional<uint32_t> pixel =
+                FramePixel(static_cast<int>(left) + point.mX, static_cast<int>(top) + point.mY);
+            ASSERT_TRUE(pixel.has_value());
+            covered += Near(*pixel, 0xFF000000u | point.mInk, 40) ? 0 : 1;
+        }
+        EXPECT_EQ(covered, 0) << hollows[slot] << ": " << covered << " of " << points.size()
+                              << " points of its words covered";
     }
 }
 

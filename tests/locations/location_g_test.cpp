@@ -8,6 +8,7 @@
 #include "bindings/FunctionInfo.h"
 
 #include "scene/FaderInf.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/SceneVar.h"
 
 #include <cmath>
@@ -140,25 +141,48 @@ TEST_F(LocationGTest, UseHandlersAnswerEachItemOnEachObject)
     Play(*g, {{2, "Machete", "PlanksTrigg", "MachetePlanksWarning"}});
 }
 
-// The cenote draws and names its notch, its planks and its open water before each wakes for its step. An item
-// pressed on their words then was put back without a word, as if pressed on nothing (a player used the lever on
-// "Notch" and the rope on "Planks" and "Open water", and saw the item fly back each time): it is refused as on
-// any thing that does not take it, and stays in the hand.
+// The cenote draws and names its planks and its open water before each wakes for its step. An item pressed on
+// their words then was put back without a word, as if pressed on nothing (a player used the rope on "Planks" and
+// "Open water", and saw it fly back each time): it is refused as on any thing that does not take it, and stays in
+// the hand.
 TEST_F(LocationGTest, AnItemPressedOnAThingWaitingForItsStepIsRefusedInWords)
 {
     const std::shared_ptr<TLocationG> g = StartG();
     ASSERT_NE(g, nullptr);
     FinishSearch(*g);
-    Give(*g, TLocationG::kLever);
     Give(*g, TLocationG::kRope);
-    for (const auto& waiting : {g->GetLeverOk(), g->GetPlanks(), g->GetRaftOnWater()}) {
+    for (const auto& waiting : {g->GetPlanks(), g->GetRaftOnWater()}) {
         ASSERT_NE(waiting, nullptr);
         EXPECT_FALSE(waiting->IsActive()) << waiting->GetName() << " waits";
         EXPECT_TRUE(waiting->IsShown()) << waiting->GetName() << " is drawn";
     }
-    Play(*g, {{2, "Lever", "LeverOk", "DefaultCantUse"},
-              {2, "Rope", "PlanksTrigg", "DefaultCantUse"},
+    Play(*g, {{2, "Rope", "PlanksTrigg", "DefaultCantUse"},
               {2, "Rope", "RaftWaterButton", "DefaultCantUse"}});
+}
+
+// A new player saw "Notch" drawn beside the big stone and used the lever on it, where nothing took it: the notch
+// is part of the stone ("A big stone with a notch.") until the lever, used on the stone, sits in it. Then it is
+// drawn and named, and its click moves the stone.
+TEST_F(LocationGTest, TheNotchIsDrawnAndNamedOnlyOnceTheLeverSitsInIt)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    FinishSearch(*g);
+    Give(*g, TLocationG::kLever);
+    const std::shared_ptr<ActiveObject> notch = g->GetLeverOk();
+    ASSERT_NE(notch, nullptr);
+    const auto picture = g->SubGameG2().mScene->GetContentAs<TImageExRenderable>("_root.LeverOk.Picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(notch->IsShown()) << "no notch of its own beside the stone yet";
+    EXPECT_FALSE(picture->IsVisible()) << "nor its outline and words";
+    UseOn(*g, "Lever", "StoneTrigg", 2);
+    EXPECT_EQ(Message(*g), Text(*g, "RockMovedHint"));
+    EXPECT_TRUE(notch->IsShown());
+    EXPECT_TRUE(picture->IsVisible()) << "the lever sits in the notch, named";
+    ClickAway();
+    ClickObject(*g, "LeverOk");
+    RunFor(1.5f);
+    EXPECT_TRUE(g->IsStoneMoved());
 }
 
 // The water is framed round its picture, its word on a plate in the middle and the water itself showing between

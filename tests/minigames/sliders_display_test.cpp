@@ -114,18 +114,89 @@ TEST_F(SlidersDisplayTest, BoardFloorLockKeyAndTheTutorialsMessage)
                 ++tiles;
             }
     EXPECT_GT(tiles, 0);
-    // The lock hangs under the exit's column, below the board.
-    EXPECT_TRUE(Near(centreX(b.GetExitCol()), static_cast<int>(Sliders::kBoardY + Sliders::kBoardSize + 20),
-                     Sliders::kLockColour));
+    // The lock hangs under the exit's column, below the board; its word in its middle, its colour by its side.
+    EXPECT_TRUE(Near(centreX(b.GetExitCol()) - static_cast<int>(cell * 0.45f),
+                     static_cast<int>(Sliders::kBoardY + Sliders::kBoardSize + 20), Sliders::kLockColour));
     // The key block stands in the exit's column, two cells long; the key lies just below its middle.
     const SlidersMinigame::Block& key = b.GetBlocks()[static_cast<size_t>(b.KeyBlockIndex())];
     const int keyX = centreX(key.col);
     const float keyBelowMiddle = 0.8f * Sliders::kKeySize * 0.5f - 0.8f * Sliders::kKeyHeight * 0.5f;
     const int keyY = static_cast<int>(Sliders::kBoardY + (key.row - 1 + key.length * 0.5f) * cell +
                                       keyBelowMiddle * cell / Sliders::kCellSize);
-    EXPECT_TRUE(Near(keyX, keyY, Sliders::kKeyColour));
+    // Beside its word, which stands in its middle.
+    EXPECT_TRUE(Near(keyX - static_cast<int>(0.8f * 14.0f * cell / Sliders::kCellSize), keyY, Sliders::kKeyColour));
     for (int i = 0; i < key.length; ++i)
         EXPECT_TRUE(Near(keyX + static_cast<int>(cell * 0.35f), centreY(key.row + i) + 8, Sliders::kBlockColour)) << i;
+}
+
+// A new player met an unnamed yellow bar and an unnamed blue square: the key and the lock it slides into say what
+// they are, in the lesson's words, where they are drawn on each board size.
+TEST_F(SlidersDisplayTest, TheKeyAndTheLockAreNamedWhereTheyAreDrawn)
+{
+    ASSERT_TRUE(UseProfile(1));
+    ProfileAddCompletedGame(SlidersMinigame::kClassName);
+    const std::function<std::shared_ptr<ClipBase>(const std::shared_ptr<ClipBase>&, const std::string&)> find =
+        [&find](const std::shared_ptr<ClipBase>& from, const std::string& name) -> std::shared_ptr<ClipBase> {
+        if (!from)
+            return nullptr;
+        if (from->GetName() == name)
+            return from;
+        for (const std::shared_ptr<ClipBase>& child : from->GetChildren())
+            if (const std::shared_ptr<ClipBase> found = find(child, name))
+                return found;
+        return nullptr;
+    };
+    for (const char* instance : {"Zero", "Third", "Fourth"}) {
+        SCOPED_TRACE(instance);
+        GetCurrentProfile()->SetInt(SlidersMinigame::ProgressKey(instance), 3);
+        auto game = std::make_shared<SlidersMinigame>(&App(), instance);
+        game->SetRandomSource([] { return 0; });
+        Show(game);
+        ASSERT_TRUE(WaitForLoading());
+        RunFor(3.0f);
+        ASSERT_NE(game->GetBoard(), nullptr);
+        const SlidersMinigame::SlidersGame& b = *game->GetBoard();
+        ASSERT_GE(b.KeyBlockIndex(), 0);
+        const std::shared_ptr<ClipBase> block = b.GetBlocks()[static_cast<size_t>(b.KeyBlockIndex())].clip;
+        ASSERT_NE(block, nullptr);
+        const std::shared_ptr<Scene> scene = block->GetScene();
+        ASSERT_NE(scene, nullptr);
+        const int dimension = b.GetDimension();
+        const std::string lockId = "IMAGE_MINIGAME_SLIDERS_KEY_LOCK_" + std::to_string(dimension);
+        struct sNamed {
+            std::shared_ptr<ClipBase> mClip;
+            std::string mId;
+            float mWidth;
+            float mHeight;
+            uint32_t mColour;
+        };
+        const sNamed named[] = {
+            {find(block, "KeyImage"), "IMAGE_MINIGAME_SLIDERS_KEY", static_cast<float>(Sliders::kKeySize),
+             static_cast<float>(Sliders::kKeySize), Sliders::kKeyColour},
+            {find(scene->GetClip("_root"), "Lock"), lockId, static_cast<float>(Sliders::kBoardSize / dimension),
+             static_cast<float>(Sliders::kLockHeight), Sliders::kLockColour},
+        };
+        for (const sNamed& n : named) {
+            ASSERT_NE(n.mClip, nullptr) << n.mId;
+            const std::vector<WidgetPictures::WordPoint> points = Pictures().ImageWordPoints(n.mId);
+            EXPECT_GT(points.size(), 10u) << n.mId << " carries its word";
+            const MivoTransform2D world = n.mClip->GetWorldTransform();
+            int seen = 0;
+            for (const WidgetPictures::WordPoint& point : points) {
+                const MivoVector2 at = world.TransformPoint(
+                    MivoVector2(point.mX + 0.5f - n.mWidth * 0.5f, point.mY + 0.5f - n.mHeight * 0.5f));
+                bool here = false;
+                for (int dy = -1; dy <= 1 && !here; ++dy)
+                    for (int dx = -1; dx <= 1 && !here; ++dx)
+                        if (const std::optional<uint32_t> pixel =
+                                FramePixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy))
+                            here = MostlyInk(*pixel, point.mInk, n.mColour);
+                seen += here ? 1 : 0;
+            }
+            EXPECT_GE(seen * 10, static_cast<int>(points.size()) * 9)
+                << n.mId << ": " << seen << " of " << points.size() << " points of its word show their ink";
+        }
+    }
 }
 
 // A block is read by its word: on every board of every instance (boards of 5, 6 and 7 cells a side, each drawn at

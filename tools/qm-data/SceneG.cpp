@@ -73,10 +73,11 @@ const char* const kG2ElementNames[10] = {"Shell", "Feather", "Key", "Coin", "Mas
 
 // G1's rows: the slots, the wheel's axis and button, the doors. Children of a parent clip are placed relative to
 // it in the scene and absolutely here.
+// Tall enough that a figure set in the middle stands below the words' two lines ("Spider / hollow").
 constexpr sRowPlace kSlotPlaces[] = {
-    {GRows::BirdSlot, 420, 520, 70, 70},
-    {GRows::SpiderSlot, 560, 520, 70, 70},
-    {GRows::TurtleSlot, 700, 520, 70, 70},
+    {GRows::BirdSlot, 420, 520, 70, 100},
+    {GRows::SpiderSlot, 560, 520, 70, 100},
+    {GRows::TurtleSlot, 700, 520, 70, 100},
 };
 static_assert(PlacesEachRow(kSlotPlaces, GRows::kFigureSlotCount), "a figure slot without a place");
 constexpr sRowPlace kG1Places[] = {
@@ -243,11 +244,12 @@ bool IsHollow(const sPlace& place)
 }
 
 // The object's picture, whole or outlined, named in the game's words. The riddle doors' middle shows whether they
-// still stand: their words go in a corner.
+// still stand: their words go in a corner. Their whole drawn face takes the clicks, its middle too.
 void AddPicture(std::vector<LocationPicture>& pictures, const std::string& scene, const sPlace& place)
 {
     if (place.mDef == GRows::kG1[GRows::Riddle].mDef) {
-        AddFoundCornerOutline(pictures, scene, place.mDef, place.mWidth, place.mHeight, Words(place.mDef));
+        AddFoundCornerOutline(pictures, scene, place.mDef, place.mWidth, place.mHeight, Words(place.mDef),
+                              kG1RiddleColour);
         return;
     }
     if (Outlined(place))
@@ -599,7 +601,7 @@ LocationGroup G1Pictures()
              {"IMAGE_G1_BUTTON", 50, 40, Shape::Rectangle},
              {"IMAGE_G1_WHEEL_SHINE", 80, 80, Shape::SoftHole}, {"IMAGE_G1_FACE", 160, 160, Shape::Frame},
              {"IMAGE_G1_TEETH", 100, 30, Shape::Bar},           {"IMAGE_G1_FACE_EYES", 80, 20, Shape::Ellipse},
-             {"IMAGE_G1_SLOT", 70, 70, Shape::Frame},           {"IMAGE_G1_CLOSER", 46, 46, Shape::Diamond},
+             {"IMAGE_G1_SLOT", kSlotPlaces[0].mWidth, kSlotPlaces[0].mHeight, Shape::Frame},           {"IMAGE_G1_CLOSER", 46, 46, Shape::Diamond},
              {"IMAGE_G1_PAINTING", 90, 70, Shape::Frame},       {"IMAGE_G1_LIANA", 40, 90, Shape::Bar},
              {"IMAGE_G_PTR", 64, 104, Shape::Arrow},            {"IMAGE_G_PTR_OVER", 64, 104, Shape::Arrow},
              {"IMAGE_G_ARROW", 48, 48, Shape::Arrow},           {"IMAGE_G_ARROW_OVER", 48, 48, Shape::Arrow},

@@ -43,6 +43,17 @@ std::string Num(double value)
 
 const char* const kSheet = "Sliders";
 
+// The words written straight on the picture's colour, in the middle of the rows from top, as many as height.
+void WriteOn(PixelBuffer& picture, const std::string& id, int top, int height, const std::string& words, int scale,
+             uint32_t ink)
+{
+    NoteBoardWords({kSheet}, id, words);
+    const int x = (picture.mWidth - PixelFont::TextWidth(words, scale)) / 2;
+    // The letters' rows, not the cell's accent rows, stand in the middle.
+    const int y = top + (height - 7 * scale) / 2 - PixelFont::kLetterTop * scale;
+    PixelFont::DrawText(picture, x, y, words, scale, ink);
+}
+
 // A block's flat picture with its words on a band just above its middle, clear of the arrows on its end cells and
 // of the key, which a key block shows just below its middle; the rest keeps the colour. Without words, a plain flat.
 PixelBuffer Flat(int width, int height, uint32_t colour, const std::string& id, const std::string& words)
@@ -67,6 +78,15 @@ PixelBuffer Key()
 {
     PixelBuffer picture(kKeySize, kKeySize, 0);
     picture.FillRect(0, kKeySize - kKeyHeight, kKeySize, kKeyHeight, kKeyColour);
+    WriteOn(picture, "IMAGE_MINIGAME_SLIDERS_KEY", kKeySize - kKeyHeight, kKeyHeight, kKeyWords, 1, kKeyInk);
+    return picture;
+}
+
+// The lock the key block slides down into, one cell of its board wide, named as the lesson names it.
+PixelBuffer Lock(int width, const std::string& id)
+{
+    PixelBuffer picture(width, kLockHeight, kLockColour);
+    WriteOn(picture, id, 0, kLockHeight, kLockWords, 2, kLockInk);
     return picture;
 }
 
@@ -115,7 +135,7 @@ std::vector<sPicture> Pictures()
     // The locks' widths are one cell of their board.
     for (int d = 5; d <= 7; ++d)
         pictures.push_back({"IMAGE_MINIGAME_SLIDERS_KEY_LOCK_" + std::to_string(d),
-                            PixelBuffer(kBoardSize / d, 40, kLockColour)});
+                            Lock(kBoardSize / d, "IMAGE_MINIGAME_SLIDERS_KEY_LOCK_" + std::to_string(d))});
     return pictures;
 }
 

@@ -37,6 +37,12 @@ constexpr int kKeyHeight = 16;
 // A block's words end this many units above its middle: clear of the key below them and of the arrows' plates.
 constexpr int kWordsAboveMiddle = 14;
 constexpr uint32_t kLockColour = 0xFF3A8AD0u;
+constexpr int kLockHeight = 40;
+// The key's and the lock's words, as the lesson calls them, and their ink.
+inline constexpr const char* kKeyWords = "Key";
+inline constexpr const char* kLockWords = "Lock";
+constexpr uint32_t kKeyInk = 0xFF000000u;
+constexpr uint32_t kLockInk = 0xFFFFFFFFu;
 constexpr uint32_t kBackgroundColour = 0xFF20302Au;
 
 struct sBlock {
