@@ -203,6 +203,15 @@ void TLocationG::BeginLocation()
     StartSceneInit();
 }
 
+void TLocationG::LoadOwnState(boost::archive::binary_iarchive& ar)
+{
+    TLocationBase::LoadOwnState(ar);
+    // Saves of earlier builds kept the notch drawn beside the stone before the lever sits in it.
+    const bool leverIn = mF.mStoneMoved || (mF.mLeverOk && mF.mLeverOk->IsActive());
+    if (!leverIn)
+        ShowNotch(false);
+}
+
 void TLocationG::RemovedFromManager(WidgetManager* manager)
 {
     StopSound(kFireSound, true);

@@ -182,6 +182,7 @@ protected:
     void StartStory() override;
     // At the attach: the first bat 5 to 15 s later, then the build.
     void BeginLocation() override;
+    void LoadOwnState(boost::archive::binary_iarchive& ar) override;
 
 private:
     MIVO_LOCATION_SERIALIZE

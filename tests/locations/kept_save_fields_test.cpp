@@ -7,8 +7,11 @@
 #include "game/core/Inventory.h"
 #include "game/core/ItemSlot.h"
 #include "game/locations/LocationA.h"
+#include "game/locations/LocationG.h"
 #include "game/locations/LocationK.h"
 #include "game/locations/LocationL.h"
+
+#include "scene/ImageExRenderable.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,21 @@ TEST_F(KeptSaveFieldsTest, TheCampClosedAsItsSearchEndedHoldsTheChestKeyOnce)
     EXPECT_EQ(std::count(log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())), log.end(),
                          std::string("take ChestKey")),
               0);
+}
+
+// G kept at its second painting, the lever not yet found: a save of the build that drew the notch on its own
+// beside the big stone (where it took nothing) continues with the notch part of the stone, as today's build does.
+TEST_F(KeptSaveFieldsTest, GsNotchIsPartOfTheStoneUntilTheLeverSitsInIt)
+{
+    const std::shared_ptr<TLocationG> g = Continue<TLocationG>("G.37");
+    ASSERT_NE(g, nullptr);
+    ASSERT_FALSE(g->IsStoneMoved());
+    const std::shared_ptr<ActiveObject> notch = g->GetLeverOk();
+    ASSERT_NE(notch, nullptr);
+    const auto picture = g->SubGameG2().mScene->GetContentAs<TImageExRenderable>("_root.LeverOk.Picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(notch->IsShown());
+    EXPECT_FALSE(picture->IsVisible());
 }
 
 } // namespace

@@ -234,7 +234,7 @@ protected:
             BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, desc.mObjectVar));
             if (object == nullptr || !object->GetButton())
                 continue;
-            const ButtonEx& button = *object->GetButton();
+            ButtonEx& button = *object->GetButton();
             const TPoint<int> corner = button.GetAbsPos();
             const int x = corner.mX + button.mWidth / 2;
             const int y = corner.mY + button.mHeight / 2;
