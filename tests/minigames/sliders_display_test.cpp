@@ -30,6 +30,19 @@ protected:
     bool StrictLookups() const override { return true; }
     bool UseOpenGl() const override { return true; }
 
+    // A board of the instance with its random source fixed, shown, loaded and its dust settled; null when it did
+    // not load.
+    std::shared_ptr<SlidersMinigame> ShowSettled(const char* instance)
+    {
+        auto game = std::make_shared<SlidersMinigame>(&App(), instance);
+        game->SetRandomSource([] { return 0; });
+        Show(game);
+        if (!WaitForLoading())
+            return nullptr;
+        RunFor(3.0f);
+        return game;
+    }
+
     ::testing::AssertionResult Near(int x, int y, uint32_t argb, int tolerance = 12)
     {
         const std::optional<uint32_t> pixel = FramePixel(x, y);
@@ -71,12 +84,8 @@ protected:
 TEST_F(SlidersDisplayTest, BoardFloorLockKeyAndTheTutorialsMessage)
 {
     ASSERT_TRUE(UseProfile(1));
-    auto game = std::make_shared<SlidersMinigame>(&App(), "Zero");
-    game->SetRandomSource([] { return 0; });
-    Show(game);
-    ASSERT_TRUE(WaitForLoading());
-    // The new board's dust has settled.
-    RunFor(3.0f);
+    auto game = ShowSettled("Zero");
+    ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetCover(), nullptr);
     EXPECT_FALSE(game->GetCover()->mVisible) << "the cover was lifted";
     ASSERT_NE(game->GetBoard(), nullptr);
@@ -88,11 +97,8 @@ TEST_F(SlidersDisplayTest, BoardFloorLockKeyAndTheTutorialsMessage)
 
     // The same board once the tutorial was seen: the board as the player plays it.
     ProfileAddCompletedGame(SlidersMinigame::kClassName);
-    game = std::make_shared<SlidersMinigame>(&App(), "Zero");
-    game->SetRandomSource([] { return 0; });
-    Show(game);
-    ASSERT_TRUE(WaitForLoading());
-    RunFor(3.0f);
+    game = ShowSettled("Zero");
+    ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetBoard(), nullptr);
     const std::vector<uint32_t> board = FramePixels(width, height);
     ASSERT_EQ(board.size(), withMessage.size());
@@ -149,11 +155,8 @@ TEST_F(SlidersDisplayTest, TheKeyAndTheLockAreNamedWhereTheyAreDrawn)
     for (const char* instance : {"Zero", "Third", "Fourth"}) {
         SCOPED_TRACE(instance);
         GetCurrentProfile()->SetInt(SlidersMinigame::ProgressKey(instance), 3);
-        auto game = std::make_shared<SlidersMinigame>(&App(), instance);
-        game->SetRandomSource([] { return 0; });
-        Show(game);
-        ASSERT_TRUE(WaitForLoading());
-        RunFor(3.0f);
+        auto game = ShowSettled(instance);
+        ASSERT_NE(game, nullptr);
         ASSERT_NE(game->GetBoard(), nullptr);
         const SlidersMinigame::SlidersGame& b = *game->GetBoard();
         ASSERT_GE(b.KeyBlockIndex(), 0);
@@ -210,11 +213,8 @@ TEST_F(SlidersDisplayTest, EveryBlocksWordIsInSightOnEveryBoard)
         for (int stage = 1; stage <= 3; ++stage) {
             SCOPED_TRACE(std::string(instance) + " stage " + std::to_string(stage));
             GetCurrentProfile()->SetInt(SlidersMinigame::ProgressKey(instance), stage);
-            auto game = std::make_shared<SlidersMinigame>(&App(), instance);
-            game->SetRandomSource([] { return 0; });
-            Show(game);
-            ASSERT_TRUE(WaitForLoading());
-            RunFor(3.0f);
+            auto game = ShowSettled(instance);
+            ASSERT_NE(game, nullptr);
             ASSERT_NE(game->GetBoard(), nullptr);
             ASSERT_EQ(game->GetStage(), stage);
             const SlidersMinigame::SlidersGame& b = *game->GetBoard();
@@ -273,11 +273,8 @@ TEST_F(SlidersDisplayTest, TheKeyOfAWonStageFliesToThatStagesCounter)
 {
     ASSERT_TRUE(UseProfile(1));
     ProfileAddCompletedGame(SlidersMinigame::kClassName);
-    auto game = std::make_shared<SlidersMinigame>(&App(), "First");
-    game->SetRandomSource([] { return 0; });
-    Show(game);
-    ASSERT_TRUE(WaitForLoading());
-    RunFor(3.0f);
+    auto game = ShowSettled("First");
+    ASSERT_NE(game, nullptr);
     for (int i = 0; i < 50 && game->GetMenu() && game->GetMenu()->IsModeTransition(); ++i)
         RunFor(0.1f);
     const int stage = game->GetStage();
