@@ -445,6 +445,8 @@ public:
     // Keeps a lesson's text clear of the game areas, the areas kept clear and the words kept in sight, and of as
     // many things in play as it can besides.
     void KeepLessonClearOf(const std::vector<TRect<float>>& gameAreas);
+    // Where the lesson's pointer at an object is drawn while it is up (game coordinates); none otherwise.
+    std::vector<TRect<float>> ObjectPointerShown() const;
     // Whether the screen draws the object now: its own, not hidden (and, in a location, of the place shown).
     virtual bool ShowsObject(const BaseObject& object) const;
     // The box around the widgets given (none are skipped); empty without any.

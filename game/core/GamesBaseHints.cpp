@@ -216,12 +216,9 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         mHintBox->Finish();
     } else {
         // A lesson's pointer already up (it points at an object, then its words come) stays in sight too: its
-        // mouse picture would otherwise stand over the words that tell what it points at.
-        std::vector<TRect<float>> pointer;
-        if (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsShowing())
-            pointer = mObjectArrow->GetDrawnAreas();
-        // A lesson's words leave the things in play in sight where they can too.
-        KeepHintClearOf(GetAreasKeptClear(), pointer,
+        // mouse picture would otherwise stand over the words that tell what it points at. A lesson's words leave
+        // the things in play in sight where they can too.
+        KeepHintClearOf(GetAreasKeptClear(), ObjectPointerShown(),
                         GetZoomObject() ? GetThingsInPlay() : std::vector<TRect<float>>());
     }
     return static_cast<float>(duration);
@@ -249,6 +246,13 @@ std::vector<TRect<float>> GamesBase::AreaAround(const std::vector<Widget*>& widg
     if (!any)
         return {};
     return {TRect<float>(left, top, right - left, bottom - top)};
+}
+
+std::vector<TRect<float>> GamesBase::ObjectPointerShown() const
+{
+    if (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsShowing())
+        return mObjectArrow->GetDrawnAreas();
+    return {};
 }
 
 void GamesBase::KeepLessonClearOf(const std::vector<TRect<float>>& gameAreas)
@@ -407,10 +411,7 @@ void GamesBase::ShowModalMessage(const std::string& textId, const Action& endAct
     ZoomOut();
     ShowMessage(textId, -1, kModalFadeTime, endAction);
     // A lesson's text leaves the things in play in sight where it can, and a pointer already up.
-    std::vector<TRect<float>> pointer;
-    if (mObjectArrow && mObjectArrow->GetHint() && mObjectArrow->GetHint()->IsShowing())
-        pointer = mObjectArrow->GetDrawnAreas();
-    KeepLessonClearOf(pointer);
+    KeepLessonClearOf(ObjectPointerShown());
     LockMenuButtons(true);
     mCloseHintOnClick = false;
     if (!mMessageLayer)
