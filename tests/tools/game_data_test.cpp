@@ -20,6 +20,7 @@
 #include "scene/Scene.h"
 #include "sound/DSoundManager.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScopedEnvironment.h"
 
 using namespace Mivo;
 
@@ -355,6 +356,9 @@ TEST_F(GameDataTest, AtlasPicturesAreSharedAndTurnedAsDescribed)
 
 TEST_F(GameDataTest, GroupsLoadWithTheirSounds)
 {
+    // The sounds are decoded whether or not a card plays them: the dummy device stands in for one.
+    ScopedEnvironment audio;
+    audio.Default("SDL_AUDIODRIVER", "dummy");
     ASSERT_TRUE(mSounds.Init());
     mRm.SetSoundManager(&mSounds);
     LoadEverything();
