@@ -121,19 +121,20 @@ sDataStartText DataStartText(const TakeUseGamesBase::sSubGame& s)
 }
 
 // A save of a build whose data gave the sub-scene no start text takes today's, so "How to play" answers there
-// too; the scene it brought names it as well, for the settings a later entry reads from it.
+// too: the scene it brought names it, for the settings a later entry reads from it, and settings read already
+// take it at once.
 void TakeDataStartText(TakeUseGamesBase::sSubGame& s, const sDataStartText& data)
 {
-    if (!s.mStartHint.empty() || data.mText.empty())
-        return;
-    s.mStartHint = data.mText;
-    if (!data.mAutoShow.empty())
-        s.mAutoShowStartHint = data.mAutoShow == "1" || data.mAutoShow == "true";
-    if (!s.mScene)
+    if (data.mText.empty() || !s.mScene || s.mScene->FindVar(kStartTextVar))
         return;
     s.mScene->AddVar(kStartTextVar, std::make_shared<sVar>(data.mText));
     if (!data.mAutoShow.empty())
         s.mScene->AddVar(kAutoShowVar, std::make_shared<sVar>(data.mAutoShow));
+    if (!s.mSettingsRead || !s.mStartHint.empty())
+        return;
+    s.mStartHint = data.mText;
+    if (!data.mAutoShow.empty())
+        s.mAutoShowStartHint = data.mAutoShow == "1" || data.mAutoShow == "true";
 }
 
 } // namespace
