@@ -224,7 +224,10 @@ void HOSubgame::OnSubGameChanged(sSubGame* current)
     if (!mIntroShown) {
         std::string hint;
         mSubGame.mScene->GetStringVar("LocationStartHint", hint, std::string());
-        if (!hint.empty()) {
+        // A text kept for "How to play" leaves the entry to the lesson.
+        bool showHint = true;
+        mSubGame.mScene->GetBoolVar("mbMajorHintAutoShow", showHint, true);
+        if (!hint.empty() && showHint) {
             owner->ShowMessage(hint, kStartHintFade, nullptr);
             mFirstItem.reset();
         } else {

@@ -12,6 +12,7 @@
 #include "game/core/ObjectsContainer.h"
 #include "scene/Scene.h"
 #include "scene/SceneArchive.h"
+#include "scene/SceneVar.h"
 #include "widgets/ButtonEx.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -20,6 +21,8 @@
 #include <boost/serialization/vector.hpp>
 
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Mivo {
@@ -94,6 +97,48 @@ void TakeUseGamesBase::LoadSubGame(boost::archive::binary_iarchive& ar, sSubGame
 
 // ---------------------------------------------------------------- the own state
 
+namespace {
+
+constexpr const char* kStartTextVar = "LocationStartHint";
+constexpr const char* kAutoShowVar = "mbMajorHintAutoShow";
+
+// A sub-scene's start text as the data read at the build gives it.
+struct sDataStartText {
+    std::string mText;
+    std::string mAutoShow;
+};
+
+sDataStartText DataStartText(const TakeUseGamesBase::sSubGame& s)
+{
+    sDataStartText data;
+    if (!s.mScene || !s.mScene->IsLoaded())
+        return data;
+    if (const std::shared_ptr<sVar> text = s.mScene->FindVar(kStartTextVar))
+        data.mText = text->GetValue();
+    if (const std::shared_ptr<sVar> autoShow = s.mScene->FindVar(kAutoShowVar))
+        data.mAutoShow = autoShow->GetValue();
+    return data;
+}
+
+// A save of a build whose data gave the sub-scene no start text takes today's, so "How to play" answers there
+// too: the scene it brought names it, for the settings a later entry reads from it, and settings read already
+// take it at once.
+void TakeDataStartText(TakeUseGamesBase::sSubGame& s, const sDataStartText& data)
+{
+    if (data.mText.empty() || !s.mScene || s.mScene->FindVar(kStartTextVar))
+        return;
+    s.mScene->AddVar(kStartTextVar, std::make_shared<sVar>(data.mText));
+    if (!data.mAutoShow.empty())
+        s.mScene->AddVar(kAutoShowVar, std::make_shared<sVar>(data.mAutoShow));
+    if (!s.mSettingsRead || !s.mStartHint.empty())
+        return;
+    s.mStartHint = data.mText;
+    if (!data.mAutoShow.empty())
+        s.mAutoShowStartHint = data.mAutoShow == "1" || data.mAutoShow == "true";
+}
+
+} // namespace
+
 void TakeUseGamesBase::SaveOwnState(boost::archive::binary_oarchive& ar)
 {
     const std::string name = GetClassName();
@@ -128,6 +173,10 @@ void TakeUseGamesBase::LoadOwnState(boost::archive::binary_iarchive& ar)
     // Objects and scenes read from the archive take the current scene as their owner.
     SetCurrentScene(this);
     mMenuResetPending = false;
+    // Read before the reset empties the scenes.
+    std::vector<sDataStartText> dataStartTexts;
+    for (const sSubGame* s : mSubGames)
+        dataStartTexts.push_back(s != nullptr ? DataStartText(*s) : sDataStartText());
     mReset();
     HidePanel();
     OnModalClick();
@@ -150,9 +199,11 @@ void TakeUseGamesBase::LoadOwnState(boost::archive::binary_iarchive& ar)
             rawOwner.release();
         ar >> menuSurrogate;
 
-        for (sSubGame* s : mSubGames)
-            if (s != nullptr)
-                LoadSubGame(ar, *s);
+        for (size_t i = 0; i < mSubGames.size(); ++i)
+            if (mSubGames[i] != nullptr) {
+                LoadSubGame(ar, *mSubGames[i]);
+                TakeDataStartText(*mSubGames[i], dataStartTexts[i]);
+            }
         int32_t index = -1;
         ar >> index;
         SetCurrentSubGameByIndex(index);

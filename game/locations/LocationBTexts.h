@@ -12,10 +12,14 @@ inline constexpr sTextRow kSearchStart = {"B_HO_START", "Search the rubble by th
 inline constexpr sTextRow kEnter = {"B_ENTER", "Enter the temple"};
 inline constexpr sTextRow kCriticalMoment = {"B_CRITICAL_MOMENT", "The four eyes glow: the gate answers."};
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kStart = {"B_START", "The temple gate is shut. Look around the entrance for what opens it."};
+
 // B.xml's named rows, after the scene's strings and the objects' descriptions (which qm-data makes from their
 // names), before the finds.
 inline constexpr sTextRow kB[] = {
     kChildrenTraceNote, kSearchStart, kEnter, kCriticalMoment,
+    kStart,
 };
 
 } // namespace BTexts

@@ -76,23 +76,35 @@ inline constexpr sTextRow kCommon[] = {
     kDUseMachetePaintings, kDBlackRubyHint, kDRubyHint, kDWheelHint, kDMacheteHint, kDCantUse,
 };
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kD1Start = {"D1_START",
+                                      "A hall of fires, a stone board and a heavy gate. Find the way through."};
+
 // D1.xml's own rows, in its order; qm-data adds the common rows and cutscene 3's after them.
 inline constexpr sTextRow kD1[] = {
     kD1RubyChangeColor, kD1FireHint, kD1FireHint2, kD1FireCantGetRuby, kD1Trace1, kD1ScratchHint,
     kD1ScratchObjectHint, kD1WheelAlreadyInserted, kD1TableHint, kD1TableHint2, kD1ExitHint, kD1GotoD2Hint,
     kD1GotoD3Hint, kD1CircleHint, kD1CentralCircleHint, kD1AxisHint,
+    kD1Start,
 };
+
+inline constexpr sTextRow kD2Start = {"D2_START", "A room of stone faces and old bones. Look at what its walls tell."};
 
 // D2.xml's own rows; the common rows follow.
 inline constexpr sTextRow kD2[] = {
     kD2Face2Hint2, kD2Face1Hint2, kD2BadRuby, kD2GoodRuby, kD2FaceWork, kD2FaceHint, kD2Observation1, kD2Observation2,
     kD2SkeletonHint, kD2SkeletonObjectHint, kD2ReliefsHint, kD2ReliefsObjectHint, kD2StonyPlateHint, kD2CubbyHint,
     kD2GotoD1Hint, kATutorialHint8,
+    kD2Start,
 };
+
+inline constexpr sTextRow kD3Start = {"D3_START",
+                                      "A room of old paintings and cubbies. Something here waits to be found."};
 
 // D3.xml's own rows; qm-data adds the numbered buttons and the common rows after them.
 inline constexpr sTextRow kD3[] = {
     kD3HoActivate, kD3CubbyHint, kD3PaintingsHint, kD3GotoD1Hint,
+    kD3Start,
 };
 
 // The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.

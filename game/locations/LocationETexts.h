@@ -30,5 +30,16 @@ inline constexpr sTextRow kE1Notes[] = {kFootprints, kFootprintsNote, kRim, kRim
 // The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.
 inline constexpr const char* kCutsceneNotes = "CUTSCENE4_TEXT";
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kE1Start = {"E1_START", "Three gates stand around a stone table. Find a way to wake them."};
+
+inline constexpr sTextRow kE2Start = {"E2_START", "A stream runs by an old balance. See what this place can give."};
+
+inline constexpr sTextRow kE3Start = {"E3_START", "Two statues stand over a split table. What would they want?"};
+
+inline constexpr sTextRow kE4Start = {"E4_START", "A quiet room of stone shelves. Something belongs on them."};
+// E1.xml to E4.xml end with their own, in this order; E5's search has its own start text, which qm-data names.
+inline constexpr sTextRow kStarts[] = {kE1Start, kE2Start, kE3Start, kE4Start};
+
 } // namespace ETexts
 } // namespace Mivo

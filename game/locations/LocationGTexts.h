@@ -22,6 +22,10 @@ inline constexpr sTextRow kG2NoteObs1 = {"G2_NOTE_OBS_1", "The statue of the cen
 inline constexpr sTextRow kG2ChildrenTraceNote1 = {"G2_CHILDREN_TRACE_NOTE1",
                                                    "The children crossed the cenote towards the tunnel."};
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kG1Start = {"G1_START",
+                                      "A dungeon of riddle doors, a wheel and a stone face. Find the way on."};
+
 // G1.xml's fixed rows, in its order; qm-data adds the objects' and items' words after them.
 inline constexpr sTextRow kG1[] = {
     {"G1_CrankOkHint", "The crank sits in the wheel's axis. Something may turn it now."},
@@ -38,6 +42,7 @@ inline constexpr sTextRow kG1[] = {
     kG1SlotHint,
     {"G1_Observation1_NAME", "The dungeon's paintings."},
     kG1NoteObs1,
+    kG1Start,
 };
 
 // G2.xml's fixed rows; qm-data adds the objects', items' and finds' words after them.

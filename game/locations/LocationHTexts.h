@@ -36,6 +36,10 @@ inline constexpr sTextRow kHNoteObs2 = {"H_NOTE_OBS_2", "The gate opens with gem
 inline constexpr sTextRow kHSignHint0 = {"H_SignHint0", "The child's trace in the gate cave"};
 inline constexpr sTextRow kHNoteTrace1 = {"H_NOTE_TRACE_1", "The child went through the gate."};
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kH1Start = {"H1_START",
+                                      "A cave hall: stalactites over the water, stone doors. Find a way deeper in."};
+
 // H1.xml, in its order.
 inline constexpr sTextRow kH1[] = {
     kH1ThinStalHint,
@@ -56,7 +60,11 @@ inline constexpr sTextRow kH1[] = {
     {"H1_PedestalWarning2", "The machete does not belong on the pedestal."},
     {"H1_CheesWin", "The corridor is safe now."},
     kHObservation1, kHNoteObs1, kHEntranceHint, kHItemHint,
+    kH1Start,
 };
+
+inline constexpr sTextRow kH2Start = {"H2_START",
+                                      "A side cave with three chests and broken stairs. Find what the chests hold."};
 
 // H2.xml.
 inline constexpr sTextRow kH2[] = {
@@ -67,7 +75,11 @@ inline constexpr sTextRow kH2[] = {
     {"H2_ChestsWarning1", "The machete cannot open this chest."},
     {"H2_GotStatute", "A statue lay inside the chest."},
     {"H2_StairsFinished", "The stairs are whole again."},
+    kH2Start,
 };
+
+inline constexpr sTextRow kH3Start = {"H3_START",
+                                      "A gate with empty jewel masks and three key holes. Gather what it asks for."};
 
 // H3.xml.
 inline constexpr sTextRow kH3[] = {
@@ -85,6 +97,7 @@ inline constexpr sTextRow kH3[] = {
     {"H3_Observation2", "Both paintings show the gate opening."},
     {"H3_Trace1Hint", "Small footprints lead to the gate."},
     kHObservation2, kHNoteObs2, kHSignHint0, kHNoteTrace1,
+    kH3Start,
 };
 
 // The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.

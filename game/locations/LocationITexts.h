@@ -19,15 +19,33 @@ inline constexpr sTextRow kTraceNote = {"I_NOTE_TRACE_1", "The child passed the 
 inline constexpr sTextRow kReliefObservation = {"I3_Observation1", "The relief of the island"};
 inline constexpr sTextRow kReliefNote = {"I3_NOTE_OBS_1", "A raft once carried travellers to the gate of the island."};
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kStalsSearchStart = {"I_STALS_HO_START",
+                                               "Broken stalactites lie everywhere. Find what the list names."};
+inline constexpr sTextRow kCenoteSearchStart = {"I_CENOTE_HO_START",
+                                                "Things lie scattered around the cenote. Find what the list names."};
+inline constexpr sTextRow kI1Start = {"I1_START",
+                                      "A flooded cave with doors and statues. Open the way on through the cave."};
+
 // I1.xml's rows after the scene's messages and the objects' words (which qm-data makes from the variables' and
 // objects' names, and only it names), before the search entries.
 inline constexpr sTextRow kI1[] = {
     kMacheteHint, kBoardHint, kStalsAllHint, kLongPlankHint, kThinRootsHint, kStoneHint, kThickRootHint, kSignHint,
     kTraceNote, kReliefObservation, kReliefNote,
+    kI1Start, kStalsSearchStart, kCenoteSearchStart,
 };
 
 // The cutscene's notes for the notebook: the texts of this id with 1, 2, ... after it, as many as the data has.
 inline constexpr const char* kCutsceneNotes = "CUTSCENE7_TEXT";
+
+// I2.xml's and I3.xml's last rows, after the objects' words.
+inline constexpr sTextRow kI2Start = {"I2_START",
+                                      "A broken bridge over the water, roots along the rock. What can be mended?"};
+
+inline constexpr sTextRow kI3Start = {"I3_START",
+                                      "A cenote with islands in the water. Find a way across to the gate island."};
+inline constexpr sTextRow kI2[] = {kI2Start};
+inline constexpr sTextRow kI3[] = {kI3Start};
 
 } // namespace ITexts
 } // namespace Mivo

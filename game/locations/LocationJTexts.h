@@ -23,10 +23,17 @@ inline constexpr sTextRow kPieceHint = {"J1_PIECE_HINT", "A coloured piece of st
 inline constexpr sTextRow kSignHint = {"J_SignHint0", "The child's trace in the courtyard"};
 inline constexpr sTextRow kTraceNote = {"J_NOTE_TRACE_1", "The child walked through the courtyard towards the gate."};
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kStart = {"J1_START",
+                                    "A courtyard of statues and reliefs, and no gate yet. Look at the colours."};
+inline constexpr sTextRow kSearchStart = {"J_HO_START", "Something hides behind the gate. Find what the list names."};
+
 // J1.xml's fixed rows, in its order; qm-data adds the numbered statues, pairs and search entries after them.
 inline constexpr sTextRow kJ1[] = {
     kTraceHint, kMacheteStatue, kMacheteGate, kCantUse, kReliefHint, kReliefsHint, kReliefsNote, kGateHint,
     kTraceObjectHint, kStatueHint, kMacheteHint, kPieceHint, kSignHint, kTraceNote,
+    kStart,
+    kSearchStart,
 };
 
 } // namespace JTexts

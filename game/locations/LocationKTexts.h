@@ -37,6 +37,10 @@ inline constexpr sTextRow kEssenceWaits[] = {
     {"K1_ESSENCE_WAIT4", "Earth essence: it cannot be taken yet."},
 };
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kK1Start = {"K1_START",
+                                      "Pedestals, crystal pylons and paintings. Wake the hall to find its doors."};
+
 inline constexpr sTextRow kK1[] = {
     kPostumentHints[0], kPostumentHints[1], kPostumentHints[2], kPostumentHints[3],
     kSecretDoorWaits[0], kSecretDoorWaits[1], kEssenceWaits[0], kEssenceWaits[1], kEssenceWaits[2], kEssenceWaits[3],
@@ -62,7 +66,11 @@ inline constexpr sTextRow kK1[] = {
     {"K_MacheteBigheadWarning", "The big head does not care for the machete."},
     {"K_MacheteHeadsWarning", "The heads are stone: the machete would only break on them."},
     {"K_DefaultCantUse", "That does not help here."},
+    kK1Start,
 };
+
+inline constexpr sTextRow kK2Start = {"K2_START",
+                                      "The fire altar above the lava. The kidnappers are on the bridge: stop them."};
 
 // K2.xml.
 inline constexpr sTextRow kK2[] = {
@@ -74,7 +82,13 @@ inline constexpr sTextRow kK2[] = {
     kGatesNote,
     kHeadsNote,
     kKidnappersNote,
+    kK2Start,
 };
+
+// K3.xml.
+inline constexpr sTextRow kK3Start = {"K3_START",
+                                      "An altar room with stone heads above the lava. What are the heads watching?"};
+inline constexpr sTextRow kK3[] = {kK3Start};
 
 } // namespace KTexts
 } // namespace Mivo

@@ -35,12 +35,17 @@ inline constexpr sTextRow kKeyHint = {"L1_KEY_HINT", "A key."};
 inline constexpr sTextRow kPincersHint = {"L1_PINCERS_HINT", "Pincers."};
 inline constexpr sTextRow kDoorHandleHint = {"L1_DOOR_HANDLE_HINT", "A door handle."};
 
+// Shown when the player asks "How to play" here: what the place is about, not how to solve it.
+inline constexpr sTextRow kStart = {"L1_START",
+                                    "A house of locked doors behind a wire fence. Find a way through the last door."};
+
 // L1.xml, in its order.
 inline constexpr sTextRow kL1[] = {
     kChestHint2, kMatUseHint, kDoorOpenHint, kCantGoHint, kTrapWinHint, kLevelWin, kMacheteToolbox, kMacheteDoormat,
     kPincersDoormat, kPincersDoors, kMacheteFence, kMacheteFigures, kCantUse, kInnerDoor, kToolboxHint, kDoormatHint,
     kDoormat2Hint, kChestHint, kFiguresHint, kDoors2Hint, kFenceHint, kDoorsHint, kMacheteHint, kKeyHint,
     kPincersHint, kDoorHandleHint, kToolboxHint2,
+    kStart,
 };
 
 } // namespace LTexts

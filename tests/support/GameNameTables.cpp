@@ -215,6 +215,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, ERows::kE5);
             AddTextRows(table, ETexts::kE1Ways);
             AddTextRows(table, ETexts::kE1Notes);
+            AddTextRows(table, ETexts::kStarts);
             AddCutsceneNotes(table, ETexts::kCutsceneNotes);
         }
         if (table.mOwner == TLocationF::kClassName) {
@@ -236,6 +237,8 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, {IRows::kPlankTrigg});
             AddRows(table, IRows::kI3);
             AddTextRows(table, ITexts::kI1);
+            AddTextRows(table, ITexts::kI2);
+            AddTextRows(table, ITexts::kI3);
             AddCutsceneNotes(table, ITexts::kCutsceneNotes);
         }
         if (table.mOwner == TLocationJ::kClassName) {
@@ -250,6 +253,7 @@ void AddLocationRows(std::vector<NameTable>& tables)
             AddRows(table, KRows::kK3);
             AddTextRows(table, KTexts::kK1);
             AddTextRows(table, KTexts::kK2);
+            AddTextRows(table, KTexts::kK3);
         }
         if (table.mOwner == TLocationL::kClassName) {
             AddRows(table, LRows::kL1);

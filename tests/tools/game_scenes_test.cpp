@@ -1,5 +1,16 @@
-// The generated scene files: the game's scoring values through GetPropertyInt, and the structural test
-// scenes of the test pack loaded through the scene loader.
+// The generated scene files: the game's scoring values through GetPropertyInt, every location room's answer to
+// "How to play", and the structural test scenes of the test pack loaded through the scene loader.
+#include "game/locations/LocationARows.h"
+#include "game/locations/LocationBRows.h"
+#include "game/locations/LocationDRows.h"
+#include "game/locations/LocationERows.h"
+#include "game/locations/LocationFRows.h"
+#include "game/locations/LocationGRows.h"
+#include "game/locations/LocationHRows.h"
+#include "game/locations/LocationIRows.h"
+#include "game/locations/LocationJRows.h"
+#include "game/locations/LocationKRows.h"
+#include "game/locations/LocationLRows.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "support/AppTestSystem.h"
@@ -9,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +59,50 @@ TEST(GameScenesTest, PointsMapComesFromTheGameArchiveThroughGetPropertyInt)
         EXPECT_EQ(app->GetPropertyInt(property.mName), property.mValue) << property.mName;
     EXPECT_EQ(app->GetPropertyInt("NO_SUCH_PROPERTY"), -66);
     EXPECT_EQ(app->GetPropertyInt("combo_length"), -66) << "names are exact";
+}
+
+// Every room and search of every location answers the HUD's "How to play" with a start text of its own; only
+// those whose text greets the player on arrival (the camp, E5's search, the cenote, A's and B's searches) show it
+// by themselves (the other searches greet with their lesson).
+TEST(GameScenesTest, EveryLocationRoomHasAStartTextThatOnlyTheGreetingRoomsShowByThemselves)
+{
+    ScopedGamePaks paks(false);
+    ASSERT_TRUE(paks.IsMounted()) << paks.GetError();
+    std::vector<std::string> rooms;
+    const auto add = [&rooms](const auto& files) {
+        for (const char* file : files)
+            rooms.push_back(file);
+    };
+    add(ARows::kSceneFiles);
+    add(BRows::kSceneFiles);
+    add(DRows::kSceneFiles);
+    add(ERows::kSceneFiles);
+    add(FRows::kSceneFiles);
+    add(GRows::kSceneFiles);
+    add(HRows::kSceneFiles);
+    add(IRows::kSceneFiles);
+    add(JRows::kSceneFiles);
+    add(KRows::kSceneFiles);
+    add(LRows::kSceneFiles);
+    const char* searches[] = {"properties\\SceneA_HO.xml", "properties\\SceneB_HO.xml", "properties\\SceneI3_HO.xml",
+                              "properties\\SceneI3_HO2.xml", "properties\\SceneJ_HO.xml"};
+    add(searches);
+    const std::set<std::string> greeting = {ARows::kSceneFiles[0], ERows::kSceneFiles[4], GRows::kSceneFiles[1],
+                                            searches[0], searches[1]};
+    std::set<std::string> texts;
+    for (const std::string& room : rooms) {
+        SCOPED_TRACE(room);
+        const std::shared_ptr<Scene> scene = Scene::Create();
+        ASSERT_TRUE(scene->Load(room)) << scene->GetErrorText();
+        std::string text;
+        scene->GetStringVar("LocationStartHint", text, std::string());
+        EXPECT_FALSE(text.empty()) << "nothing answers \"How to play\" here";
+        EXPECT_TRUE(texts.insert(text).second) << text << " answers in another room too";
+        bool byItself = true;
+        scene->GetBoolVar("mbMajorHintAutoShow", byItself, true);
+        EXPECT_EQ(byItself, greeting.count(room) == 1);
+    }
+    EXPECT_EQ(rooms.size(), 29u);
 }
 
 // The HUD's buttons stand beside the inventory's strip in every scene that places it: a button over a cell

@@ -356,6 +356,8 @@ void Head(SceneWriter& scene, int which)
     Var(scene, "mbNoWalkSnd", "true");
     // A use no object answers is told.
     Var(scene, "DefaultCantUse", DTexts::kDCantUse.mId);
+    const sTextRow starts[] = {DTexts::kD1Start, DTexts::kD2Start, DTexts::kD3Start};
+    AskedStartText(scene, starts[which - 1].mId);
     if (which == 3)
         for (int n = DRows::kButtons.mFirst; n <= DRows::kButtons.mLast; ++n)
             Var(scene, FamilyName(DRows::kButtons, n), N("D3_BUTTON%d", n));

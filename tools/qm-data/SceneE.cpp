@@ -498,6 +498,8 @@ void Variables(SceneWriter& scene, int sub)
     // E5's search starts when its first balloon has gone.
     if (sub == 5)
         Var(scene, "LocationStartHint", "E5_START");
+    else
+        AskedStartText(scene, ETexts::kStarts[sub - 1].mId);
     if (sub <= 2) {
         Var(scene, "AnimalHeadsCount", "2");
         scene.Empty("struct", {{"name", "AnimalHeadsShift"}, {"x", "0"}, {"y", N(-kEHeadRise)}});
@@ -859,6 +861,8 @@ PropertyRows Texts(int sub)
     }
     if (sub == 5)
         rows.emplace_back("E5_START", "Coloured stones lie all around. Find them.");
+    else
+        rows.emplace_back(ETexts::kStarts[sub - 1].mId, ETexts::kStarts[sub - 1].mText);
     if (sub == 3)
         for (const sSceneRow& statue : ERows::kE3Statues)
             rows.emplace_back(std::string("E3_") + statue.mName + "_HINT", WordsFor(statue.mName));

@@ -329,6 +329,7 @@ SceneWriter Wall()
     scene.Open("variables");
     for (const auto& text : kTexts)
         Var(scene, text.first, std::string("F1_") + text.first);
+    AskedStartText(scene, FTexts::kStart.mId);
     for (const sRowPlace& place : kF1Places) {
         const sSceneRow& row = FRows::kF1[place.mRow];
         FoundObjectDef(scene, row.mDef, place.mWidth, place.mHeight, HintOf(row), HitPicture(place.mRow));

@@ -420,6 +420,7 @@ SceneWriter G1()
     SceneWriter scene;
     scene.Open("scene").Open("variables");
     Texts(scene, G1TextNames(), "G1");
+    AskedStartText(scene, GTexts::kG1Start.mId);
     ItemDefs(scene, "G1");
     for (const sPlace& place : SlotObjects())
         // The figure slots keep the figure on their point, a little raised.

@@ -343,6 +343,7 @@ SceneWriter H1()
     SceneWriter scene;
     scene.Open("scene").Open("variables");
     Definitions(scene, HRows::kH1, kH1Places);
+    AskedStartText(scene, HTexts::kH1Start.mId);
     Var(scene, "StalWaveXScale", "3");
     Var(scene, "StalWaveXSpeed", "30");
     Var(scene, "WaterLevel", "400");
@@ -386,6 +387,7 @@ SceneWriter H2()
     SceneWriter scene;
     scene.Open("scene").Open("variables");
     Definitions(scene, HRows::kH2, kH2Places);
+    AskedStartText(scene, HTexts::kH2Start.mId);
     for (const char* text : {"EmptyChest", "ChestsWarning1", "GotStatute", "StairsFinished", "DefaultCantUse"})
         Var(scene, text, std::string("H2_") + text);
     scene.Close();
@@ -428,6 +430,7 @@ SceneWriter H3()
     SceneWriter scene;
     scene.Open("scene").Open("variables");
     Definitions(scene, HRows::kH3, kH3Places);
+    AskedStartText(scene, HTexts::kH3Start.mId);
     Var(scene, "MaskParticle", kMaskParticle);
     for (const char* text : {"NeedKeys", "H3DefaultWarning", "UselessKey", "GateWarning1", "KeysGate",
                              "GateUnlocked", "AllGems", "Observation2", "Trace1Hint", "DefaultCantUse"})

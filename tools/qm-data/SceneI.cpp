@@ -381,6 +381,7 @@ SceneWriter I1()
     SceneWriter scene;
     scene.Open("scene");
     Variables(scene, "I1", I1Objects());
+    AskedStartText(scene, ITexts::kI1Start.mId);
     scene.Close();
     Library(scene);
     scene.Open("root");
@@ -421,6 +422,7 @@ SceneWriter I2()
     SceneWriter scene;
     scene.Open("scene");
     Variables(scene, "I2", I2Objects());
+    AskedStartText(scene, ITexts::kI2Start.mId);
     FishVariables(scene, 700, 300);
     scene.Close();
     Library(scene);
@@ -446,6 +448,7 @@ SceneWriter I3()
     SceneWriter scene;
     scene.Open("scene");
     Variables(scene, "I3", I3Objects());
+    AskedStartText(scene, ITexts::kI3Start.mId);
     FishVariables(scene, 420, 650);
     scene.Close();
     Library(scene);
@@ -474,7 +477,7 @@ SceneWriter I3()
     return scene;
 }
 
-SceneWriter Search(const std::string& prefix, const std::string& textPrefix)
+SceneWriter Search(const std::string& prefix, const std::string& textPrefix, const char* startText)
 {
     SceneWriter scene;
     scene.Open("scene");
@@ -488,6 +491,8 @@ SceneWriter Search(const std::string& prefix, const std::string& textPrefix)
     }
     Var(scene, "ListColSize", "2");
     Var(scene, "ListColSpace", "160");
+    // The lesson greets the player; the text answers "How to play".
+    AskedStartText(scene, startText);
     scene.Close();
     scene.Open("root");
     LocationImage(scene, "Background", prefix + "BACKGROUND", 512, 384);
@@ -594,6 +599,15 @@ PropertyRows Texts(const std::string& id, const std::vector<sObject>& objects)
     return rows;
 }
 
+// The objects' words, then the rows the texts header gives.
+template <size_t Count>
+PropertyRows WithRows(PropertyRows rows, const sTextRow (&more)[Count])
+{
+    for (const auto& row : TextRows(more))
+        rows.push_back(row);
+    return rows;
+}
+
 PropertyRows I1Texts()
 {
     PropertyRows rows = SceneTexts();
@@ -638,16 +652,17 @@ bool AddLocationI(ManifestWriter& manifest, DataFolder& out, std::string* error)
         return Fail(error, manifest.GetError());
     if (!out.AddText(Archive::Localized, "properties/localized/I1.xml", WorkbookXml("I1", I1Texts())) ||
         !out.AddText(Archive::Localized, "properties/localized/I2.xml",
-                     WorkbookXml("I2", Texts("I2", I2Objects()))) ||
+                     WorkbookXml("I2", WithRows(Texts("I2", I2Objects()), ITexts::kI2))) ||
         !out.AddText(Archive::Localized, "properties/localized/I3.xml",
-                     WorkbookXml("I3", Texts("I3", I3Objects()))))
+                     WorkbookXml("I3", WithRows(Texts("I3", I3Objects()), ITexts::kI3))))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, IRows::kSceneFiles[0], I1(), error) &&
            AddScene(out, Archive::Main, IRows::kSceneFiles[1], I2(), error) &&
            AddScene(out, Archive::Main, IRows::kSceneFiles[2], I3(), error) &&
-           AddScene(out, Archive::Main, "properties/SceneI3_HO2.xml", Search("IMAGE_I_HO_STAL_", "I_HO_STAL"), error) &&
-           AddScene(out, Archive::Main, "properties/SceneI3_HO.xml", Search("IMAGE_I_HO_CENOTE_", "I_HO_CENOTE"),
-                    error) &&
+           AddScene(out, Archive::Main, "properties/SceneI3_HO2.xml",
+                    Search("IMAGE_I_HO_STAL_", "I_HO_STAL", ITexts::kStalsSearchStart.mId), error) &&
+           AddScene(out, Archive::Main, "properties/SceneI3_HO.xml",
+                    Search("IMAGE_I_HO_CENOTE_", "I_HO_CENOTE", ITexts::kCenoteSearchStart.mId), error) &&
            AddScene(out, Archive::Main, "properties/CryticMoments/I.xml", Moments(), error);
 }
 

@@ -108,6 +108,7 @@ SceneWriter Courtyard()
     SceneWriter scene;
     scene.Open("scene");
     scene.Open("variables");
+    AskedStartText(scene, JTexts::kStart.mId);
     for (int n = 1; n <= 12; ++n)
         Var(scene, "Observation" + N(n), "J1_OBS_" + N(n));
     Var(scene, "Trace1Hint", JTexts::kTraceHint.mId);
@@ -194,6 +195,8 @@ SceneWriter Search()
     }
     Var(scene, "ListColSize", "3");
     Var(scene, "ListColSpace", "160");
+    // The lesson greets the player; the text answers "How to play".
+    AskedStartText(scene, JTexts::kSearchStart.mId);
     scene.Close();
     scene.Open("root");
     LocationImage(scene, "Background", "IMAGE_J_HO_BACKGROUND", 512, 384);

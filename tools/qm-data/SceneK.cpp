@@ -436,6 +436,7 @@ SceneWriter K1()
     SceneWriter scene;
     scene.Open("scene").Open("variables");
     Common(scene, 0);
+    AskedStartText(scene, KTexts::kK1Start.mId);
     Var(scene, "GateHint2", "L#K1_GATE_HINT2");
     Var(scene, "GateHint3", "L#K1_GATE_HINT3");
     Var(scene, "EssenceDeny", "L#K1_ESSENCE_DENY");
@@ -487,6 +488,7 @@ SceneWriter K23(bool k3)
     SceneWriter scene;
     scene.Open("scene").Open("variables");
     Common(scene, which);
+    AskedStartText(scene, k3 ? KTexts::kK3Start.mId : KTexts::kK2Start.mId);
     if (!k3) {
         Var(scene, "Rotation", "30");
         Var(scene, "Observation1", "L#K2_OBSERVATION_1");
@@ -648,7 +650,7 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
             return false;
     if (!out.AddText(Archive::Localized, "properties/localized/K1.xml", WorkbookXml("K1", TextRows(KTexts::kK1))) ||
         !out.AddText(Archive::Localized, "properties/localized/K2.xml", WorkbookXml("K2", TextRows(KTexts::kK2))) ||
-        !out.AddText(Archive::Localized, "properties/localized/K3.xml", WorkbookXml("K3", {})))
+        !out.AddText(Archive::Localized, "properties/localized/K3.xml", WorkbookXml("K3", TextRows(KTexts::kK3))))
         return Fail(error, out.GetError());
     return AddScene(out, Archive::Main, KRows::kSceneFiles[0], K1(), error) &&
            AddScene(out, Archive::Main, KRows::kSceneFiles[1], K23(false), error) &&

@@ -183,6 +183,7 @@ SceneWriter Place()
     SceneWriter scene;
     scene.Open("scene");
     scene.Open("variables");
+    AskedStartText(scene, LTexts::kStart.mId);
     const std::pair<const char*, const char*> texts[] = {
         {"ChestHint2", LTexts::kChestHint2.mId},
         {"ToolboxHint2", LTexts::kToolboxHint2.mId},

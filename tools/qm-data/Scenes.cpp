@@ -223,6 +223,12 @@ void Var(SceneWriter& scene, const std::string& name, const std::string& value)
     scene.Empty("var", {{"name", name}, {"value", value}});
 }
 
+void AskedStartText(SceneWriter& scene, const std::string& textId)
+{
+    Var(scene, "LocationStartHint", textId);
+    Var(scene, "mbMajorHintAutoShow", "false");
+}
+
 void Clip(SceneWriter& scene, const std::string& name, int x, int y)
 {
     scene.Empty("clip", At(name, x, y));

@@ -39,6 +39,8 @@ private:
 SceneWriter::Attributes At(const std::string& name, int x, int y, SceneWriter::Attributes extra = {});
 // <var name value/>, a scene variable.
 void Var(SceneWriter& scene, const std::string& name, const std::string& value);
+// A sub-scene's start text that answers the HUD's "How to play" but does not come up by itself on arrival.
+void AskedStartText(SceneWriter& scene, const std::string& textId);
 // An empty clip at (x, y), a place the game fills or looks up.
 void Clip(SceneWriter& scene, const std::string& name, int x, int y);
 

@@ -374,6 +374,7 @@ SceneWriter EntranceScene()
     Var(scene, "_root.GateMinigamepointer.Dir", "0");
     // Coming back from the search, or being built, plays no walking sound.
     Var(scene, "mbNoWalkSnd", "true");
+    AskedStartText(scene, BTexts::kStart.mId);
     scene.Close();
 
     LocationLibrary(scene, "IMAGE_B_GLOW", "IMAGE_B_PTR_UP", "IMAGE_B_PTR_SIDE", {{"ArrowL", "IMAGE_B_ARROW_L"}});
