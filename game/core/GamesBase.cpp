@@ -525,6 +525,9 @@ void GamesBase::PassClicksUnderTextsComingUp()
         mHintFrameLayer->mMouseVisible = !mHintBox->IsComingUp();
     if (mPanelLayer)
         mPanelLayer->mMouseVisible = !mPanelText->IsComingUp();
+    // The click-to-close layer of a lesson's text, or of a zoom without one (no text comes up then).
+    if (mMessageLayer)
+        mMessageLayer->mMouseVisible = !mHintBox->IsComingUp();
 }
 
 bool GamesBase::ShowNotWrittenNotice(const Action& endAction, bool closing)
