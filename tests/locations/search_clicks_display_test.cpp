@@ -208,6 +208,15 @@ protected:
         return std::nullopt;
     }
 
+    // Clicks on a point of the search's picture where no object lies, at a quick player's pace.
+    void WrongClicks(const TPoint<int>& bare, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Click(static_cast<float>(bare.mX), static_cast<float>(bare.mY));
+            RunFor(0.3f);
+        }
+    }
+
     // The camp's search with its texts gone and its list shown in the HUD.
     std::shared_ptr<TLocationA> CampSearchSettled()
     {
@@ -337,12 +346,7 @@ TEST_F(SearchClicksDisplayTest, AClickAfterAPauseStartsTheWrongClicksCountWithou
     const std::optional<TPoint<int>> bare = BarePointOf(*camp);
     ASSERT_TRUE(bare) << "no point of the search's picture without an object";
     const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
-    const auto wrongClicks = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            Click(static_cast<float>(bare->mX), static_cast<float>(bare->mY));
-            RunFor(0.3f);
-        }
-    };
+    const auto wrongClicks = [&](int count) { WrongClicks(*bare, count); };
     wrongClicks(3);
     EXPECT_FALSE(camp->IsCursorMoving()) << "three wrong clicks threw the pointer";
     RunFor(2.5f);
@@ -367,10 +371,7 @@ TEST_F(SearchClicksDisplayTest, TheReleaseALossOfFocusMakesIsNoWrongClick)
     ASSERT_TRUE(bare) << "no point of the search's picture without an object";
     const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
     // The first after the pause only starts the count: three quick ones leave two counted.
-    for (int i = 0; i < 3; ++i) {
-        Click(static_cast<float>(bare->mX), static_cast<float>(bare->mY));
-        RunFor(0.3f);
-    }
+    WrongClicks(*bare, 3);
     ASSERT_EQ(list->GetClickCount(), 2);
     PressAsTheWindowLosesFocus(*bare);
     RunFor(0.3f);
