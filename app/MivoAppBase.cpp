@@ -424,8 +424,10 @@ void MivoAppBase::RehupFocus() {
     } else {
         Mute(true);
         mWidgetManager->LostFocus();
-        LostFocusInput();
-        mWidgetManager->ReleaseCapture();
+        mWidgetManager->ReleaseForFocusLoss([this] {
+            LostFocusInput();
+            mWidgetManager->ReleaseCapture();
+        });
     }
 }
 

@@ -119,8 +119,9 @@ void ButtonWidget::MouseDownButton(int x, int y, int button, int clicks) {
 
 void ButtonWidget::MouseUpButton(int x, int y, int button, int clicks) {
     Widget::MouseUpButton(x, y, button, clicks);
-    // A release after the mouse left the button is a cancelled click.
-    if (mIsOver && AppHasFocus()) {
+    // A release after the mouse left the button is a cancelled click, and so is the one a loss of focus makes. Any
+    // other counts, focus or not: the click that brings the window to the front comes before the focus does.
+    if (mIsOver && !(mWidgetManager != nullptr && mWidgetManager->IsFocusLossRelease())) {
         MarkDirty();
         if (mButtonListener != nullptr)
             mButtonListener->ButtonDepress(mId);

@@ -302,6 +302,16 @@ void WidgetManager::LostFocus() {
         mFocusWidget->LostFocus();
 }
 
+void WidgetManager::ReleaseForFocusLoss(const std::function<void()>& release) {
+    struct Restore {
+        bool& mFlag;
+        bool mWas;
+        ~Restore() { mFlag = mWas; }
+    } restore{mFocusLossRelease, mFocusLossRelease};
+    mFocusLossRelease = true;
+    release();
+}
+
 void WidgetManager::EnterWidget(Widget* widget) {
     widget->mIsOver = true;
     widget->MouseEnter();

@@ -6,6 +6,7 @@
 #include "widgets/WidgetContainer.h"
 
 #include <climits>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
 
     void GotFocus();
     void LostFocus();
+    // Runs the releases a loss of focus makes: the platform lets go of the buttons then, not the player, so what
+    // acts on a player's release (a button, a search's wrong click) asks IsFocusLossRelease and lets them pass.
+    void ReleaseForFocusLoss(const std::function<void()>& release);
+    bool IsFocusLossRelease() const { return mFocusLossRelease; }
 
     void EnterWidget(Widget* widget);
     void LeaveWidget(Widget* widget);
@@ -122,6 +127,7 @@ public:
     float mScrollPointY;
     // While set, the hit test only returns widgets that carry their own exclusive-hit flag.
     bool mExclusiveHitTest;
+    bool mFocusLossRelease = false;
     // Left clicks taken by layers that keep clicks, oldest first.
     std::vector<KeptClick> mKeptClicks;
 

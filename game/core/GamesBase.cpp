@@ -431,6 +431,7 @@ void GamesBase::UpdateF(float dt)
         mHintBox->Update(dt);
     if (!HoldsLessonPanel() || mPanelText->GetElapsed() + dt < mPanelText->GetEnd() - mPanelText->GetFadeTime())
         mPanelText->Update(dt);
+    PassClicksUnderTextsComingUp();
     ShowSaveNotice();
     NoteMoments();
 
@@ -515,6 +516,18 @@ void GamesBase::ShowSaveNotice()
         return;
     ShowMessage(textId);
     mNoticeText = textId;
+}
+
+void GamesBase::PassClicksUnderTextsComingUp()
+{
+    // A click on a text the player cannot see yet was meant for what they see there.
+    if (mHintFrameLayer)
+        mHintFrameLayer->mMouseVisible = !mHintBox->IsComingUp();
+    if (mPanelLayer)
+        mPanelLayer->mMouseVisible = !mPanelText->IsComingUp();
+    // The click-to-close layer of a lesson's text, or of a zoom without one (no text comes up then).
+    if (mMessageLayer)
+        mMessageLayer->mMouseVisible = !mHintBox->IsComingUp();
 }
 
 bool GamesBase::ShowNotWrittenNotice(const Action& endAction, bool closing)

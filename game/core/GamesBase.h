@@ -170,6 +170,8 @@ public:
 
     // A notice about the saves still to be shown goes into the hint box of the scene on top.
     void ShowSaveNotice();
+    // The layers that put a text away take clicks once it can be read: while it comes up they let them through.
+    void PassClicksUnderTextsComingUp();
     // The event log's "shown", "fading" and "hidden" lines for texts, panels, popups, pointers and the cover.
     void NoteMoments();
     // The notice of the failed writes not yet clicked away, in the hint box until the player clicks it; the end

@@ -8,6 +8,7 @@
 #include "game/core/HiddenObjectsList.h"
 #include "game/core/Hint.h"
 #include "scene/Path.h"
+#include "widgets/WidgetManager.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -255,9 +256,15 @@ void GamesBase::EndCursorMove()
 
 void GamesBase::MouseUpAt(int x, int y)
 {
+    // The release a loss of focus makes is no click of the player's: it neither puts a text away nor counts as a
+    // wrong click.
+    if (mWidgetManager != nullptr && mWidgetManager->IsFocusLossRelease()) {
+        TGameBaseWidget::MouseUpAt(x, y);
+        return;
+    }
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
-    if (mHintBox->IsActive() && mCloseHintOnClick && !HoldsLessonText() && fx >= mHintRectX && fx < mHintRectX + mHintRectWidth &&
+    if (mHintBox->IsActive() && !mHintBox->IsComingUp() && mCloseHintOnClick && !HoldsLessonText() && fx >= mHintRectX && fx < mHintRectX + mHintRectWidth &&
         fy >= mHintRectY && fy < mHintRectY + mHintRectHeight)
         EndHint();
     // By index, reading the size each time: a list may register or drop lists.

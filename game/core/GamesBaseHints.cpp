@@ -221,6 +221,7 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         KeepHintClearOf(GetAreasKeptClear(), ObjectPointerShown(),
                         GetZoomObject() ? GetThingsInPlay() : std::vector<TRect<float>>());
     }
+    PassClicksUnderTextsComingUp();
     return static_cast<float>(duration);
 }
 

@@ -242,6 +242,7 @@ void GamesBase::ShowPanel(const std::string& textId, float duration, float fadeT
     mPanelHighlight = false;
     ShowModalLayer(false);
     LockMenuButtons(true);
+    PassClicksUnderTextsComingUp();
 }
 
 void GamesBase::ShowLongMessage(const std::string& textId, const Action& endAction)

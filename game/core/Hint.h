@@ -31,6 +31,8 @@ public:
     bool IsActive() const;
     // Active and not yet fading out.
     bool IsShowing() const { return IsActive() && mElapsed < mEnd - mFadeTime; }
+    // Shown and fading in, still under half its opacity: nothing a player can read yet.
+    bool IsComingUp() const { return mTimed && IsShowing() && mElapsed < mFadeTime * 0.5; }
     void Update(float dt);
     // 0..255: rising over the fade-in, falling over the fade-out.
     int GetAlpha() const;

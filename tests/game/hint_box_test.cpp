@@ -63,6 +63,8 @@ TEST_F(HintBoxTest, TheEndActionRunsOnceWhateverEndsTheHint)
          [this](SceneCoreScreen& s) {
              // The layer alone: a release reaching the scene would end the hint too.
              s.SetCloseHintOnClick(false);
+             // Once the text can be read: coming up, it lets clicks through.
+             RunFor(0.3f);
              float x, y, w, h;
              s.GetHintRect(x, y, w, h);
              Click(x + w / 2.0f, y + h / 2.0f);
@@ -72,7 +74,8 @@ TEST_F(HintBoxTest, TheEndActionRunsOnceWhateverEndsTheHint)
         {"CancelHint", [](SceneCoreScreen& s) { s.CancelHint(); }},
         {"a new text", [](SceneCoreScreen& s) { s.ShowMessage("TEST_TEXT_100"); }},
         {"a release inside its rectangle",
-         [](SceneCoreScreen& s) {
+         [this](SceneCoreScreen& s) {
+             RunFor(0.3f);
              float x, y, w, h;
              s.GetHintRect(x, y, w, h);
              s.MouseUpAt(static_cast<int>(x + 5.0f), static_cast<int>(y + 5.0f));

@@ -119,6 +119,8 @@ TEST_F(HintPanelTest, AClosedPanelHighlightsItsPointForTwoSeconds)
     HintMenu& menu = MenuOf(*scene);
     scene->ShowPanel("TEST_PANEL_TEXT", 5.0f, 0.5f, nullptr);
     scene->SetPanelHighlightPoint(300.0f, 250.0f);
+    // Once the text can be read: coming up, it lets clicks through.
+    RunFor(0.3f);
     Click(600.0f, 500.0f);
     const std::shared_ptr<Highlighting> highlight = scene->GetHighlighting();
     EXPECT_TRUE(scene->IsObjectZoomActive());

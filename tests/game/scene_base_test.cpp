@@ -240,9 +240,9 @@ TEST_F(SceneBaseTest, TimersByNameAndRegisteredHiddenObjectLists)
     EXPECT_EQ(list->GetClickCount(), 0) << "the expired list skipped";
     EXPECT_GT(list->GetClickTimer(), 0.0f);
 
-    // A release inside a showing hint box ends it.
+    // A release inside a showing hint box ends it, once it can be read: coming up, it lets clicks through.
     scene->GetHintHint()->Show(5.0f);
-    Step();
+    RunFor(static_cast<float>(scene->GetHintHint()->GetFadeTime()));
     // Drawing the box placed its rectangle at the top centre.
     float x, y, w, h;
     scene->GetHintRect(x, y, w, h);

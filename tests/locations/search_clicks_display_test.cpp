@@ -208,6 +208,15 @@ protected:
         return std::nullopt;
     }
 
+    // Clicks on a point of the search's picture where no object lies, at a quick player's pace.
+    void WrongClicks(const TPoint<int>& bare, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Click(static_cast<float>(bare.mX), static_cast<float>(bare.mY));
+            RunFor(0.3f);
+        }
+    }
+
     // The camp's search with its texts gone and its list shown in the HUD.
     std::shared_ptr<TLocationA> CampSearchSettled()
     {
@@ -337,12 +346,7 @@ TEST_F(SearchClicksDisplayTest, AClickAfterAPauseStartsTheWrongClicksCountWithou
     const std::optional<TPoint<int>> bare = BarePointOf(*camp);
     ASSERT_TRUE(bare) << "no point of the search's picture without an object";
     const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
-    const auto wrongClicks = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            Click(static_cast<float>(bare->mX), static_cast<float>(bare->mY));
-            RunFor(0.3f);
-        }
-    };
+    const auto wrongClicks = [&](int count) { WrongClicks(*bare, count); };
     wrongClicks(3);
     EXPECT_FALSE(camp->IsCursorMoving()) << "three wrong clicks threw the pointer";
     RunFor(2.5f);
@@ -353,6 +357,26 @@ TEST_F(SearchClicksDisplayTest, AClickAfterAPauseStartsTheWrongClicksCountWithou
     wrongClicks(1);
     EXPECT_TRUE(camp->IsCursorMoving()) << "four quick wrong clicks after the one that started the count";
     EXPECT_EQ(std::count(SoundLog().begin(), SoundLog().end(), "play SOUND_PENALTY"), 1);
+}
+
+// The window loses its focus while the player holds the button down on the search's picture: the release the loss
+// makes is no click of the player's, and does not count as a wrong click.
+TEST_F(SearchClicksDisplayTest, TheReleaseALossOfFocusMakesIsNoWrongClick)
+{
+    DrawOnlyWhenLooking();
+    const std::shared_ptr<TLocationA> camp = CampSearchSettled();
+    ASSERT_NE(camp, nullptr);
+    RunFor(2.5f);
+    const std::optional<TPoint<int>> bare = BarePointOf(*camp);
+    ASSERT_TRUE(bare) << "no point of the search's picture without an object";
+    const std::shared_ptr<HiddenObjectsList> list = camp->HO().GetList();
+    // The first after the pause only starts the count: three quick ones leave two counted.
+    WrongClicks(*bare, 3);
+    ASSERT_EQ(list->GetClickCount(), 2);
+    PressAsTheWindowLosesFocus(*bare);
+    RunFor(0.3f);
+    EXPECT_EQ(list->GetClickCount(), 2) << "the release the loss of focus made counted as a wrong click";
+    EXPECT_FALSE(camp->IsCursorMoving());
 }
 
 // Another window takes the focus just as a click reaches the game: its press, and its release too or not (then the
@@ -488,6 +512,29 @@ TEST_F(SearchClicksDisplayTest, AClickOnTheStartTextOnlyPutsItAway)
     RunFor(1.5f);
     EXPECT_FALSE(text->IsShowing());
     EXPECT_EQ(Taken(*camp->HO().GetList()), before) << "an object was found by the click that put the text away";
+}
+
+// The start text comes up over the search: in its first moments, nearly invisible, a click on an object under it is
+// a click on what the player sees there, and finds the object; the text stays and goes on coming up.
+TEST_F(SearchClicksDisplayTest, AClickOnAnObjectUnderTheStartTextComingUpFindsIt)
+{
+    DrawOnlyWhenLooking();
+    ProfileAddCompletedGame("TLocationA");
+    const std::shared_ptr<TLocationA> camp = ShowCamp();
+    ASSERT_NE(camp, nullptr);
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
+    const std::shared_ptr<Hint> text = camp->GetPanelHint();
+    ASSERT_TRUE(WaitUntil([&] { return text->IsShowing(); }));
+    ASSERT_LT(text->GetAlpha(), 64) << "the text was well up before the test saw it";
+    DrawFrameNow();
+    const std::optional<TPoint<int>> at = ObjectUnderText(*camp, *text);
+    ASSERT_TRUE(at) << "no object of the camp's search lies under its start text";
+    const int before = Taken(*camp->HO().GetList());
+    SetClickingBySight(false);
+    Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+    SetClickingBySight(true);
+    EXPECT_EQ(Taken(*camp->HO().GetList()), before + 1) << "the click on the object under the text coming up was lost";
+    EXPECT_TRUE(text->IsShowing()) << "the text coming up was put away";
 }
 
 // The start text put away fades for a moment over the search: a click on an object under it then finds it.

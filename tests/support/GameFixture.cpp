@@ -1246,16 +1246,54 @@ bool GameFixture::ClickInOneFrame(const std::vector<std::shared_ptr<ButtonEx>>& 
     return true;
 }
 
+namespace {
+
+// A point of the game's picture as the window has it.
+TPoint<int> WindowPointOf(const TPoint<int>& at)
+{
+    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
+    const MivoVector2 window = zoom ? zoom->SceneToWindow(float(at.mX), float(at.mY)) : MivoVector2(at.mX, at.mY);
+    return TPoint<int>(static_cast<int>(std::lround(window.x)), static_cast<int>(std::lround(window.y)));
+}
+
+} // namespace
+
+void GameFixture::PressAsTheWindowLosesFocus(const TPoint<int>& at)
+{
+    BeforeInput();
+    const TPoint<int> window = WindowPointOf(at);
+    ++mInputsGiven;
+    PostAndStep(Platform::PostMouseMotion(Window(), window.mX, window.mY) &&
+                Platform::PostMouseButton(Window(), 0, true, window.mX, window.mY) &&
+                Platform::PostWindowFocus(Window(), false));
+    PostAndStep(Platform::PostWindowFocus(Window(), true));
+}
+
+bool GameFixture::ClickThatGivesTheFocus(Widget& target)
+{
+    BeforeInput();
+    const std::optional<TPoint<int>> at = HitPointOf(target);
+    if (!at)
+        return false;
+    const TPoint<int> window = WindowPointOf(*at);
+    PostAndStep(Platform::PostWindowFocus(Window(), false));
+    ++mInputsGiven;
+    PostAndStep(Platform::PostMouseMotion(Window(), window.mX, window.mY) &&
+                Platform::PostMouseButton(Window(), 0, true, window.mX, window.mY) &&
+                Platform::PostMouseButton(Window(), 0, false, window.mX, window.mY) &&
+                Platform::PostWindowFocus(Window(), true));
+    return true;
+}
+
 bool GameFixture::ClickAsTheWindowLosesFocus(const std::shared_ptr<ButtonEx>& button, bool releasedBeforeTheLoss)
 {
     BeforeInput();
     const std::optional<TPoint<int>> at = button ? HitPointOf(*button) : std::nullopt;
     if (!at)
         return false;
-    const std::shared_ptr<IZoomManager> zoom = System::GetZoomManager();
-    const MivoVector2 window = zoom ? zoom->SceneToWindow(float(at->mX), float(at->mY)) : MivoVector2(at->mX, at->mY);
-    const int wx = static_cast<int>(std::lround(window.x));
-    const int wy = static_cast<int>(std::lround(window.y));
+    const TPoint<int> window = WindowPointOf(*at);
+    const int wx = window.mX;
+    const int wy = window.mY;
     bool posted = Platform::PostMouseMotion(Window(), wx, wy) && Platform::PostMouseButton(Window(), 0, true, wx, wy);
     if (releasedBeforeTheLoss)
         posted = posted && Platform::PostMouseButton(Window(), 0, false, wx, wy);

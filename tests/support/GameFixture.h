@@ -172,6 +172,14 @@ protected:
     // releasedBeforeTheLoss, else the release goes to the other window) and the loss of focus reach the game in one
     // frame, the focus coming back the next. False when no point of the button can be hit.
     [[nodiscard]] bool ClickAsTheWindowLosesFocus(const std::shared_ptr<ButtonEx>& button, bool releasedBeforeTheLoss);
+    // A press at the point as another window takes the focus: the loss comes in the press's frame, and the release
+    // the game gets is the one the loss makes, the player's going to the other window; the focus comes back the next
+    // frame.
+    void PressAsTheWindowLosesFocus(const TPoint<int>& at);
+    // A click at the widget's hit point that brings the window back to the front: the window a frame without the
+    // focus, then the press, the release and the focus's return in one frame, as a window manager sends a click on a
+    // window behind another. False when no point of the widget can be hit.
+    [[nodiscard]] bool ClickThatGivesTheFocus(Widget& target);
     // Clicks the middle of the widget's box whatever the hit test finds there: for checks that a click on a
     // hidden or disabled button does nothing.
     void ClickMiddleOf(Widget& widget);
