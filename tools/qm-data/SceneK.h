@@ -13,7 +13,7 @@
 namespace Mivo {
 namespace DataGen {
 
-// K1's lightning over the hall: a flat colour the display test looks for.
+// K1's lightning over the hall: its colour, which the display tests look for, with its name on a band along its top.
 constexpr uint32_t kK1LightningColour = 0xFFE0E0FFu;
 constexpr uint32_t kK1BackgroundColour = 0xFF403060u;
 // Where the lightning stands (centre) and its size.
