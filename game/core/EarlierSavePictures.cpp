@@ -45,6 +45,8 @@ const char* const kRetiredPictures[] = {
     "IMAGE_L_GRILL", "IMAGE_L_MAT2",
     // K's machete is wider, for its name.
     "IMAGE_MK_MACHETE", "IMAGE_MK_MACHETE_ICON", "IMAGE_MK_MACHETE_TEX",
+    // K1's hidden doors are frames round their doorways, so that an open door is seen open, over filled hit pictures.
+    "IMAGE_MK_FIND_K1SECRETDOOR1", "IMAGE_MK_FIND_K1SECRETDOOR2",
 };
 
 // Places earlier builds' scene files gave clips that today's stand elsewhere: a clip saved at one of them was

@@ -44,7 +44,7 @@ inline constexpr sTextRow kK1Start = {"K1_START",
 inline constexpr sTextRow kK1[] = {
     kPostumentHints[0], kPostumentHints[1], kPostumentHints[2], kPostumentHints[3],
     kSecretDoorWaits[0], kSecretDoorWaits[1], kEssenceWaits[0], kEssenceWaits[1], kEssenceWaits[2], kEssenceWaits[3],
-    {"K1_GATE_HINT2", "The gate hums no more. Something stirs behind it."},
+    {"K1_GATE_HINT2", "The lightning is gone and the gate hums no more. Something stirs behind it."},
     {"K1_GATE_HINT3", "Marks on the gate point to two hidden doors in the walls."},
     {"K1_ESSENCE_DENY", "One essence at a time."},
     kDoorsTraceNote,

@@ -8,7 +8,7 @@ namespace Mivo {
 namespace WheelsTexts {
 
 inline constexpr sTextRow kWheels2dTutLaunch = {"WHEELS2D_TUT_LAUNCH",
-    "Turn the wheels until each one shows the sign that glows above the RESET stone."};
+    "Turn the wheels until each one's mark points at its notch in the colour of the sign above the RESET stone."};
 inline constexpr sTextRow kWheels2dTutMoveWheel = {"WHEELS2D_TUT_MOVE_WHEEL",
     "Click the wheel the arrow points at: a left click turns it forward, a right click backward. Its partner "
     "wheel always turns with it."};

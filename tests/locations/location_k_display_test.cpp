@@ -1,8 +1,11 @@
-// Location K in the game's OpenGL frame under X: the hall's lightning shows until 0.6 s after the fourth figure
-// stands on its postument, the hall behind it after.
+// Location K in the game's OpenGL frame under X: the hall's lightning shows, named, until 0.6 s after the fourth
+// figure stands on its postument, the hall behind it after; a hidden door whose game is won is drawn open, also
+// after a continue.
 #include "LocationKFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace Mivo {
 namespace {
@@ -19,6 +22,41 @@ protected:
                 tolerance)
                 return false;
         return true;
+    }
+
+    // The frame's pixels of a box, every other point.
+    std::vector<uint32_t> Box(int left, int top, int right, int bottom)
+    {
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> frame = FramePixels(width, height);
+        std::vector<uint32_t> pixels;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = left; x < right; x += 2)
+                if (static_cast<size_t>(y * width + x) < frame.size())
+                    pixels.push_back(frame[static_cast<size_t>(y * width + x)]);
+        return pixels;
+    }
+
+    // How many of the pixels are near the colour.
+    int CountNear(const std::vector<uint32_t>& pixels, uint32_t argb)
+    {
+        return static_cast<int>(
+            std::count_if(pixels.begin(), pixels.end(), [&](uint32_t pixel) { return Near(pixel, argb, 16); }));
+    }
+
+    // The part of each hidden doorway that its door leaves as it slides open (door 1 goes left, door 2 right),
+    // below the words in the frame's corner and beside the arrow at its foot.
+    std::vector<uint32_t> LeftOpen(int slot)
+    {
+        const int top = DataGen::kK1DoorY - 15;
+        const int bottom = DataGen::kK1DoorY + DataGen::kK1DoorSize / 2 - 5;
+        if (slot == 0) {
+            const int right = DataGen::kK1Door1X + DataGen::kK1DoorSize / 2 - 6;
+            return Box(right - 14, top, right, bottom);
+        }
+        const int left = DataGen::kK1Door2X - DataGen::kK1DoorSize / 2 + 6;
+        return Box(left, top, left + 16, bottom);
     }
 };
 
@@ -48,6 +86,64 @@ TEST_F(LocationKDisplayTest, TheLightningShowsUntilJustAfterTheFourthFigure)
     const uint32_t at = *FramePixel(x, y);
     EXPECT_FALSE(Near(at, DataGen::kK1LightningColour)) << std::hex << at;
     EXPECT_TRUE(Near(at, *FramePixel(hallX, y))) << std::hex << at << " beside " << *FramePixel(hallX, y);
+}
+
+// The lightning says what it is while it crosses the hall; once it has ended nothing is named where it stood.
+TEST_F(LocationKDisplayTest, TheLightningIsNamedWhileItShows)
+{
+    const std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    const int left = DataGen::kK1LightningX - DataGen::kK1LightningWidth / 2 + 2;
+    const int top = DataGen::kK1LightningY - DataGen::kK1LightningHeight / 2 + 2;
+    const int right = left + DataGen::kK1LightningWidth - 4;
+    const int bottom = top + DataGen::kK1LightningHeight - 4;
+    Step();
+    const std::vector<uint32_t> shown = Box(left, top, right, bottom);
+    ASSERT_FALSE(shown.empty()) << "no frame to read";
+    const int lightning = CountNear(shown, DataGen::kK1LightningColour);
+    EXPECT_GT(lightning, static_cast<int>(shown.size()) / 2) << "the lightning's colour";
+    EXPECT_GT(static_cast<int>(shown.size()) - lightning, 150) << "words written on the lightning";
+
+    UseOn(*k, "HO_Fire", "K1Postument1");
+    UseOn(*k, "HO_Fish", "K1Postument2");
+    UseOn(*k, "HO_Bird", "K1Postument3");
+    UseOn(*k, "HO_Human", "K1Postument4");
+    ASSERT_TRUE(k->AreAllFiguresPlaced());
+    RunFor(0.8f);
+    // The critical moment may dim the whole hall: its place looks like the hall beside it, all of it.
+    const uint32_t hall = *FramePixel(left - 40, DataGen::kK1LightningY);
+    const std::vector<uint32_t> gone = Box(left, top, right, bottom);
+    EXPECT_EQ(CountNear(gone, hall), static_cast<int>(gone.size())) << "something left where the lightning stood";
+}
+
+// A hidden door whose game is won slides aside from its dark doorway, and stands so in the continued game.
+TEST_F(LocationKDisplayTest, AHiddenDoorWhoseGameIsWonIsDrawnOpenAlsoAfterAContinue)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlaceFigures(*k));
+    RunFor(0.5f);
+    for (int slot : {0, 1}) {
+        const std::vector<uint32_t> closed = LeftOpen(slot);
+        ASSERT_FALSE(closed.empty()) << "no frame to read";
+        EXPECT_GT(CountNear(closed, DataGen::kK1DoorColour), static_cast<int>(closed.size()) * 9 / 10)
+            << "door " << slot + 1 << " closed";
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenDoors(*k));
+    RunFor(3.5f);
+    for (int slot : {0, 1}) {
+        const std::vector<uint32_t> open = LeftOpen(slot);
+        EXPECT_GT(CountNear(open, DataGen::kK1DoorwayColour), static_cast<int>(open.size()) * 9 / 10)
+            << "door " << slot + 1 << " open";
+    }
+    k = QuitAndContinue(k);
+    ASSERT_NE(k, nullptr);
+    RunFor(1.0f);
+    for (int slot : {0, 1}) {
+        const std::vector<uint32_t> open = LeftOpen(slot);
+        EXPECT_GT(CountNear(open, DataGen::kK1DoorwayColour), static_cast<int>(open.size()) * 9 / 10)
+            << "door " << slot + 1 << " open after the continue";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The wheels minigame drawn by OpenGL in a real window: the four wheels at their values' angles, the good
-// glow in the goal's colour, and five arms at their angles after a solved stage.
+// glow in the goal's colour, five arms at their angles after a solved stage, and the rule in sight: each wheel's mark
+// points at a notch in the colour of the orientation it shows, and the goal's sign in the middle has the goal's.
 #include "WheelsSceneFixture.h"
 
 #include "game/core/Hint.h"
@@ -112,6 +113,41 @@ TEST_F(WheelsDisplayTest, FiveArmsStandAtTheirAnglesAfterAStage)
         EXPECT_FALSE(PixelIs(centre, kArm, 40));
     }
     EXPECT_FALSE(PixelIs(Along(Wheels::kTableX, Wheels::kTableY, 45.0f, kArmSample), kArm)) << "the old first angle";
+}
+
+// What "lines up" means is drawn: round each wheel a notch for each orientation in that goal's colour, the mark
+// pointing at the one of the orientation shown, and the goal's sign above the RESET stone in the goal's colour from
+// the first stage on. A wheel turned by a click points at its next notch.
+TEST_F(WheelsDisplayTest, EachMarkPointsAtTheNotchOfItsColourAndTheMiddleShowsTheGoals)
+{
+    const auto game = Open("K");
+    ASSERT_NE(game, nullptr);
+    RunFor(1.5f);
+    ASSERT_TRUE(WaitForLoading());
+    const float notch = (Wheels::kNotchInner + Wheels::kNotchOuter) * 0.5f;
+    const auto expectNotches = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int arm = 1; arm <= 4; ++arm) {
+            SCOPED_TRACE(arm);
+            const float armAngle = 90.0f * (arm - 0.5f);
+            const MivoVector2 centre = WheelCentre(armAngle);
+            const int value = game->GetValues()[static_cast<size_t>(arm - 1)];
+            const float markAngle = armAngle + 90.0f * (value + 0.5f);
+            EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, markAngle, Wheels::kMarkOffset), kMark));
+            EXPECT_TRUE(PixelIs(Along(centre.x, centre.y, markAngle, notch),
+                                Wheels::kGoalColours[value] & 0xFFFFFFu)) << "the notch the mark points at";
+        }
+    };
+    expectNotches("scrambled");
+    const uint32_t goal = Wheels::kGoalColours[game->GetGoal()] & 0xFFFFFFu;
+    EXPECT_TRUE(PixelIs(MivoVector2(Wheels::kTableX + 22.0f, Wheels::kTableY + Wheels::kSignY), goal))
+        << "the goal's sign";
+
+    ClickWheel(*game, 1);
+    RunFor(game->GetWheelsRotationTime() + 0.3f);
+    ASSERT_EQ(game->GetWheelCount(), 4);
+    ASSERT_TRUE(WaitForLoading());
+    expectNotches("wheel 1 turned");
 }
 
 TEST_F(WheelsDisplayTest, AFirstGameDrawsItsTutorialsMessageOverTheTable)

@@ -105,7 +105,7 @@ struct Page {
 };
 
 const Page kPages[] = {
-    {"Wheels.xml", "QUESTION_HINT_WHEELS", "Turn the wheels until every mark lines up."},
+    {"Wheels.xml", "QUESTION_HINT_WHEELS", "Turn the wheels until every mark points at its notch in the colour of the sign in the middle."},
     {"Matching.xml", "QUESTION_HINT_MATCHING", "Two pictures on each board are alike: click one, then its twin."},
     {"Sliders.xml", "QUESTION_HINT_SLIDERS", "Push the blocks with their arrows: each slides until it hits something. Bring the key block out through the gap in the bottom edge."},
     {"Riddle.xml", "QUESTION_HINT_RIDDLE",

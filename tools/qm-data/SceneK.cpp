@@ -79,7 +79,8 @@ std::string ObjectPicture(const std::string& name)
         {"K1Postument3", "IMAGE_MK_POSTUMENT_3"}, {"K1Postument4", "IMAGE_MK_POSTUMENT_4"},
         {"K1Gate", "IMAGE_MK_GATE"},             {"K2Altar", "IMAGE_MK_ALTAR"},
         {"K3Altar", "IMAGE_MK_ALTAR"},           {"K2GotoK1", "IMAGE_MK_WAY_TO_K1"},
-        {"K3GotoK1", "IMAGE_MK_WAY_TO_K1"},
+        {"K3GotoK1", "IMAGE_MK_WAY_TO_K1"},      {"K1SecretDoor1", "IMAGE_MK_HIDDEN_DOOR_1"},
+        {"K1SecretDoor2", "IMAGE_MK_HIDDEN_DOOR_2"},
     };
     for (const auto& [object, picture] : kPictures)
         if (name == object)
@@ -101,6 +102,7 @@ std::string PictureWords(const std::string& id)
         {"IMAGE_MK_HO_HUMAN", "Human figure"},  {"IMAGE_MK_HO_FISH", "Fish figure"},
         {"IMAGE_MK_HO_FIRE", "Fire figure"},    {"IMAGE_MK_HO_BIRD", "Bird figure"},
         {"IMAGE_MK_HEAD", "Stone head"},        {"IMAGE_MK_MOMENT", "The gate hums no more"},
+        {"IMAGE_MK_LIGHTNING", "Lightning"},
     };
     for (const auto& [picture, words] : kWords)
         if (id == picture || id == std::string(picture) + "_ICON" || id == std::string(picture) + "_TEX")
@@ -116,7 +118,7 @@ bool KPlain(const std::string& id)
 {
     for (const char* plain : {"IMAGE_MK_ARROW", "IMAGE_MK_ARROW_OVER", "IMAGE_MK_BALOON", "IMAGE_MK_TARGET",
                               "IMAGE_MK_TARGET_ANIM", "IMAGE_MK_TARGET_DOWN", "IMAGE_MK_BRIDGE", "IMAGE_MK_HAND",
-                              "IMAGE_MK_CATEYES"})
+                              "IMAGE_MK_CATEYES", "IMAGE_MK_DOORWAY"})
         if (id == plain)
             return true;
     return DrawnWithoutWords(id);
@@ -127,6 +129,18 @@ std::string PictureOf(const std::string& name, const std::string& def)
 {
     const std::string picture = ObjectPicture(name);
     return picture.empty() ? FoundPictureId("MK", def) : picture;
+}
+
+// The hidden doors are frames round the doorways, so that a door sliding open is seen; each is pressed over its
+// whole place by the same frame filled.
+bool IsHiddenDoorPicture(const std::string& id)
+{
+    return id == "IMAGE_MK_HIDDEN_DOOR_1" || id == "IMAGE_MK_HIDDEN_DOOR_2";
+}
+
+std::string HitPictureOf(const std::string& picture)
+{
+    return IsHiddenDoorPicture(picture) ? picture + "_HIT" : picture;
 }
 
 // The places of K1's rows, keyed to them.
@@ -254,17 +268,13 @@ struct sPicture {
     Shape mShape;
     // Not empty: an object's outline with these words.
     std::string mWords{};
+    // An outline left open in its middle, where what the scene draws under it shows.
+    bool mOpen = false;
 };
 
-// The hidden doors' stone, which their outlines fill so that the whole door takes the press.
-constexpr uint32_t kK1DoorColour = 0xFF605040u;
 // How far the wall beside a hidden doorway covers its door as it slides open (door 2 goes 58 px).
 constexpr int kK1DoorWall = 64;
 constexpr int kK1DoorSill = 6;
-constexpr int kK1Door1X = 520;
-constexpr int kK1Door2X = 700;
-constexpr int kK1DoorY = 550;
-constexpr int kK1DoorSize = 100;
 constexpr int kK1DoorPointerY = kK1DoorY + 20;
 static_assert(kK1DoorPointerY - 104 / 2 - int(kPointerBobReach) > 450 + 40 / 2,
               "K1's doors' pointers reach the figures on their bob");
@@ -277,10 +287,10 @@ bool WordsOnTop(const std::string& id)
 {
     for (const char* top : {"IMAGE_MK_POSTUMENT_1", "IMAGE_MK_POSTUMENT_2", "IMAGE_MK_POSTUMENT_3",
                             "IMAGE_MK_POSTUMENT_4", "IMAGE_MK_WAY_TO_K1", "IMAGE_MK_FIND_K1SECRETDOOR1",
-                            "IMAGE_MK_FIND_K1SECRETDOOR2"})
+                            "IMAGE_MK_FIND_K1SECRETDOOR2", "IMAGE_MK_LIGHTNING"})
         if (id == top)
             return true;
-    return false;
+    return IsHiddenDoorPicture(id) || IsHiddenDoorPicture(id.substr(0, id.rfind('_')));
 }
 
 std::vector<sPicture> Pictures()
@@ -302,6 +312,8 @@ std::vector<sPicture> Pictures()
         {"IMAGE_MK_HEAD", kK2Atlas, 80, 80, Shape::Rectangle},
         {"IMAGE_MK_HAND", kK2Atlas, 60, 30, Shape::Bar},
         {"IMAGE_MK_CATEYES", kK2Atlas, 60, 20, Shape::Ellipse},
+        {"IMAGE_MK_LIGHTNING", kK1Atlas, kK1LightningWidth, kK1LightningHeight, Shape::Rectangle},
+        {"IMAGE_MK_DOORWAY", kK1Atlas, kK1DoorSize, kK1DoorSize, Shape::Rectangle},
     };
     // The figures are square, room for "Human figure" on two lines.
     for (const sItem& item : kItems)
@@ -320,10 +332,19 @@ std::vector<sPicture> Pictures()
             bool known = false;
             for (const sPicture& picture : pictures)
                 known = known || picture.mId == object.mPicture;
-            const bool outline = object.mPicture == FoundPictureId("MK", object.mDef);
-            if (!known)
-                pictures.push_back({object.mPicture, kK1Atlas, object.mWidth, object.mHeight, Shape::Rectangle,
-                                    outline ? KOutlineWords(object.mDef) : std::string()});
+            const bool door = IsHiddenDoorPicture(object.mPicture);
+            const bool outline = door || object.mPicture == FoundPictureId("MK", object.mDef);
+            if (known)
+                continue;
+            pictures.push_back({object.mPicture, kK1Atlas, object.mWidth, object.mHeight, Shape::Rectangle,
+                                outline ? KOutlineWords(object.mDef) : std::string(), door});
+            if (!door)
+                continue;
+            pictures.push_back({HitPictureOf(object.mPicture), kK1Atlas, object.mWidth, object.mHeight,
+                                Shape::Rectangle, KOutlineWords(object.mDef)});
+            // The filled outline that earlier builds drew over the door: their saves name it.
+            pictures.push_back({FoundPictureId("MK", object.mDef), kK1Atlas, object.mWidth, object.mHeight,
+                                Shape::Rectangle, KOutlineWords(object.mDef)});
         }
     return pictures;
 }
@@ -393,7 +414,7 @@ void Common(SceneWriter& scene, int which)
                           {"Width", std::to_string(object.mWidth)},
                           {"Height", std::to_string(object.mHeight)}};
         if (!object.mPicture.empty())
-            def.emplace_back("HitImage", object.mPicture);
+            def.emplace_back("HitImage", HitPictureOf(object.mPicture));
         // A pedestal is clicked with nothing in hand too: it says what it is for.
         for (int n = KRows::kPostuments.mFirst; which == 0 && n <= KRows::kPostuments.mLast; ++n)
             if (object.mDef == FamilyDef(KRows::kPostuments, n))
@@ -446,12 +467,18 @@ SceneWriter K1()
     Library(scene);
     scene.Open("root");
     Rect(scene, "Background", 512, 384, 1024, 768, kK1BackgroundColour);
-    Rect(scene, "Lightning", kK1LightningX, kK1LightningY, kK1LightningWidth, kK1LightningHeight,
-         kK1LightningColour);
+    // The lightning in a clip of its own: a save of an earlier build holds a bare rectangle under its name, which
+    // takes the named picture in and hides with it.
+    scene.Open("clip", At("Lightning", kK1LightningX, kK1LightningY));
+    Picture(scene, "Bolt", "IMAGE_MK_LIGHTNING", 0, 0);
+    scene.Close();
     Rect(scene, "Pylon1", 850, 110, 40, 60, 0xFF80FFFFu);
     Rect(scene, "Pylon2", 950, 110, 40, 60, 0xFF80FFFFu);
     Particles(scene, "Pylon1Expl", "PARTICLE_MK_SPARKS", 850, 110);
     Particles(scene, "Pylon2Expl", "PARTICLE_MK_SPARKS", 950, 110);
+    // The dark doorways behind the doors, seen as a door slides aside.
+    Picture(scene, "Doorway1", "IMAGE_MK_DOORWAY", kK1Door1X, kK1DoorY);
+    Picture(scene, "Doorway2", "IMAGE_MK_DOORWAY", kK1Door2X, kK1DoorY);
     Rect(scene, "Door1", 520, 550, 100, 100, kK1DoorColour);
     Rect(scene, "Door2", 700, 550, 100, 100, kK1DoorColour);
     // The wall beside and below the doorways, over what of each door slides aside into it: door 1 goes left,
@@ -622,13 +649,19 @@ bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error)
                                                                            : picture.mWords;
             if (!picture.mWords.empty() || picture.mShape == Shape::Frame)
                 OutlinePictures().insert(picture.mId);
-            entry.mPicture = KPlain(picture.mId)
+            entry.mPicture = picture.mId == "IMAGE_MK_DOORWAY"
+                                 ? PixelBuffer(picture.mWidth, picture.mHeight, kK1DoorwayColour)
+                             : KPlain(picture.mId)
                                  ? PaintButton(picture.mWidth, picture.mHeight, picture.mShape, picture.mId, "")
                              : WordsOnTop(picture.mId) && picture.mWords.empty()
-                                 ? PaintBanded(picture.mWidth, picture.mHeight, ColourFor(PictureWords(picture.mId)),
+                                 ? PaintBanded(picture.mWidth, picture.mHeight,
+                                               picture.mId == "IMAGE_MK_LIGHTNING"
+                                                   ? kK1LightningColour
+                                                   : ColourFor(PictureWords(picture.mId)),
                                                picture.mId, PictureWords(picture.mId))
                              : WordsOnTop(picture.mId)
-                                 ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mWords, kK1DoorColour)
+                                 ? PaintCornerOutline(picture.mWidth, picture.mHeight, picture.mWords,
+                                                      picture.mOpen ? 0 : kK1DoorColour)
                              : picture.mWords.empty()
                                  ? PaintPlaceholder(picture.mWidth, picture.mHeight, picture.mShape,
                                                     {PictureWords(picture.mId)})

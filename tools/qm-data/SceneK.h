@@ -13,7 +13,7 @@
 namespace Mivo {
 namespace DataGen {
 
-// K1's lightning over the hall: a flat colour the display test looks for.
+// K1's lightning over the hall: its colour, which the display tests look for, with its name on a band along its top.
 constexpr uint32_t kK1LightningColour = 0xFFE0E0FFu;
 constexpr uint32_t kK1BackgroundColour = 0xFF403060u;
 // Where the lightning stands (centre) and its size.
@@ -21,6 +21,15 @@ constexpr int kK1LightningX = 512;
 constexpr int kK1LightningY = 200;
 constexpr int kK1LightningWidth = 300;
 constexpr int kK1LightningHeight = 80;
+
+// K1's hidden doors (centres and size) over their doorways: the doors' stone, which their hit pictures fill so that
+// the whole door takes the press, and the dark a door leaves as it slides open.
+constexpr int kK1Door1X = 520;
+constexpr int kK1Door2X = 700;
+constexpr int kK1DoorY = 550;
+constexpr int kK1DoorSize = 100;
+constexpr uint32_t kK1DoorColour = 0xFF605040u;
+constexpr uint32_t kK1DoorwayColour = 0xFF140C08u;
 
 bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error);
 // The words on the outline of one of K's objects that draws no picture of its own, by its definition's name.

@@ -66,6 +66,29 @@ PixelBuffer PaintWheel()
     return picture;
 }
 
+// The dial fixed round a wheel: a notch for each orientation v, at (v + 0.5) x 90 degrees counter-clockwise from the
+// arm's outward way (where the mark points when the wheel shows v), in the colour of goal v.
+PixelBuffer PaintDial()
+{
+    const int size = L::kNotchOuter * 2;
+    PixelBuffer picture(size, size, 0);
+    const float centre = (size - 1) * 0.5f;
+    for (int v = 0; v < 4; ++v) {
+        const float radians = (v + 0.5f) * 90.0f * 3.14159265f / 180.0f;
+        const float ux = std::cos(radians);
+        const float uy = -std::sin(radians);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = x - centre, dy = y - centre;
+                const float along = dx * ux + dy * uy;
+                const float across = std::fabs(dx * uy - dy * ux);
+                if (along >= L::kNotchInner && along <= L::kNotchOuter - 1 && across <= L::kNotchHalfWidth)
+                    picture.Set(x, y, L::kGoalColours[v]);
+            }
+    }
+    return picture;
+}
+
 struct Picture {
     const char* mId;
     const char* mGroup;
@@ -91,6 +114,7 @@ std::vector<Picture> Pictures()
         {"IMAGE_WHEELS2D_TABLE", G, kWheelsAtlas, Said("IMAGE_WHEELS2D_TABLE", 220, 220, Shape::Ellipse)},
         {"IMAGE_WHEELS2D_ARM", G, kWheelsAtlas, PixelBuffer(180, 16, 0xFF8A6A3Au)},
         {"IMAGE_WHEELS2D_WHEEL", G, kWheelsAtlas, PaintWheel()},
+        {"IMAGE_WHEELS2D_DIAL", G, kWheelsAtlas, PaintDial()},
         {"IMAGE_WHEELS2D_WHEEL_GLOW", G, kWheelsAtlas, PaintRing(56, 48, 0xC0FFFFFFu)},
         {"IMAGE_WHEELS2D_GOOD_GLOW", G, kWheelsAtlas, PaintRing(L::kGoodGlowOuter, L::kGoodGlowInner, 0xFFFFFFFFu)},
         {"IMAGE_WHEELS2D_SPAWN", G, kWheelsAtlas, PaintRing(60, 30, 0xFFFFF0C0u)},
@@ -106,11 +130,10 @@ std::vector<Picture> Pictures()
         {"IMAGE_WHEELS2D_LAVA", "MacroK3", kK3Atlas, PixelBuffer(1024, 160, 0xFFC8501Eu)},
     };
     // The four goals' symbols, each in its goal's colour.
-    const uint32_t colours[4] = {0xFFFCD25Au, 0xFFDC00EFu, 0xFF21FAF2u, 0xFF8AE106u};
     const char* const ids[4] = {"IMAGE_WHEELS2D_SYMBOL_1", "IMAGE_WHEELS2D_SYMBOL_2", "IMAGE_WHEELS2D_SYMBOL_3",
                                 "IMAGE_WHEELS2D_SYMBOL_4"};
     for (int i = 0; i < 4; ++i)
-        pictures.push_back({ids[i], G, kWheelsAtlas, PaintRing(32, 12, colours[i])});
+        pictures.push_back({ids[i], G, kWheelsAtlas, PaintRing(32, 12, L::kGoalColours[i])});
     return pictures;
 }
 
@@ -168,6 +191,7 @@ void Arm(SceneWriter& scene, int arm)
                         {"rotate", Num(angle)},
                         {"visible", arm <= 4 ? "true" : "false"}});
     scene.Empty("Image", {{"name", "Stick"}, {"Path", "IMAGE_WHEELS2D_ARM"}, {"transx", Num(L::kArmLength / 2.0 + 10)}});
+    scene.Empty("Image", {{"name", "Dial"}, {"Path", "IMAGE_WHEELS2D_DIAL"}, {"transx", Num(L::kArmLength)}});
     scene.Open("clip", {{"name", "Wheel"}, {"transx", Num(L::kArmLength)}});
     scene.Empty("Image", {{"name", "Img"}, {"Path", "IMAGE_WHEELS2D_WHEEL"}});
     scene.Empty("Image", {{"name", "Glow"}, {"Path", "IMAGE_WHEELS2D_WHEEL_GLOW"}, {"visible", "false"}});
@@ -219,11 +243,19 @@ SceneWriter WheelsScene(const Variables& vars, char letter = 'D')
     for (int arm = 1; arm <= kArms; ++arm)
         Arm(scene, arm);
     scene.Empty("Image", {{"name", "ResetImg"}, {"Path", "IMAGE_WHEELS2D_RESET"}});
+    // The first stage's goal (1) shows its sign from the start; each next goal's sign fades in over the one before,
+    // in the order the goals come: 1, 2, 3, then 0.
+    scene.Empty("Image",
+                {{"name", "FirstSign"}, {"Path", "IMAGE_WHEELS2D_SYMBOL_2"}, {"transy", Num(L::kSignY)}});
+    for (int symbol : {3, 4, 1}) {
+        const std::string id = "IMAGE_WHEELS2D_SYMBOL_" + std::to_string(symbol);
+        Fader(scene, "CenterWheel" + std::to_string(symbol), id.c_str(), 0, L::kSignY, true);
+    }
+    // Goal 1's own fader: no game of at most seven wheels comes round to goal 1 again.
+    Fader(scene, "CenterWheel2", "IMAGE_WHEELS2D_SYMBOL_2", 0, L::kSignY, true);
     for (int goal = 1; goal <= 4; ++goal) {
         const std::string n = std::to_string(goal);
         Fader(scene, "CenterGlow" + n, "IMAGE_WHEELS2D_CENTER_GLOW", 0, 0, true);
-        const std::string symbol = "IMAGE_WHEELS2D_SYMBOL_" + n;
-        Fader(scene, "CenterWheel" + n, symbol.c_str(), 0, -70, true);
         const double a = (goal - 1) * 90.0 * 3.14159265 / 180.0;
         for (const char* part : {"a", "b", "c"}) {
             const double spread = (part[0] - 'b') * 0.25;

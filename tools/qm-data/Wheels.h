@@ -26,6 +26,14 @@ struct WheelsLayout {
     static constexpr int kGoodGlowOuter = 62;
     static constexpr uint32_t kWheelColour = 0xFF3050A0u;
     static constexpr uint32_t kMarkColour = 0xFFFFE000u;
+    // Fixed on each arm round its wheel, a notch for each orientation v where the mark points when the wheel shows
+    // v, in the colour of goal v: a wheel shows the goal when its mark points at the notch of the colour of the
+    // goal's sign, which stands this far above the table's centre.
+    static constexpr int kNotchInner = 64;
+    static constexpr int kNotchOuter = 84;
+    static constexpr int kNotchHalfWidth = 5;
+    static constexpr int kSignY = -70;
+    static constexpr uint32_t kGoalColours[4] = {0xFFFCD25Au, 0xFFDC00EFu, 0xFF21FAF2u, 0xFF8AE106u};
 };
 
 extern const char* const kWheelsTestSceneNoVariables;
