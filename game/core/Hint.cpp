@@ -236,6 +236,25 @@ void Hint::Draw(Graphics* g, float x, float y)
     DrawBox(g, x - 4.0f, y - std::trunc(mLineHeight + mTextHeight) * 0.5f);
 }
 
+void Hint::DrawAbove(Graphics* g, float x, float bottom)
+{
+    if (mTimed && mElapsed >= mEnd)
+        return;
+    mAlpha = GetAlpha();
+    float width = 0.0f;
+    float height = 0.0f;
+    GameSize(width, height);
+    float boxX = 0.0f;
+    float boxY = 0.0f;
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+    // The box DrawBox draws at (0, 0) gives its offsets from the point it is drawn at.
+    BoxFor(4.0f, 0.0f, boxX, boxY, boxWidth, boxHeight);
+    const float left = std::clamp(x - 4.0f, 0.0f, std::max(0.0f, width - boxWidth));
+    const float top = std::max(0.0f, bottom - boxHeight);
+    DrawBox(g, left - boxX, top - boxY);
+}
+
 bool Hint::GetDrawnBox(float& x, float& y, float& width, float& height) const
 {
     x = mDrawnX;
