@@ -70,6 +70,15 @@ void GameSize(float& width, float& height)
     height = static_cast<float>(h);
 }
 
+// Whether a draw of the hint shows anything (a timed one that ran out does not), with the game area's size.
+bool StillShown(const Hint& hint, float& width, float& height)
+{
+    if (hint.IsTimed() && hint.GetElapsed() >= hint.GetEnd())
+        return false;
+    GameSize(width, height);
+    return true;
+}
+
 } // namespace
 
 void Hint::SetFont(Font* font)
@@ -220,12 +229,11 @@ int Hint::GetAlpha() const
 
 void Hint::Draw(Graphics* g, float x, float y)
 {
-    if (mTimed && mElapsed >= mEnd)
-        return;
-    mAlpha = GetAlpha();
     float width = 0.0f;
     float height = 0.0f;
-    GameSize(width, height);
+    if (!StillShown(*this, width, height))
+        return;
+    mAlpha = GetAlpha();
     // The frame round the text stays on the screen, its margin with it.
     const float right = x + mTextWidth + 4.0f + static_cast<float>(Settings().mMarginX);
     if (right > width)
@@ -238,12 +246,11 @@ void Hint::Draw(Graphics* g, float x, float y)
 
 void Hint::DrawAbove(Graphics* g, float x, float bottom)
 {
-    if (mTimed && mElapsed >= mEnd)
-        return;
-    mAlpha = GetAlpha();
     float width = 0.0f;
     float height = 0.0f;
-    GameSize(width, height);
+    if (!StillShown(*this, width, height))
+        return;
+    mAlpha = GetAlpha();
     float boxX = 0.0f;
     float boxY = 0.0f;
     float boxWidth = 0.0f;
