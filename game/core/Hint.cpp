@@ -70,6 +70,15 @@ void GameSize(float& width, float& height)
     height = static_cast<float>(h);
 }
 
+// Whether a draw of the hint shows anything (a timed one that ran out does not), with the game area's size.
+bool StillShown(const Hint& hint, float& width, float& height)
+{
+    if (hint.IsTimed() && hint.GetElapsed() >= hint.GetEnd())
+        return false;
+    GameSize(width, height);
+    return true;
+}
+
 } // namespace
 
 void Hint::SetFont(Font* font)
@@ -220,12 +229,11 @@ int Hint::GetAlpha() const
 
 void Hint::Draw(Graphics* g, float x, float y)
 {
-    if (mTimed && mElapsed >= mEnd)
-        return;
-    mAlpha = GetAlpha();
     float width = 0.0f;
     float height = 0.0f;
-    GameSize(width, height);
+    if (!StillShown(*this, width, height))
+        return;
+    mAlpha = GetAlpha();
     // The frame round the text stays on the screen, its margin with it.
     const float right = x + mTextWidth + 4.0f + static_cast<float>(Settings().mMarginX);
     if (right > width)
@@ -234,6 +242,24 @@ void Hint::Draw(Graphics* g, float x, float y)
     if (y + h + 4.0f > height)
         y = height - (h + 4.0f);
     DrawBox(g, x - 4.0f, y - std::trunc(mLineHeight + mTextHeight) * 0.5f);
+}
+
+void Hint::DrawAbove(Graphics* g, float x, float bottom)
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    if (!StillShown(*this, width, height))
+        return;
+    mAlpha = GetAlpha();
+    float boxX = 0.0f;
+    float boxY = 0.0f;
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+    // The box DrawBox draws at (0, 0) gives its offsets from the point it is drawn at.
+    BoxFor(4.0f, 0.0f, boxX, boxY, boxWidth, boxHeight);
+    const float left = std::clamp(x - 4.0f, 0.0f, std::max(0.0f, width - boxWidth));
+    const float top = std::max(0.0f, bottom - boxHeight);
+    DrawBox(g, left - boxX, top - boxY);
 }
 
 bool Hint::GetDrawnBox(float& x, float& y, float& width, float& height) const

@@ -38,6 +38,8 @@ public:
     int GetAlpha() const;
     // The box with its left near x, pulled inside the game area's right and bottom edges.
     void Draw(Graphics* g, float x, float y);
+    // The box with its left near x and its bottom at the bottom, pulled inside the game area's edges.
+    void DrawAbove(Graphics* g, float x, float bottom);
     void DrawBox(Graphics* g, float x, float y);
     // The image beside the text; set it before the text, whose layout uses its size.
     void SetIcon(const std::string& imageId);

@@ -32,6 +32,8 @@ namespace {
 // The points display catches up with the profile every tenth update; shared like the recharge.
 constexpr int kPointsCountdown = 10;
 int gPointsCountdown = kPointsCountdown;
+// Between a button's text and the top of what it stands above.
+constexpr float kHoverTextGap = 4.0f;
 
 std::shared_ptr<TMenuWidgetSpawner>& Spawner()
 {
@@ -217,10 +219,8 @@ void TMenuWidget::Draw(Graphics* g, const MivoTransform2D& /*m*/)
     Graphics* overlay = GuiGraphics::GetInstance(g);
     if (mHudScene)
         mHudScene->Draw(overlay);
-    if (mHoverShown) {
-        const MivoVector2 at = mOwner->GetPointerPosition();
-        mHoverText->Draw(overlay, at.x + 10.0f, at.y - 10.0f);
-    }
+    if (mHoverShown)
+        DrawHoverText(overlay);
 }
 
 void TMenuWidget::DrawOverlay(Graphics* g)
@@ -229,10 +229,18 @@ void TMenuWidget::DrawOverlay(Graphics* g)
         DrawYesNo(g);
     else if (mHudScene && (mMenuOpen || (mTrophyShown && !mTrophyTutorial)))
         DrawOverScene(g);
-    if (mOwner != nullptr && mHoverShown) {
-        const MivoVector2 at = mOwner->GetPointerPosition();
-        mHoverText->Draw(g, at.x + 10.0f, at.y - 10.0f);
-    }
+    if (mOwner != nullptr && mHoverShown)
+        DrawHoverText(g);
+}
+
+void TMenuWidget::DrawHoverText(Graphics* g)
+{
+    const MivoVector2 at = mOwner->GetPointerPosition();
+    // The bar holds the buttons' and the strip's words; a button off the bar keeps its own clear.
+    float bottom = std::min(GetBarTop(), at.y);
+    if (const std::shared_ptr<ButtonEx> button = mHoverButton.lock())
+        bottom = std::min(bottom, static_cast<float>(button->GetAbsPos().mY));
+    mHoverText->DrawAbove(g, at.x + 10.0f, bottom - kHoverTextGap);
 }
 
 namespace {

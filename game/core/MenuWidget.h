@@ -296,6 +296,9 @@ private:
     // The recharge time left, shared by every widget.
     static float& RechargeLeft();
 
+    // Above the hovered button and the bar, near the pointer's x: never over a button's or an item's words.
+    void DrawHoverText(Graphics* g);
+
     // ---- construction
     std::shared_ptr<ButtonEx> MakeButton(const char* image, const char* over, const char* pressed);
     // Enter and leave show the hover text; the button is hidden, hit while hidden, a priority widget.
@@ -367,6 +370,8 @@ private:
     std::shared_ptr<ButtonEx> mNoButton;
     std::vector<std::shared_ptr<ButtonEx>> mBackButtons;
     std::shared_ptr<Hint> mHoverText;
+    // The button whose text is up: the text stands above it and the bar.
+    std::weak_ptr<ButtonEx> mHoverButton;
     std::shared_ptr<Scene> mQuestionScene;
     std::shared_ptr<Widget> mSettings;
     std::shared_ptr<Scene> mHudScene;

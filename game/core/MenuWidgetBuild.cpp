@@ -73,10 +73,12 @@ std::shared_ptr<ButtonEx> TMenuWidget::MakeButton(const char* image, const char*
 void TMenuWidget::SetUpHoverText(const std::shared_ptr<ButtonEx>& button, const std::string& textId)
 {
     const std::weak_ptr<TMenuWidget> self = weak_from_this();
-    button->SetEnterCallback(nsFunctionInfo::Transient([self, textId] {
+    const std::weak_ptr<ButtonEx> hovered = button;
+    button->SetEnterCallback(nsFunctionInfo::Transient([self, textId, hovered] {
         const std::shared_ptr<TMenuWidget> widget = self.lock();
         if (!widget)
             return;
+        widget->mHoverButton = hovered;
         if (!textId.empty()) {
             widget->mHoverText->SetText(textId);
             widget->mHoverText->Show(20.0f);

@@ -58,6 +58,7 @@ void TMenuWidget::SetTrophyRoomMaker(const ScreenMaker& maker)
 
 void TMenuWidget::OnNoteEnter()
 {
+    mHoverButton = mNoteButton;
     mHoverText->SetText(HudTexts::kCommonNote.mId);
     mHoverText->Show(20.0f);
     if (MivoAppBase* app = mOwner != nullptr ? mOwner->GetApp() : nullptr)

@@ -156,6 +156,7 @@ void GameApp::LoadAppProperties()
 {
     LoadProperties("properties/localized/TeamNames.xml", true);
     LoadProperties("properties/localized/Common.xml", true);
+    NameSaveFolderInNotices(*this);
     // Asked as required only to learn whether it was read: neither copy is needed.
     if (!LoadProperties("RuntimeProperties.xml", true))
         LoadProperties("../Resources/RuntimeProperties.xml", false);

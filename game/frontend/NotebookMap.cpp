@@ -3,6 +3,9 @@
 #include "game/frontend/NotebookScreen.h"
 
 #include "bindings/BoundCall.h"
+#include "game/core/Hint.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
 #include "game/core/MenuWidget.h"
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
@@ -12,6 +15,9 @@
 #include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "widgets/ButtonEx.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Mivo {
 
@@ -24,6 +30,13 @@ const MivoVector2 kBookmarksPoint(700.0f, 230.0f);
 const MivoVector2 kArrowsPoint(601.0f, 734.0f);
 // How high the current chapter's glow stays while it pulses.
 constexpr float kGlowFloor = 0.5f;
+// A place's name under its mark, light on a dark plate, kept on the map's (left) page.
+const Color kMarkNameBox(0, 0, 0, 170);
+const Color kMarkNameInk(255, 255, 255, 255);
+constexpr float kMarkNamePad = 3.0f;
+constexpr float kMarkNameGap = 2.0f;
+constexpr float kMapPageLeft = 16.0f;
+constexpr float kMapPageRight = 500.0f;
 
 } // namespace
 
@@ -45,7 +58,7 @@ void NotebookScreen::CreateMapButtons()
         button->SetClickHandler(nsFunctionInfo::Transient([this](ActiveObject& object) { OnMapIconClick(object); }));
         button->SetEnterHandler(nsFunctionInfo::Transient([this, path] { OnMapIconEnter(path); }));
         button->SetLeaveHandler(nsFunctionInfo::Transient([this, path] { OnMapIconLeave(path); }));
-        // Deliberately no hint: the location's name is not shown on the map.
+        // No line at the pointer: the place's name stands under its mark (DrawMarkName).
         button->SetHoverText(std::string());
         mMapButtons.push_back(button);
     }
@@ -115,11 +128,56 @@ void NotebookScreen::SetChapterGlow(const std::string& chapter, bool on)
 void NotebookScreen::OnMapIconEnter(const std::string& path)
 {
     SetVisible(path + ".glow", true);
+    const size_t at = path.rfind(kIconPrefix);
+    if (at == std::string::npos)
+        return;
+    const std::string name = path.substr(at);
+    for (const std::shared_ptr<ActiveObject>& mark : mMapButtons)
+        if (mark && mark->GetName() == name) {
+            mMarkNameId = NotebookTexts::kLocationNamePrefix + name.substr(std::strlen(kIconPrefix));
+            mMarkNameText = Text(mMarkNameId);
+            mNamedMark = mark;
+        }
 }
 
 void NotebookScreen::OnMapIconLeave(const std::string& path)
 {
     SetVisible(path + ".glow", false);
+    const std::shared_ptr<ActiveObject> named = mNamedMark.lock();
+    if (named && path.size() >= named->GetName().size() &&
+        path.compare(path.size() - named->GetName().size(), std::string::npos, named->GetName()) == 0) {
+        mNamedMark.reset();
+        mMarkNameId.clear();
+        mMarkNameText.clear();
+    }
+}
+
+void NotebookScreen::DrawMarkName(Graphics* g)
+{
+    mMarkNameBox = TRect<float>();
+    const std::shared_ptr<ActiveObject> mark = mNamedMark.lock();
+    const std::shared_ptr<ButtonEx> button = mark ? mark->GetButton() : nullptr;
+    Font* font = Hint::GetFont();
+    if (g == nullptr || !button || font == nullptr || mMarkNameText.empty())
+        return;
+    const float width = font->StringWidth(mMarkNameText) + 2.0f * kMarkNamePad;
+    const float height = font->GetHeight() + 2.0f * kMarkNamePad;
+    // Centred under the mark, in the band below the row of marks: it covers no other mark and no chapter's name,
+    // and stays on the map's page.
+    const TPoint<int> at = button->GetAbsPos();
+    const float centre = static_cast<float>(at.mX) + static_cast<float>(button->mWidth) * 0.5f;
+    const float left = std::clamp(centre - width * 0.5f, kMapPageLeft, std::max(kMapPageLeft, kMapPageRight - width));
+    const float top = static_cast<float>(at.mY + button->mHeight) + kMarkNameGap;
+    g->SetDrawMode(0);
+    g->SetColorizeImages(false);
+    g->SetBlendEnabled(true);
+    g->SetColor(kMarkNameBox);
+    g->FillRect(left, top, width, height);
+    g->SetFont(font);
+    g->SetColor(kMarkNameInk);
+    std::wstring text = mMarkNameText;
+    g->DrawString(text, left + kMarkNamePad, top + kMarkNamePad + font->GetAscent(), -1, nullptr);
+    mMarkNameBox = TRect<float>(left, top, width, height);
 }
 
 void NotebookScreen::OnMapIconClick(ActiveObject& object)

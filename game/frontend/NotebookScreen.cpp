@@ -102,6 +102,9 @@ void NotebookScreen::StartSceneInit()
 void NotebookScreen::ReleaseButtons()
 {
     mMapButtons.clear();
+    mNamedMark.reset();
+    mMarkNameId.clear();
+    mMarkNameText.clear();
     mLeftArrow.reset();
     mRightArrow.reset();
     mLettersBookmark.reset();
@@ -153,6 +156,7 @@ void NotebookScreen::Draw(Graphics* g)
                 if (picked->IsVisible())
                     mCarried->DrawObject(g);
         DrawParticles(g);
+        DrawMarkName(GuiGraphics::GetInstance(g));
         DrawOverlay(GuiGraphics::GetInstance(g));
     }
     TakeUseGamesBase::Draw(g);

@@ -4,6 +4,7 @@
 // whose icons turn the notebook to their chapter; a four-step lesson runs the first time a profile opens it.
 #pragma once
 
+#include "base/TRect.h"
 #include "game/core/TakeUseGamesBase.h"
 
 #include <functional>
@@ -96,6 +97,10 @@ public:
     const std::wstring& GetPageCounter() const { return mPageCounter; }
     const std::vector<std::string>& GetPageNames() const { return mPageNames; }
     const std::vector<std::shared_ptr<ActiveObject>>& GetMapButtons() const { return mMapButtons; }
+    // The text id of the name of the place whose mark the pointer is on (empty for none), and where it was drawn
+    // last (empty when it was not).
+    const std::string& GetMarkNameId() const { return mMarkNameId; }
+    const TRect<float>& GetMarkNameBox() const { return mMarkNameBox; }
     std::shared_ptr<ActiveObject> GetLeftArrow() const { return mLeftArrow; }
     std::shared_ptr<ActiveObject> GetRightArrow() const { return mRightArrow; }
     std::shared_ptr<ActiveObject> GetLettersBookmark() const { return mLettersBookmark; }
@@ -129,6 +134,8 @@ private:
     // The page index's last page, 0 without pages.
     int LastPage() const;
     void ReleaseButtons();
+    // The hovered mark's place name under the mark, on the map's page.
+    void DrawMarkName(Graphics* g);
     static std::wstring Text(const std::string& id);
 
     sSubGame mSubGame;
@@ -141,6 +148,10 @@ private:
     std::wstring mChapterTitle;
     std::wstring mPageCounter;
     std::vector<std::shared_ptr<ActiveObject>> mMapButtons;
+    std::weak_ptr<ActiveObject> mNamedMark;
+    std::string mMarkNameId;
+    std::wstring mMarkNameText;
+    TRect<float> mMarkNameBox;
     std::shared_ptr<ActiveObject> mLeftArrow;
     std::shared_ptr<ActiveObject> mRightArrow;
     std::shared_ptr<ActiveObject> mLettersBookmark;

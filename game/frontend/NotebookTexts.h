@@ -18,6 +18,24 @@ inline constexpr sTextRow kTutHint3 = {"TUT_HINT_3",
                                        "The bookmarks switch between your notes and the letters you found."};
 inline constexpr sTextRow kTutHint4 = {"TUT_HINT_4", "Turn the pages with the arrows."};
 
+// The names of the places on the map, shown beside their marks: the prefix and the place's id.
+inline constexpr const char* kLocationNamePrefix = "NOTE_LOCATION_NAME_";
+inline constexpr sTextRow kLocationNames[] = {
+    {"NOTE_LOCATION_NAME_A", "The camp"},       {"NOTE_LOCATION_NAME_B", "Temple gate"},
+    {"NOTE_LOCATION_NAME_C", "Carved board"},   {"NOTE_LOCATION_NAME_D1", "Hall of fires"},
+    {"NOTE_LOCATION_NAME_D2", "Left passage"},  {"NOTE_LOCATION_NAME_D3", "Inner passage"},
+    {"NOTE_LOCATION_NAME_E1", "Hall of gates"}, {"NOTE_LOCATION_NAME_E2", "The stream"},
+    {"NOTE_LOCATION_NAME_E3", "Statue room"},   {"NOTE_LOCATION_NAME_E4", "Right chamber"},
+    {"NOTE_LOCATION_NAME_E5", "Behind lianas"}, {"NOTE_LOCATION_NAME_F", "Mask hall"},
+    {"NOTE_LOCATION_NAME_G1", "The dungeon"},   {"NOTE_LOCATION_NAME_G2", "The cenote"},
+    {"NOTE_LOCATION_NAME_H1", "The hall"},      {"NOTE_LOCATION_NAME_H2", "Side cave"},
+    {"NOTE_LOCATION_NAME_H3", "Broken stairs"}, {"NOTE_LOCATION_NAME_I1", "Flooded cave"},
+    {"NOTE_LOCATION_NAME_I2", "Root bridge"},   {"NOTE_LOCATION_NAME_I3", "The raft"},
+    {"NOTE_LOCATION_NAME_J", "Courtyard"},      {"NOTE_LOCATION_NAME_K1", "Secret doors"},
+    {"NOTE_LOCATION_NAME_K2", "Fire altar"},    {"NOTE_LOCATION_NAME_K3", "Lava bridge"},
+    {"NOTE_LOCATION_NAME_L", "The last door"},
+};
+
 // Notebook.xml's first rows, in their order; qm-data adds the chapters' names and the notes after them.
 inline constexpr sTextRow kNotebook[] = {
     kNoteLetters, kNoteNotes, kNoteMapContext, kNoteEmptyPage, kTutHint1, kTutHint2, kTutHint3, kTutHint4,

@@ -18,50 +18,62 @@ inline constexpr sTextRow kSaveDamagedKept = {"SAVE_DAMAGED_KEPT",
     "This place's save could not be read: it starts over. The file was kept."};
 
 // A failed write of the player's files, one text for each set that can fail together: the row of a set is at the
-// index of its bits less one (the place's save 1, the profile 2, the settings 4).
+// index of its bits less one (the place's save 1, the profile 2, the settings 4). Each says what the player can do
+// about it; the game puts the save folder in place of kSaveFolderMark.
+inline constexpr const char* kSaveFolderMark = "%FOLDER%";
 inline constexpr sTextRow kNotWritten[] = {
     {"SAVE_NOT_WRITTEN_LOCATION",
-     "Your progress in this place could not be saved. The file saved before is kept as it was. Click here to go on."},
+     "Your progress in this place could not be saved. The file saved before is kept. Free some space on the "
+     "disk, or check that you may write to the save folder %FOLDER%. Click here to go on."},
     {"SAVE_NOT_WRITTEN_PROFILE",
-     "Your player profile could not be saved. The file saved before is kept as it was. Click here to go on."},
+     "Your player profile could not be saved. The file saved before is kept. Free some space on the disk, or "
+     "check that you may write to the save folder %FOLDER%. Click here to go on."},
     {"SAVE_NOT_WRITTEN_LOCATION_PROFILE",
-     "Your progress in this place and your player profile could not be saved. The files saved before are kept as "
-     "they were. Click here to go on."},
+     "Your progress in this place and your player profile could not be saved. The files saved before are kept. "
+     "Free some space on the disk, or check that you may write to the save folder %FOLDER%. Click here to go "
+     "on."},
     {"SAVE_NOT_WRITTEN_SETTINGS",
-     "The game's settings could not be saved. The file saved before is kept as it was. Click here to go on."},
+     "The game's settings could not be saved. The file saved before is kept. Free some space on the disk, or "
+     "check that you may write to the save folder %FOLDER%. Click here to go on."},
     {"SAVE_NOT_WRITTEN_LOCATION_SETTINGS",
-     "Your progress in this place and the game's settings could not be saved. The files saved before are kept as "
-     "they were. Click here to go on."},
+     "Your progress in this place and the game's settings could not be saved. The files saved before are kept. "
+     "Free some space on the disk, or check that you may write to the save folder %FOLDER%. Click here to go "
+     "on."},
     {"SAVE_NOT_WRITTEN_PROFILE_SETTINGS",
-     "Your player profile and the game's settings could not be saved. The files saved before are kept as they were. "
-     "Click here to go on."},
+     "Your player profile and the game's settings could not be saved. The files saved before are kept. Free "
+     "some space on the disk, or check that you may write to the save folder %FOLDER%. Click here to go on."},
     {"SAVE_NOT_WRITTEN_LOCATION_PROFILE_SETTINGS",
-     "Your progress in this place, your player profile and the game's settings could not be saved. The files saved "
-     "before are kept as they were. Click here to go on."},
+     "Your progress in this place, your player profile and the game's settings could not be saved. The files "
+     "saved before are kept. Free some space on the disk, or check that you may write to the save folder "
+     "%FOLDER%. Click here to go on."},
 };
 // The same, told as the game closes: the click that puts it away ends the game.
 inline constexpr sTextRow kNotWrittenOnClose[] = {
     {"SAVE_NOT_WRITTEN_ON_CLOSE_LOCATION",
-     "Your progress in this place could not be saved. The file saved before is kept as it was. Click here to close "
-     "the game."},
+     "Your progress in this place could not be saved. The file saved before is kept. Free some space on the "
+     "disk, or check that you may write to the save folder %FOLDER%. Click here to close the game."},
     {"SAVE_NOT_WRITTEN_ON_CLOSE_PROFILE",
-     "Your player profile could not be saved. The file saved before is kept as it was. Click here to close the "
-     "game."},
+     "Your player profile could not be saved. The file saved before is kept. Free some space on the disk, or "
+     "check that you may write to the save folder %FOLDER%. Click here to close the game."},
     {"SAVE_NOT_WRITTEN_ON_CLOSE_LOCATION_PROFILE",
-     "Your progress in this place and your player profile could not be saved. The files saved before are kept as "
-     "they were. Click here to close the game."},
+     "Your progress in this place and your player profile could not be saved. The files saved before are kept. "
+     "Free some space on the disk, or check that you may write to the save folder %FOLDER%. Click here to "
+     "close the game."},
     {"SAVE_NOT_WRITTEN_ON_CLOSE_SETTINGS",
-     "The game's settings could not be saved. The file saved before is kept as it was. Click here to close the "
-     "game."},
+     "The game's settings could not be saved. The file saved before is kept. Free some space on the disk, or "
+     "check that you may write to the save folder %FOLDER%. Click here to close the game."},
     {"SAVE_NOT_WRITTEN_ON_CLOSE_LOCATION_SETTINGS",
-     "Your progress in this place and the game's settings could not be saved. The files saved before are kept as "
-     "they were. Click here to close the game."},
+     "Your progress in this place and the game's settings could not be saved. The files saved before are kept. "
+     "Free some space on the disk, or check that you may write to the save folder %FOLDER%. Click here to "
+     "close the game."},
     {"SAVE_NOT_WRITTEN_ON_CLOSE_PROFILE_SETTINGS",
-     "Your player profile and the game's settings could not be saved. The files saved before are kept as they were. "
-     "Click here to close the game."},
+     "Your player profile and the game's settings could not be saved. The files saved before are kept. Free "
+     "some space on the disk, or check that you may write to the save folder %FOLDER%. Click here to close the "
+     "game."},
     {"SAVE_NOT_WRITTEN_ON_CLOSE_LOCATION_PROFILE_SETTINGS",
-     "Your progress in this place, your player profile and the game's settings could not be saved. The files saved "
-     "before are kept as they were. Click here to close the game."},
+     "Your progress in this place, your player profile and the game's settings could not be saved. The files "
+     "saved before are kept. Free some space on the disk, or check that you may write to the save folder "
+     "%FOLDER%. Click here to close the game."},
 };
 
 // The head of Common.xml, in its order: these, then the failed writes' texts.

@@ -1,6 +1,8 @@
 // The notices about saves still to be shown or answered.
 #include "game/profile/SaveNotices.h"
 
+#include "app/MivoAppBase.h"
+#include "base/Utils.h"
 #include "game/profile/CommonTexts.h"
 
 #include <algorithm>
@@ -53,6 +55,38 @@ void AcknowledgeNotWritten(const std::string& textId)
         if (NotWrittenTextId(files) == textId || NotWrittenTextId(files, true) == textId) {
             Unanswered() &= ~files;
             return;
+        }
+}
+
+std::wstring WithSaveFolder(const std::wstring& text, const std::wstring& folder)
+{
+    const std::string mark = CommonTexts::kSaveFolderMark;
+    const std::wstring wideMark(mark.begin(), mark.end());
+    const size_t at = text.find(wideMark);
+    if (at == std::wstring::npos)
+        return text;
+    if (folder.empty()) {
+        const size_t from = at > 0 && text[at - 1] == L' ' ? at - 1 : at;
+        return text.substr(0, from) + text.substr(at + wideMark.size());
+    }
+    // A backslash of the name stays one: the texts are unescaped when shown.
+    std::wstring name;
+    for (const wchar_t ch : folder)
+        name += ch == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, ch);
+    return text.substr(0, at) + name + text.substr(at + wideMark.size());
+}
+
+void NameSaveFolderInNotices(MivoAppBase& app)
+{
+    std::wstring folder = GetAppDataFolder();
+    // Named without its closing separator.
+    while (folder.size() > 1 && (folder.back() == L'/' || folder.back() == L'\\'))
+        folder.pop_back();
+    for (const auto* table : {&CommonTexts::kNotWritten, &CommonTexts::kNotWrittenOnClose})
+        for (const sTextRow& row : *table) {
+            std::wstring text;
+            if (app.FindString(row.mId, text))
+                app.AddString(row.mId, WithSaveFolder(text, folder));
         }
 }
 

@@ -9,6 +9,8 @@
 
 namespace Mivo {
 
+class MivoAppBase;
+
 // The player's files a write can fail for; a notice names each that failed.
 enum eSavedFile : unsigned {
     kSavedLocation = 1u,
@@ -28,6 +30,12 @@ std::string GetNotWrittenNotice(bool closing = false);
 // The player clicked away the notice of that id (either telling): the failures it told of are answered; any noted
 // since stay.
 void AcknowledgeNotWritten(const std::string& textId);
+
+// The failed writes' text with the save folder in place of CommonTexts::kSaveFolderMark; without a folder, the mark
+// and the space before it go.
+std::wstring WithSaveFolder(const std::wstring& text, const std::wstring& folder);
+// Names the per-user folder in the application's failed writes' texts, once they are loaded.
+void NameSaveFolderInNotices(MivoAppBase& app);
 
 // A notice noted again before it was shown is shown once (as a damaged location save kept aside,
 // CommonTexts::kSaveDamagedKept, told once, for a while).

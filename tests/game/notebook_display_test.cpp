@@ -10,9 +10,14 @@
 #include "game/profile/NotebookData.h"
 #include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
+#include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "scene/Transform.h"
 #include "widgets/ButtonEx.h"
 #include "widgets/WidgetManager.h"
 
+#include <iterator>
 #include <memory>
 
 namespace Mivo {
@@ -295,6 +300,90 @@ TEST_F(NotebookDisplayTest, TheLessonsPointersAndTextsLeaveThePagesTitleAndWords
         EXPECT_EQ(covered, 0) << words << ": ink pixels of the page's title and words covered";
     }
     EXPECT_GT(ink, 100) << "the page's title and words are drawn";
+}
+
+// Each place's mark on the map is named under it when the pointer comes onto it: the name is the place's own
+// (not its id), drawn on the map's page in the band under the row of marks, where it covers no other mark and no
+// chapter's name, and it goes when the pointer leaves.
+TEST_F(NotebookDisplayTest, EachMarkOnTheMapIsNamedUnderItOnThePage)
+{
+    UseProfile(1);
+    ProfileAddCompletedGame(NotebookScreen::kLessonRecord);
+    NotebookInfo& notebook = *App().GetNotebookData();
+    const char* const places[] = {"A",  "B",  "C",  "D1", "D2", "D3", "E1", "E2", "E3", "E4", "E5", "F", "G1",
+                                  "G2", "H1", "H2", "H3", "I1", "I2", "I3", "J",  "K1", "K2", "K3", "L"};
+    for (const char* id : places)
+        notebook.MarkLocationDiscovered(id);
+    auto screen = std::make_shared<NotebookScreen>(&App());
+    Show(screen);
+    ASSERT_TRUE(WaitUntil([&] { return screen->GetLeftArrow() != nullptr; }));
+    RunFor(screen->GetMapFadeTime() + 0.5f);
+    const std::vector<std::shared_ptr<ActiveObject>>& marks = screen->GetMapButtons();
+    ASSERT_EQ(marks.size(), std::size(places));
+
+    // Every other mark's picture, and every chapter piece's name, in frame coordinates.
+    std::vector<std::pair<std::string, TRect<float>>> kept;
+    for (const std::shared_ptr<ActiveObject>& mark : marks) {
+        const TPoint<int> at = mark->GetButton()->GetAbsPos();
+        kept.emplace_back(mark->GetName(), TRect<float>(static_cast<float>(at.mX), static_cast<float>(at.mY),
+                                                        static_cast<float>(mark->GetButton()->mWidth),
+                                                        static_cast<float>(mark->GetButton()->mHeight)));
+    }
+    for (int chapter = 1; chapter <= 8; ++chapter) {
+        const std::string id = "IMAGE_NOTE_MAP_" + std::to_string(chapter);
+        const auto piece = screen->GetNotebookScene()->GetContentAs<TImageExRenderable>("_root.Map.MAP_" +
+                                                                                        std::to_string(chapter));
+        ASSERT_NE(piece, nullptr);
+        const MivoVector2 centre =
+            screen->GetNotebookScene()->GetClip("_root.Map.MAP_" + std::to_string(chapter))->GetTransform()->GetTranslation();
+        const float left = centre.x - static_cast<float>(piece->GetWidth()) * 0.5f;
+        const float top = centre.y - static_cast<float>(piece->GetHeight()) * 0.5f;
+        const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints(id);
+        ASSERT_FALSE(words.empty()) << id << " carries its chapter's name";
+        for (const WidgetPictures::WordPoint& point : words)
+            kept.emplace_back(id, TRect<float>(left + static_cast<float>(point.mX), top + static_cast<float>(point.mY),
+                                               1.0f, 1.0f));
+    }
+
+    for (const std::shared_ptr<ActiveObject>& mark : marks) {
+        const std::string id = mark->GetName().substr(5);
+        SCOPED_TRACE(id);
+        MoveTo(100.0f, 740.0f);
+        RunFor(0.3f);
+        const SeenFrame before = DrawFrameNow();
+        const std::optional<TPoint<int>> at = HitPointOf(*mark->GetButton());
+        ASSERT_TRUE(at.has_value()) << "the mark takes no pointer";
+        MoveTo(static_cast<float>(at->mX), static_cast<float>(at->mY));
+        RunFor(0.5f);
+        const SeenFrame frame = DrawFrameNow();
+        const TRect<float> box = screen->GetMarkNameBox();
+        ASSERT_GT(box.mWidth, 0.0f) << "no name drawn for the mark";
+        EXPECT_EQ(screen->GetMarkNameId(), "NOTE_LOCATION_NAME_" + id);
+        std::wstring words;
+        EXPECT_TRUE(App().FindString(screen->GetMarkNameId(), words) && !words.empty()) << "the place has no name";
+        // On the map's page, the left half of the book.
+        EXPECT_GE(box.mX, 0.0f);
+        EXPECT_LE(box.mX + box.mWidth, 512.0f) << "the name runs off the map's page";
+        EXPECT_GE(box.mY, 0.0f);
+        EXPECT_LE(box.mY + box.mHeight, 768.0f);
+        int covered = 0;
+        std::string first;
+        for (const auto& [what, area] : kept)
+            if (what != mark->GetName() && box.Intersects(area) && covered++ == 0)
+                first = what;
+        EXPECT_EQ(covered, 0) << "the name (" << box.mX << ", " << box.mY << ") " << box.mWidth << " x "
+                              << box.mHeight << " covers " << first << " at " << covered << " points";
+        // Drawn: its box shows something other than the page there.
+        int changed = 0;
+        for (int y = static_cast<int>(box.mY); y < static_cast<int>(box.mY + box.mHeight); ++y)
+            for (int x = static_cast<int>(box.mX); x < static_cast<int>(box.mX + box.mWidth); ++x)
+                changed += frame.At(x, y) != before.At(x, y) ? 1 : 0;
+        EXPECT_GT(changed, 40) << "the name is not drawn";
+    }
+    MoveTo(100.0f, 740.0f);
+    RunFor(0.5f);
+    DrawFrameNow();
+    EXPECT_EQ(screen->GetMarkNameBox().mWidth, 0.0f) << "the name stays after the pointer left";
 }
 
 } // namespace

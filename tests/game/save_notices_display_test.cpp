@@ -6,6 +6,7 @@
 #include "locations/ChapterLocationFixture.h"
 
 #include "base/OSFunctions.h"
+#include "base/Utils.h"
 #include "game/core/Hint.h"
 #include "game/core/LocationSave.h"
 #include "game/profile/ProfileManager.h"
@@ -169,7 +170,8 @@ TEST_P(SaveNotWrittenDisplay, LeavingTellsWhatWasNotSavedUntilTheNoticeIsClicked
     const std::string all = NotWrittenTextId(kAllSavedFiles);
     ASSERT_TRUE(WaitUntil([&] { return ShowsNotice(*menu, all); })) << "no notice on the main menu";
     const std::wstring text = App().GetString(all);
-    for (const wchar_t* part : {L"progress in this place", L"profile", L"settings", L"kept"})
+    for (const wchar_t* part : {L"progress in this place", L"profile", L"settings", L"kept", L"space on the disk",
+                                L"save folder"})
         EXPECT_NE(text.find(part), std::wstring::npos) << Platform::WideToUtf8(text);
     const std::vector<std::optional<uint32_t>> shown = ExpectNoticeStays(*menu, all);
     EXPECT_EQ(FolderFiles(), before) << "the old files changed, or a temporary file was left";
@@ -209,7 +211,8 @@ TEST_P(SaveNotWrittenOnQuitDisplay, TheGameEndsOnceTheNoticeIsClicked)
         << "told: " << location->GetHintHint()->GetText();
     ASSERT_FALSE(App().HasQuit()) << "the game closed before the player was told";
     const std::wstring text = App().GetString(all);
-    for (const wchar_t* part : {L"progress in this place", L"profile", L"settings", L"kept", L"close the game"})
+    for (const wchar_t* part : {L"progress in this place", L"profile", L"settings", L"kept", L"space on the disk",
+                                L"save folder", L"close the game"})
         EXPECT_NE(text.find(part), std::wstring::npos) << Platform::WideToUtf8(text);
     EXPECT_EQ(text.find(L"go on"), std::wstring::npos) << Platform::WideToUtf8(text);
     const std::vector<std::optional<uint32_t>> shown = ExpectNoticeStays(*location, all);
@@ -224,6 +227,60 @@ TEST_P(SaveNotWrittenOnQuitDisplay, TheGameEndsOnceTheNoticeIsClicked)
 INSTANTIATE_TEST_SUITE_P(Folders, SaveNotWrittenOnQuitDisplay,
                          ::testing::Values(sRefusedCase{"CampFull", "TLocationA", Platform::eWriteRefusal::Full}),
                          [](const ::testing::TestParamInfo<sRefusedCase>& info) { return info.param.mName; });
+
+// ---------------------------------------------------------------- what the player can do
+
+// Every notice of a failed write, going on or closing, tells the player what to do about it: free space on the disk,
+// or the rights on the save folder, which it names; and it fits inside its frame on the screen.
+TEST_F(SaveNoticesFixture, EachNotWrittenNoticeSaysWhatToDoAndFitsItsFrame)
+{
+    std::shared_ptr<TLocationBase> location = Start<TLocationBase>("TLocationA");
+    ASSERT_NE(location, nullptr);
+    RunFor(2.0f);
+    std::string folder = Platform::WideToUtf8(GetAppDataFolder());
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(Platform::WideToUtf8(SavePath()).compare(0, folder.size(), folder), 0) << "the saves lie in it";
+    for (const bool closing : {false, true})
+        for (unsigned files = 1; files <= kAllSavedFiles; ++files) {
+            const std::string id = NotWrittenTextId(files, closing);
+            SCOPED_TRACE(id);
+            const std::string text = Platform::WideToUtf8(App().GetString(id));
+            for (const char* part : {"space on the disk", "write to the save folder", "Click here"})
+                EXPECT_NE(text.find(part), std::string::npos) << text;
+            EXPECT_NE(text.find(folder + "."), std::string::npos) << "the folder is not named: " << text;
+            EXPECT_EQ(text.find('%'), std::string::npos) << text;
+
+            NoteNotWritten(files);
+            // The closing words, as the game's close asks for them.
+            if (closing) {
+                ASSERT_TRUE(location->ShowNotWrittenNotice(nullptr, true));
+            }
+            ASSERT_TRUE(WaitUntil([&] { return ShowsNotice(*location, id); })) << "not shown";
+            RunFor(1.0f);
+            const Hint& box = *location->GetHintHint();
+            float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+            location->GetHintRect(x, y, width, height);
+            EXPECT_LE(box.GetTotalWidth(), width) << "the text runs out of its frame";
+            EXPECT_LE(box.GetTextHeight(), height) << "the text runs out of its frame";
+            EXPECT_GE(x, 0.0f);
+            EXPECT_GE(y, 0.0f);
+            EXPECT_LE(x + width, 1024.0f);
+            EXPECT_LE(y + height, 768.0f) << "the frame runs off the screen";
+            float drawnX = 0.0f, drawnY = 0.0f, drawnWidth = 0.0f, drawnHeight = 0.0f;
+            DrawFrameNow();
+            ASSERT_TRUE(box.GetDrawnBox(drawnX, drawnY, drawnWidth, drawnHeight)) << "not drawn";
+            EXPECT_GE(drawnX, 0.0f);
+            EXPECT_GE(drawnY, 0.0f);
+            EXPECT_LE(drawnX + drawnWidth, 1024.0f) << "the words run off the screen";
+            EXPECT_LE(drawnY + drawnHeight, 768.0f) << "the words run off the screen";
+            // Shown here with no step after it: its click puts it away and the game goes on.
+            ASSERT_TRUE(ClickButton(location->GetHintFrameLayer())) << "the notice takes no click";
+            ASSERT_TRUE(WaitUntil([&] { return !location->GetHintHint()->IsActive(); })) << "the notice stays";
+            EXPECT_EQ(GetNotWrittenNotice(), "");
+        }
+}
 
 // ---------------------------------------------------------------- a damaged location save
 

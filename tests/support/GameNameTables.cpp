@@ -320,6 +320,7 @@ NameTable FrontEnd()
                          NotebookScreen::kSceneFile, SettingsDialog::kSceneFile};
     table.mTextFiles.push_back(NotebookScreen::kTextsFile);
     AddTextRows(table, NotebookTexts::kNotebook);
+    AddTextRows(table, NotebookTexts::kLocationNames);
     table.mTextFiles.push_back(HOSubgame::kTutorialFile);
     // The lessons' texts the camp begins, which later locations show again.
     AddTextRows(table, ATexts::kTutorial);

@@ -228,6 +228,8 @@ void AddNoteTexts(const DataFolder& out, PropertyRows& rows)
 bool AddTexts(DataFolder& out, std::string* error)
 {
     PropertyRows rows = TextRows(NotebookTexts::kNotebook);
+    for (auto& row : TextRows(NotebookTexts::kLocationNames))
+        rows.push_back(std::move(row));
     for (int i = 0; i < 8; ++i)
         rows.emplace_back("NOTE_CHAPTER_NAME_" + std::to_string(i + 1), kChapterTitles[i]);
     AddNoteTexts(out, rows);
