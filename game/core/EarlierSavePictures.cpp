@@ -209,6 +209,8 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationG", "_root.ArrowH1", 760.0f, 40.0f},
     // G1's riddle pointer, whose tip lay on a painting.
     {"TLocationG", "_root.M1", 250.0f, 170.0f},
+    // G1's riddle pointer above the doors rather than on them.
+    {"TLocationG", "_root.M1", 280.0f, 170.0f},
     // G's ways' arrows in the doors' middles, where their slide and bob hid the doors' words.
     {"TLocationG", "_root.ArrowG1", 50.0f, 340.0f},
     {"TLocationG", "_root.ArrowG2", 930.0f, 420.0f},
