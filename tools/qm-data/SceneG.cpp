@@ -695,6 +695,10 @@ LocationGroup G2Pictures()
     for (const sPlace& place : CenoteObjects())
         if (!DrawnByTheScene(place))
             AddPicture(group.mPictures, "G2", place);
+    // The outline that named the planks and the raft alike, for saves of earlier builds to load.
+    AddFoundOutline(group.mPictures, "G2", GRows::kG2[GRows::PlanksTrigg].mDef, kG2Places[GRows::PlanksTrigg].mWidth,
+                    kG2Places[GRows::PlanksTrigg].mHeight);
+    NameFound(group.mPictures, "G2", GRows::kG2[GRows::PlanksTrigg].mDef, Words(GRows::kG2[GRows::PlanksTrigg].mDef));
     // What the cenote draws under the outlines that name it (the water, the stone, the columns, the tunnel, the
     // statue, the door, the footprints), and the ripples; the planks and the raft name themselves.
     SayPictures(group, {{"IMAGE_G2_WATER", ""}, {"IMAGE_G2_STONE", ""}, {kPlanksPicture, "Planks"},
