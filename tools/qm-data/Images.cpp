@@ -597,7 +597,7 @@ PixelBuffer PaintHalo(int width, int height, int left, int top, int boxWidth, in
 
 PixelBuffer PaintShade(int width, int height, Shape shape, uint32_t rgb)
 {
-    // Below the alpha a picture counts as solid from, everywhere.
+    // At most this opaque anywhere, well short of solid: what lies under it always shows.
     constexpr double kDarkest = 0.45;
     PixelBuffer picture(width, height, 0);
     for (int y = 0; y < height; ++y)
