@@ -35,6 +35,8 @@ const char* const kRetiredPictures[] = {
     "IMAGE_MF_FIND_F1CHEST",
     // G1's hollows are frames open below their words, over filled hit pictures.
     "IMAGE_G1_FIND_BIRDSLOT", "IMAGE_G1_FIND_SPIDERSLOT", "IMAGE_G1_FIND_TURTLESLOT",
+    // G2's planks and the raft built in their place each name themselves: the outline that named both is gone.
+    "IMAGE_G2_FIND_PLANKS",
     // H's gems each carry their kind's words.
     "IMAGE_MH_GEM", "IMAGE_MH_GEM_ICON",
     // I's plank behind the bridge.
@@ -211,6 +213,8 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationG", "_root.ArrowH1", 760.0f, 40.0f},
     // G1's riddle pointer, whose tip lay on a painting.
     {"TLocationG", "_root.M1", 250.0f, 170.0f},
+    // G1's riddle pointer above the doors rather than on them.
+    {"TLocationG", "_root.M1", 280.0f, 170.0f},
     // G's ways' arrows in the doors' middles, where their slide and bob hid the doors' words.
     {"TLocationG", "_root.ArrowG1", 50.0f, 340.0f},
     {"TLocationG", "_root.ArrowG2", 930.0f, 420.0f},
@@ -379,6 +383,13 @@ int AdoptClip(ClipBase& saved, const ClipBase& built, const std::shared_ptr<Scen
         CollectPictures(*copy, grafted);
         ++changed;
     }
+    // A retired picture in a clip today's scene no longer has is drawn nowhere today.
+    for (const std::shared_ptr<ClipBase>& own : saved.GetChildren())
+        if (own && !own->GetName().empty() && !ChildNamed(built, own->GetName()) &&
+            IsRetiredPicture(PictureOf(own->GetContent()))) {
+            own->SetContent(nullptr);
+            ++changed;
+        }
     // The picture moved into a child clip that the save lacked: drawn there, not twice.
     const std::string savedId = PictureOf(saved.GetContent());
     if (builtId.empty() && !builtContent && !savedId.empty() && grafted.count(savedId) != 0) {

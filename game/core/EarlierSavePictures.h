@@ -21,7 +21,8 @@ bool IsRetiredPicture(const std::string& id);
 
 // The saved scene takes from a copy of the scene's root as the build made it, before the load: the clips of
 // pictures it lacks (where their parent clip is there), and at each clip that shows a retired picture, the built
-// one's picture there. A saved clip whose picture the built scene shows in a child clip it lacked gives its own up.
+// one's picture there; a saved clip the built scene no longer has gives a retired picture up. A saved clip whose
+// picture the built scene shows in a child clip it lacked gives its own up.
 // A scene saved by today's build holds every built clip and no retired picture: it is left as it is. The answer
 // is how many clips changed.
 int AdoptTodaysPictures(const std::shared_ptr<Scene>& saved, const ClipBase& builtRoot);

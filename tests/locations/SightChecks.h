@@ -1565,10 +1565,9 @@ private:
             // The same with the white crystal the stick brings out, lying on the opened stone locker: its clear
             // top rows over the locker's picture.
             {"TLocationB", "of \"StoneLocker\"", "\"WhCrys\""},
-            // G1's six lights that come on along the way from the wheel to the hollows, and the hollows' closers
-            // once the wheel has slid them aside: drawn with no words of their own in no named place.
+            // G1's six lights that come on along the way from the wheel to the hollows: drawn with no words of their
+            // own in no named place.
             {"TLocationG", "IMAGE_G1_CIRCLE", "without words"},
-            {"TLocationG", "IMAGE_G1_CLOSER", "without words"},
             // Scenery drawn with no words of its own in no named place: D's eyes in the dark, its glow worm, its
             // shadow and its third part's door, F's chest, H's doors, fragments and eyes, L's rat (it runs across
             // the hall now and then; nothing takes a click or an item on it, and the texts never name it).

@@ -1,12 +1,20 @@
 // Location G in the game's OpenGL frame under X: the riddle doors' picture over the dungeon's wall until the riddle
-// is won, the wall after; in the cenote the search list's first label drawn where "_root.List" stands; a figure put
-// into a slot of the dungeon drawn in it, a wrong one as a right one.
+// is won, the wall after, and their pointer on them; in the cenote the search list's first label drawn where
+// "_root.List" stands; a figure put into a slot of the dungeon drawn in it, a wrong one as a right one; the raft
+// named where the planks lay once it is built; G's scenery (the fish, the moved stone's shadow, the hollows'
+// closers) drawn so that what lies under it shows through.
 #include "LocationGFixture.h"
 
 #include "graphics/Font.h"
+#include "scene/Scene.h"
 #include "tools/qm-data/SceneG.h"
+#include "widgets/ButtonEx.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <set>
+#include <sstream>
 
 namespace Mivo {
 namespace {
@@ -23,6 +31,75 @@ protected:
                 tolerance)
                 return false;
         return true;
+    }
+
+    // How many of the points where the object's own picture writes its words show their ink in the frame, leaving
+    // out the points of the other's words (standing in the same place).
+    int WordsSeen(const SeenFrame& frame, BaseObject& object, int& points, BaseObject* other = nullptr)
+    {
+        const std::shared_ptr<ButtonEx> button = object.GetButton();
+        points = 0;
+        if (!button)
+            return 0;
+        std::set<std::pair<int, int>> others;
+        if (other != nullptr && other->GetButton())
+            for (const WidgetPictures::WordPoint& point : Pictures().OwnWordPoints(*other->GetButton()))
+                others.insert({point.mX, point.mY});
+        const TPoint<int> corner = button->GetAbsPos();
+        int seen = 0;
+        for (const WidgetPictures::WordPoint& point : Pictures().OwnWordPoints(*button)) {
+            if (others.count({point.mX, point.mY}) != 0)
+                continue;
+            ++points;
+            const std::optional<uint32_t> pixel = frame.At(corner.mX + point.mX, corner.mY + point.mY);
+            seen += pixel && Near(*pixel, point.mInk, 40) ? 1 : 0;
+        }
+        return seen;
+    }
+
+    // The points of the picture the clip draws (unturned, centred on the clip), within `reach` of its middle
+    // (all of it for a negative reach), where the frame with the clip drawn is not what lies under it seen through
+    // at most half of the picture: scenery drawn as a thing of its own.
+    std::vector<std::string> NotSeenThrough(Scene& scene, const std::string& path, const std::string& imageId,
+                                            int width, int height, int reach = -1)
+    {
+        std::vector<std::string> faults;
+        const std::shared_ptr<ClipBase> clip = scene.GetClip(path);
+        if (!clip) {
+            faults.push_back("no clip " + path);
+            return faults;
+        }
+        const MivoVector2 at = clip->GetTranslationAbsolute();
+        const int left = static_cast<int>(std::lround(at.x)) - width / 2;
+        const int top = static_cast<int>(std::lround(at.y)) - height / 2;
+        const SeenFrame shown = DrawFrameNow();
+        clip->SetVisible(false);
+        const SeenFrame under = DrawFrameNow();
+        clip->SetVisible(true);
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2) {
+                if (reach >= 0 && (std::abs(x - width / 2) > reach || std::abs(y - height / 2) > reach))
+                    continue;
+                if (Pictures().ImageAlphaAt(imageId, x, y) == 0)
+                    continue;
+                const std::optional<uint32_t> drawn = shown.At(left + x, top + y);
+                const std::optional<uint32_t> behind = under.At(left + x, top + y);
+                if (!drawn || !behind)
+                    continue;
+                const uint32_t own = Pictures().ImagePixelAt(imageId, x, y);
+                for (int shift : {0, 8, 16}) {
+                    const auto channel = [shift](uint32_t argb) { return static_cast<int>((argb >> shift) & 0xFFu); };
+                    const int change = std::abs(channel(*drawn) - channel(*behind));
+                    if (change > std::abs(channel(own) - channel(*behind)) / 2 + 8) {
+                        std::ostringstream fault;
+                        fault << imageId << " at (" << left + x << ", " << top + y << ") drawn " << std::hex << *drawn
+                              << " over " << *behind;
+                        faults.push_back(fault.str());
+                        break;
+                    }
+                }
+            }
+        return faults;
     }
 
     // The frame's pixels in the box, row by row.
@@ -159,6 +236,159 @@ TEST_F(LocationGDisplayTest, AFigureSetInItsHollowLeavesTheHollowsWordsInSight)
                               << " points of its words covered";
     }
 }
+
+// The riddle's pointer stands on the doors its click opens, all the way through its bob, and a click on it opens
+// the riddle.
+TEST_F(LocationGDisplayTest, TheRiddlesPointerStandsOnTheDoorsItOpens)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    // Come to its place.
+    for (int i = 0; i < 50 && g->GetRiddlePointer()->GetSlideCommand(); ++i)
+        RunFor(0.1f);
+    ASSERT_EQ(g->GetRiddlePointer()->GetSlideCommand(), nullptr);
+    const std::shared_ptr<ButtonEx> doors = g->GetRiddleDoor()->GetButton();
+    const std::shared_ptr<ActiveObject> pointer = g->GetRiddlePointer()->GetPointerObject();
+    ASSERT_NE(doors, nullptr);
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(pointer->GetButton(), nullptr);
+    const TPoint<int> door = doors->GetAbsPos();
+    std::string off;
+    for (int i = 0; i < 40 && off.empty(); ++i) {
+        RunFor(0.1f);
+        const std::shared_ptr<ButtonEx> own = pointer->GetButton();
+        const TPoint<int> at = own->GetAbsPos();
+        // Its area bobs with it.
+        if (at.mX < door.mX || at.mY < door.mY || at.mX + own->mWidth > door.mX + doors->mWidth ||
+            at.mY + own->mHeight > door.mY + doors->mHeight)
+            off = "the pointer at (" + std::to_string(at.mX) + ", " + std::to_string(at.mY) + "), " +
+                  std::to_string(own->mWidth) + " x " + std::to_string(own->mHeight) + ", off the doors at (" +
+                  std::to_string(door.mX) + ", " + std::to_string(door.mY) + "), " + std::to_string(doors->mWidth) +
+                  " x " + std::to_string(doors->mHeight);
+    }
+    EXPECT_EQ(off, "");
+    ASSERT_TRUE(ClickButton(pointer->GetButton()));
+    EXPECT_NE(WaitForTop<TRiddleGame>(3.0f), nullptr) << "a click on the pointer opens the riddle";
+}
+
+// Once the rope has bound the planks into a raft, the words at the water's edge name the raft; the planks' words
+// are gone with the planks.
+TEST_F(LocationGDisplayTest, TheBuiltRaftIsNamedWhereThePlanksLay)
+{
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    FinishSearch(*g);
+    const std::shared_ptr<Item> lever = FindItem(*g, "Lever");
+    ASSERT_NE(lever, nullptr);
+    ASSERT_TRUE(ClickButton(lever->GetButton()));
+    RunFor(2.0f);
+    Give(*g, TLocationG::kRope);
+    UseOn(*g, "Lever", "StoneTrigg", 2);
+    ClickAway();
+    ClickObject(*g, "LeverOk");
+    RunFor(1.5f);
+    ClickAway();
+    UseOn(*g, "Rope", "PlanksTrigg", 2);
+    RunFor(1.5f);
+    ClickAway();
+    ASSERT_TRUE(g->GetRaftBorder()->IsActive()) << "the raft is built";
+    const SeenFrame frame = DrawFrameNow();
+    int planksPoints = 0;
+    int raftPoints = 0;
+    // The raft lies where the planks lay: its own letters are not the planks'.
+    const int planks = WordsSeen(frame, *g->GetPlanks(), planksPoints, g->GetRaftBorder().get());
+    const int raft = WordsSeen(frame, *g->GetRaftBorder(), raftPoints);
+    ASSERT_GT(raftPoints, 10) << "the raft has words of its own";
+    ASSERT_GT(planksPoints, 10) << "the planks have words of their own, not the raft's";
+    EXPECT_EQ(raft, raftPoints) << "the raft's words in sight";
+    EXPECT_EQ(planks, 0) << "of the planks' " << planksPoints << " word points, seen over the raft";
+}
+
+// The scenery of G that no click uses, seen where it is drawn: what lies under it shows through it, so a player
+// does not take it for a thing to click (the fish in its jump, the shadow the moved stone leaves, the hollows'
+// closers the wheel slides aside).
+struct sSceneryCase {
+    const char* mName;
+    const char* mPath;
+    const char* mImage;
+    int mWidth;
+    int mHeight;
+    // Only the middle of a turning picture is judged.
+    int mReach;
+};
+
+void PrintTo(const sSceneryCase& scenery, std::ostream* out)
+{
+    *out << scenery.mName;
+}
+
+class GSceneryDisplayTest : public LocationGDisplayTest, public ::testing::WithParamInterface<sSceneryCase> {
+protected:
+    // Played by clicks to where the scenery is drawn; the scene it is drawn in.
+    Scene* PlayTo(TLocationG& g, const std::string& name)
+    {
+        if (name == "fish") {
+            ToCenote(g);
+            ClickAway();
+            // In the middle of a jump, away from the splashes where it leaves and meets the water.
+            Scene& scene = *g.SubGameG2().mScene;
+            for (int i = 0; i < 1500; ++i) {
+                Step();
+                const auto fish = scene.GetContentAs<TImageExRenderable>("_root.Fish.imClip.im");
+                const auto clip = scene.GetClip("_root.Fish.imClip");
+                const auto out = scene.GetClip("_root.Fish.jumpOut");
+                const auto in = scene.GetClip("_root.Fish.jumpIn");
+                if (!fish || !clip || !out || !in || !fish->IsVisible())
+                    continue;
+                const MivoVector2 at = clip->GetTranslationAbsolute();
+                const auto away = [&at](const MivoVector2& from) {
+                    return std::hypot(at.x - from.x, at.y - from.y) > 30.0f;
+                };
+                if (away(out->GetTranslationAbsolute()) && away(in->GetTranslationAbsolute()))
+                    return &scene;
+            }
+            ADD_FAILURE() << "no fish jumped";
+            return nullptr;
+        }
+        if (name == "shadow") {
+            FinishSearch(g);
+            const std::shared_ptr<Item> lever = FindItem(g, "Lever");
+            if (!lever || !ClickButton(lever->GetButton()))
+                return nullptr;
+            RunFor(2.0f);
+            UseOn(g, "Lever", "StoneTrigg", 2);
+            ClickAway();
+            ClickObject(g, "LeverOk");
+            RunFor(2.0f);
+            ClickAway();
+            return g.SubGameG2().mScene.get();
+        }
+        OpenFigureSlots(g);
+        RunFor(1.0f);
+        return g.SubGameG1().mScene.get();
+    }
+};
+
+TEST_P(GSceneryDisplayTest, LetsWhatLiesUnderItShowThrough)
+{
+    const sSceneryCase& scenery = GetParam();
+    // The fish jumps in each scene within a few seconds.
+    SetAmbientRandom({nullptr, [](float) { return 0.0f; }, [] { return 0; }});
+    const std::shared_ptr<TLocationG> g = StartG();
+    ASSERT_NE(g, nullptr);
+    Scene* scene = PlayTo(*g, scenery.mName);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(scene, nullptr);
+    const std::vector<std::string> faults =
+        NotSeenThrough(*scene, scenery.mPath, scenery.mImage, scenery.mWidth, scenery.mHeight, scenery.mReach);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " points, the first " << faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(G, GSceneryDisplayTest,
+                         ::testing::Values(sSceneryCase{"fish", "_root.Fish.imClip", "IMAGE_G_FISH", 40, 20, 3},
+                                           sSceneryCase{"shadow", "_root.StalShadow", "IMAGE_G2_SHADOW", 120, 60, -1},
+                                           sSceneryCase{"closer", "_root.Closer2", "IMAGE_G1_CLOSER", 46, 46, -1}),
+                         [](const ::testing::TestParamInfo<sSceneryCase>& info) { return std::string(info.param.mName); });
 
 } // namespace
 } // namespace Mivo

@@ -595,6 +595,27 @@ PixelBuffer PaintHalo(int width, int height, int left, int top, int boxWidth, in
     return picture;
 }
 
+PixelBuffer PaintShade(int width, int height, Shape shape, uint32_t rgb)
+{
+    // At most this opaque anywhere, well short of solid: what lies under it always shows.
+    constexpr double kDarkest = 0.45;
+    PixelBuffer picture(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double du = std::fabs((x + 0.5) / width - 0.5) / 0.5;
+            const double dv = std::fabs((y + 0.5) / height - 0.5) / 0.5;
+            const double d = shape == Shape::Ellipse   ? std::sqrt(du * du + dv * dv)
+                             : shape == Shape::Diamond ? du + dv
+                                                       : std::max(du, dv);
+            if (d >= 1.0)
+                continue;
+            const double alpha = kDarkest * (1.0 - d * d);
+            picture.Set(x, y, Argb(int(std::lround(alpha * 255.0)), int((rgb >> 16) & 0xFFu), int((rgb >> 8) & 0xFFu),
+                                   int(rgb & 0xFFu)));
+        }
+    return picture;
+}
+
 std::vector<uint8_t> EncodePng(const PixelBuffer& picture)
 {
     std::vector<uint8_t> out;

@@ -80,6 +80,10 @@ PixelBuffer PaintLit(int width, int height, Shape shape, const std::vector<std::
 // A glow around a thing: clear over the box (left, top, width, height) the thing stands in, so its words stay in
 // sight, brightest along the box's edge and fading out towards the picture's edges.
 PixelBuffer PaintHalo(int width, int height, int left, int top, int boxWidth, int boxHeight, uint32_t argb);
+// A soft shade of the colour in the shape (an ellipse or a diamond; a rectangle fills the picture), at most half
+// opaque at its middle and clear at its rim: a shadow, or scenery seen against what lies behind it, which the eye
+// does not take for a thing to click.
+PixelBuffer PaintShade(int width, int height, Shape shape, uint32_t rgb);
 
 // Encodes the picture as an 8-bit RGBA PNG; the bytes depend only on the pixels.
 std::vector<uint8_t> EncodePng(const PixelBuffer& picture);

@@ -195,8 +195,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
         else
             manifest.Add("Image", picture.mId, path,
                          {{"W", std::to_string(picture.mWidth)}, {"H", std::to_string(picture.mHeight)}});
-        const bool plain =
-            picture.mLabel.empty() && !picture.mOutline && (picture.mPlain || DrawnWithoutWords(picture.mId));
+        const bool plain = picture.mShade != 0 || (picture.mLabel.empty() && !picture.mOutline &&
+                                                   (picture.mPlain || DrawnWithoutWords(picture.mId)));
         // An item's icon in the inventory strip: a stack's count is written on a box over its cell's lower left, so
         // the icon's words go on a band along its top, clear of it.
         const bool icon = !plain && !picture.mOutline && picture.mShape != Shape::SoftHole && IsItemIcon(picture.mId);
@@ -214,7 +214,8 @@ bool AddLocationGroup(ManifestWriter& manifest, DataFolder& out, const LocationG
                 ? std::string()
             : !picture.mLabel.empty() || picture.mOutline ? picture.mLabel
                                                           : IdWords(picture.mId);
-        PixelBuffer pixels = picture.mHaloColour != 0
+        PixelBuffer pixels = picture.mShade != 0 ? PaintShade(picture.mWidth, picture.mHeight, picture.mShape, picture.mShade)
+                             : picture.mHaloColour != 0
                                  ? PaintHalo(picture.mWidth, picture.mHeight, picture.mHaloBox[0], picture.mHaloBox[1],
                                              picture.mHaloBox[2], picture.mHaloBox[3], picture.mHaloColour)
                              : band ? PaintBanded(picture.mWidth, picture.mHeight,

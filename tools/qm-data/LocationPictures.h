@@ -64,6 +64,9 @@ struct LocationPicture {
     // pointers that slide in and bob over it (see PointerWayOver). Not empty: its words stand on the captions'
     // plate beside them.
     std::vector<std::array<int, 4>> mWordsClearOf{};
+    // Not 0: a soft shade of this colour (0xRRGGBB) in its shape, half clear, without words (see PaintShade): a
+    // shadow, or scenery that moves over the scene (a fish in its jump), which no click uses.
+    uint32_t mShade = 0;
 };
 
 struct LocationGroup {

@@ -30,6 +30,9 @@ const char* const kDrop = "SND_MG_DROP";
 const char* const kSparks = "PARTICLE_MG_SPARKS";
 const char* const kSplash = "PARTICLE_MG_SPLASH";
 const char* const kLamp = "RIDDLE_PARTICLE_FIRE_LAMP";
+// The planks by the water, and the raft built in their place.
+const char* const kPlanksPicture = "IMAGE_G2_PLANKS";
+const char* const kRaftPicture = "IMAGE_G2_RAFT";
 
 std::string N(int n)
 {
@@ -187,10 +190,12 @@ std::vector<sPlace> G2Objects()
     return places;
 }
 
-// The raft is built on the planks, in their place: the planks' picture is the raft's too, drawn once.
-bool DrawnByThePlanks(const sPlace& place)
+// The planks and the raft built in their place are the scene's own pictures, which the game hides and shows as
+// the raft is built and floats off: each says what it is and takes its object's clicks, so the words there always
+// name what lies there now.
+bool DrawnByTheScene(const sPlace& place)
 {
-    return place.mName == GRows::kG2[GRows::RaftBorder].mName;
+    return place.mName == GRows::kG2[GRows::PlanksTrigg].mName || place.mName == GRows::kG2[GRows::RaftBorder].mName;
 }
 
 // What the scenes' texts call each definition's objects, written on their pictures.
@@ -230,7 +235,7 @@ std::string Words(const std::string& def)
 // what stands in their place shows round it.
 bool Outlined(const sPlace& place)
 {
-    for (const char* def : {"StoneTrigDef", "planks", "LeverOkDef", "WaterDef", "RaftWaterDef"})
+    for (const char* def : {"StoneTrigDef", "LeverOkDef", "WaterDef", "RaftWaterDef"})
         if (place.mDef == def)
             return true;
     return false;
@@ -299,8 +304,10 @@ std::string FoundOf(const std::string& scene, const sPlace& place)
 {
     if (scene == "G1" && IsHollow(place))
         return HollowHitPicture(place);
-    if (DrawnByThePlanks(place))
-        return FoundPictureId(scene, GRows::kG2[GRows::PlanksTrigg].mDef);
+    if (place.mName == GRows::kG2[GRows::PlanksTrigg].mName)
+        return kPlanksPicture;
+    if (place.mName == GRows::kG2[GRows::RaftBorder].mName)
+        return kRaftPicture;
     return place.mDef.empty() ? std::string() : FoundPictureId(scene, place.mDef);
 }
 
@@ -309,7 +316,7 @@ void ObjectClip(SceneWriter& scene, const std::string& sceneName, const sPlace& 
 {
     const std::string picture = sceneName == "G1" && IsHollow(place) ? HollowPicture(place) : FoundOf(sceneName, place);
     // The riddle doors' own picture draws their outline and words; the stone's clip draws the big stone's.
-    if (picture.empty() || DrawnByThePlanks(place) || place.mDef == GRows::kG1[GRows::Riddle].mDef ||
+    if (picture.empty() || DrawnByTheScene(place) || place.mDef == GRows::kG1[GRows::Riddle].mDef ||
         place.mDef == GRows::kG2[GRows::StoneTrigg].mDef)
         Clip(scene, place.mName, x, y);
     else
@@ -487,7 +494,7 @@ SceneWriter G1()
         scene.Close();
     }
     Clip(scene, GTexts::kG1Observation1.mId, 145, 110);
-    // Above the face's right half: over its left half the pointer's tip would take clicks meant for the painting.
+    // On the doors it opens: a click on it is a click on them.
     Clip(scene, "M1", kG1RiddlePointerX, kG1RiddlePointerY);
     // At the door's foot: as it slides in from below and bobs it stays clear of the words along its top.
     Clip(scene, "ArrowG2", kG1Places[GRows::Cenote].mX,
@@ -536,12 +543,12 @@ SceneWriter G2()
     scene.Open("clip", At("LeverImg", 390, 300));
     Hidden(scene, "Img", "IMAGE_G2_LEVER_SET", 0, 0);
     scene.Close();
-    scene.Empty("Image", {{"name", "Planks"}, {"Path", "IMAGE_G2_PLANKS"}, {"transx", "520"}, {"transy", "570"}});
+    scene.Empty("Image", {{"name", "Planks"}, {"Path", kPlanksPicture}, {"transx", "520"}, {"transy", "570"}});
     scene.Open("clip", At("Raft", 520, 570));
     // The floating raft under the built one: the built raft fades out over it as it floats, and once gone (its
     // picture faded, not hidden) covers nothing of the floating raft's words.
     LocationFader(scene, "B", "IMAGE_G2_RAFT_FLOATING", 0, 0, true);
-    Hidden(scene, "A", "IMAGE_G2_RAFT", 0, 0);
+    Hidden(scene, "A", kRaftPicture, 0, 0);
     LocationFader(scene, "RaftWater", "IMAGE_G2_RAFT_WATER", 0, 20, true);
     Particles(scene, "dust", kSparks, 0, 0);
     scene.Close();
@@ -580,6 +587,19 @@ SceneWriter Moments()
     return scene;
 }
 
+// G's scenery that no click uses, drawn as soft shades of what lies under them: the fish in its jump, the shadow
+// the moved stone leaves, the hollows' closers (over a shut hollow, and beside it once the wheel has slid them
+// aside). No texts name them; a flat shape would be taken for a thing to click.
+void ShadeScenery(LocationGroup& group)
+{
+    static const std::pair<const char*, uint32_t> kShades[] = {
+        {"IMAGE_G_FISH", 0xC8DCE6u}, {"IMAGE_G2_SHADOW", 0x04080Cu}, {"IMAGE_G1_CLOSER", 0x0C0A08u}};
+    for (LocationPicture& picture : group.mPictures)
+        for (const auto& [id, colour] : kShades)
+            if (picture.mId == id)
+                picture.mShade = colour;
+}
+
 LocationGroup G1Pictures()
 {
     LocationGroup group{"MacroG1", "locations/G1", kAtlas, {}, {}};
@@ -591,7 +611,7 @@ LocationGroup G1Pictures()
         riddle.mOutline = true;
         riddle.mPlateInCorner = true;
         riddle.mLabel = Words(GRows::kG1[GRows::Riddle].mDef);
-        // Its pointer slides in and bobs over its top: the words go along its foot.
+        // Its pointer slides in and bobs over its right half: the words go beside it.
         riddle.mWordsClearOf.push_back(PointerWayOver(kG1RiddlePointerX, kG1RiddlePointerY, 64, 104, kG1RiddleX,
                                                       kG1RiddleY, riddle.mWidth, riddle.mHeight));
         p.push_back(riddle);
@@ -656,6 +676,7 @@ LocationGroup G1Pictures()
     // The stone face's words go on a band along its top, clear of its eyes, its teeth and the rope it gives.
     for (LocationPicture& picture : group.mPictures)
         picture.mBand = picture.mBand || picture.mId == "IMAGE_G1_FACE";
+    ShadeScenery(group);
     return group;
 }
 
@@ -664,26 +685,31 @@ LocationGroup G2Pictures()
     LocationGroup group{"MacroG2", "locations/G2", "", {}, {}};
     group.mPictures = {
         {"IMAGE_G2_BACKGROUND", 1024, 768, Shape::Rectangle, false, 0xFF183040u},
-        {"IMAGE_G2_WATER", 200, 60, Shape::Bar},     {"IMAGE_G2_SHADOW", 120, 60, Shape::SoftHole},
+        {"IMAGE_G2_WATER", 200, 60, Shape::Bar},     {"IMAGE_G2_SHADOW", 120, 60, Shape::Ellipse},
         {"IMAGE_G2_STONE", 100, 80, Shape::Rectangle}, {"IMAGE_G2_LEVER_SET", 20, 80, Shape::Bar},
-        {"IMAGE_G2_PLANKS", 160, 60, Shape::Bar},    {"IMAGE_G2_RAFT", 160, 60, Shape::Frame},
+        {kPlanksPicture, 160, 60, Shape::Bar},       {kRaftPicture, 160, 60, Shape::Rectangle},
         {"IMAGE_G2_RAFT_FLOATING", 160, 60, Shape::Rectangle}, {"IMAGE_G2_RAFT_WATER", 180, 30, Shape::Ellipse},
         {"IMAGE_G2_COLUMN", 60, 120, Shape::Rectangle}, {"IMAGE_G2_TUNNEL", 140, 100, Shape::Frame},
         {"IMAGE_G2_STATUE", 80, 120, Shape::Rectangle}, {"IMAGE_G2_DOOR", 70, 120, Shape::Frame},
         {"IMAGE_G2_TRACE", 60, 60, Shape::Diamond},
     };
     for (const sPlace& place : CenoteObjects())
-        if (!DrawnByThePlanks(place))
+        if (!DrawnByTheScene(place))
             AddPicture(group.mPictures, "G2", place);
-    // What the cenote draws under the outlines that name it (the water, the stone, the planks, the columns, the
-    // tunnel, the statue, the door, the footprints), and the ripples.
-    SayPictures(group, {{"IMAGE_G2_WATER", ""}, {"IMAGE_G2_STONE", ""}, {"IMAGE_G2_PLANKS", ""},
+    // The outline that named the planks and the raft alike, for saves of earlier builds to load.
+    AddFoundOutline(group.mPictures, "G2", GRows::kG2[GRows::PlanksTrigg].mDef, kG2Places[GRows::PlanksTrigg].mWidth,
+                    kG2Places[GRows::PlanksTrigg].mHeight);
+    NameFound(group.mPictures, "G2", GRows::kG2[GRows::PlanksTrigg].mDef, Words(GRows::kG2[GRows::PlanksTrigg].mDef));
+    // What the cenote draws under the outlines that name it (the water, the stone, the columns, the tunnel, the
+    // statue, the door, the footprints), and the ripples; the planks and the raft name themselves.
+    SayPictures(group, {{"IMAGE_G2_WATER", ""}, {"IMAGE_G2_STONE", ""}, {kPlanksPicture, "Planks"},
                         {"IMAGE_G2_RAFT_WATER", ""}, {"IMAGE_G2_COLUMN", ""}, {"IMAGE_G2_TUNNEL", ""},
                         {"IMAGE_G2_STATUE", ""}, {"IMAGE_G2_DOOR", ""}, {"IMAGE_G2_TRACE", ""},
-                        {"IMAGE_G2_RAFT", "Raft"}, {"IMAGE_G2_RAFT_FLOATING", "Raft"}});
-    // The raft lies where the planks' outline names them: its word on its top edge, clear of the outline's plate.
+                        {kRaftPicture, "Raft"}, {"IMAGE_G2_RAFT_FLOATING", "Raft"}});
+    // The floating raft's word on its top edge, clear of the ripples' ring drawn over its foot.
     for (LocationPicture& picture : group.mPictures)
-        picture.mBand = picture.mBand || picture.mId == "IMAGE_G2_RAFT" || picture.mId == "IMAGE_G2_RAFT_FLOATING";
+        picture.mBand = picture.mBand || picture.mId == "IMAGE_G2_RAFT_FLOATING";
+    ShadeScenery(group);
     return group;
 }
 

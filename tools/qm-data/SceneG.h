@@ -18,8 +18,9 @@ constexpr uint32_t kG1BackgroundColour = 0xFF2E2418u;
 constexpr uint32_t kG1RiddleColour = 0xFFC08040u;
 constexpr int kG1RiddleX = 250;
 constexpr int kG1RiddleY = 300;
-constexpr int kG1RiddlePointerX = kG1RiddleX + 30;
-constexpr int kG1RiddlePointerY = kG1RiddleY - 130;
+// The riddle's pointer stands on the doors' right half, all of its bob inside them, its slide in from below them.
+constexpr int kG1RiddlePointerX = kG1RiddleX + 36;
+constexpr int kG1RiddlePointerY = kG1RiddleY + 10;
 // Where the cenote's search list stands.
 constexpr int kG2ListX = 157;
 constexpr int kG2ListY = 690;
