@@ -10,6 +10,7 @@
 #include "game/core/ItemSlot.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/ObjectsContainer.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/SceneArchive.h"
 #include "widgets/ButtonEx.h"
@@ -49,6 +50,21 @@ std::vector<TRect<float>> TakeUseGamesBase::GetThingsInPlay() const
                            static_cast<float>(button->mHeight));
     }
     return areas;
+}
+
+std::vector<TRect<float>> TakeUseGamesBase::GetWordsKeptInSight() const
+{
+    // The title stands in a line of the background's top band, at most two lines of words high.
+    constexpr float kTitleHeight = 26.0f;
+    if (mCurrentSubGame == nullptr || !mCurrentSubGame->mScene)
+        return {};
+    const std::shared_ptr<ClipBase> background = mCurrentSubGame->mScene->GetClip("_root.Background");
+    if (!background || !background->IsVisible())
+        return {};
+    int width = 0;
+    int height = 0;
+    GetGameSize(width, height);
+    return ScenesToGame({TRect<float>(0.0f, 0.0f, static_cast<float>(width), kTitleHeight)});
 }
 
 int TakeUseGamesBase::GetCurrentSubGameIndex() const
