@@ -54,7 +54,7 @@ std::vector<TRect<float>> TakeUseGamesBase::GetThingsInPlay() const
 
 std::vector<TRect<float>> TakeUseGamesBase::GetWordsKeptInSight() const
 {
-    // The title stands in a line of the background's top band, at most two lines of words high.
+    // The title stands centred in a line along the background's top, in its middle half.
     constexpr float kTitleHeight = 26.0f;
     if (mCurrentSubGame == nullptr || !mCurrentSubGame->mScene)
         return {};
@@ -64,7 +64,8 @@ std::vector<TRect<float>> TakeUseGamesBase::GetWordsKeptInSight() const
     int width = 0;
     int height = 0;
     GetGameSize(width, height);
-    return ScenesToGame({TRect<float>(0.0f, 0.0f, static_cast<float>(width), kTitleHeight)});
+    const float across = static_cast<float>(width);
+    return ScenesToGame({TRect<float>(across * 0.25f, 0.0f, across * 0.5f, kTitleHeight)});
 }
 
 int TakeUseGamesBase::GetCurrentSubGameIndex() const
