@@ -419,8 +419,6 @@ public:
 
     sSubGame* GetCurrentSubGame() const { return mCurrentSubGame; }
     std::vector<TRect<float>> GetThingsInPlay() const override;
-    // The place's title, along the top of its background.
-    std::vector<TRect<float>> GetWordsKeptInSight() const override;
     const std::vector<sSubGame*>& GetSubGames() const { return mSubGames; }
     std::shared_ptr<Item> GetCarried() const { return mCarried; }
     // The carried-item pointer itself: whoever takes the item empties it.

@@ -10,7 +10,6 @@
 #include "game/core/ItemSlot.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/ObjectsContainer.h"
-#include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/SceneArchive.h"
 #include "widgets/ButtonEx.h"
@@ -50,22 +49,6 @@ std::vector<TRect<float>> TakeUseGamesBase::GetThingsInPlay() const
                            static_cast<float>(button->mHeight));
     }
     return areas;
-}
-
-std::vector<TRect<float>> TakeUseGamesBase::GetWordsKeptInSight() const
-{
-    // The title stands centred in a line along the background's top, in its middle half.
-    constexpr float kTitleHeight = 26.0f;
-    if (mCurrentSubGame == nullptr || !mCurrentSubGame->mScene)
-        return {};
-    const std::shared_ptr<ClipBase> background = mCurrentSubGame->mScene->GetClip("_root.Background");
-    if (!background || !background->IsVisible())
-        return {};
-    int width = 0;
-    int height = 0;
-    GetGameSize(width, height);
-    const float across = static_cast<float>(width);
-    return ScenesToGame({TRect<float>(across * 0.25f, 0.0f, across * 0.5f, kTitleHeight)});
 }
 
 int TakeUseGamesBase::GetCurrentSubGameIndex() const
