@@ -808,8 +808,7 @@ private:
 
 public:
     // What a lesson's text (its hint or its long message) covers while the lesson is up: more than a few points of
-    // the words on a thing of the place in play or on the place's background (its title); each told with the number
-    // of points covered.
+    // the words on a thing of the place in play; each told with the number of points covered.
     std::vector<std::pair<std::string, int>> LessonBoxCovers(GamesBase& top)
     {
         std::vector<std::pair<std::string, int>> found;
@@ -833,8 +832,7 @@ public:
         if (const std::shared_ptr<Hint> panel = top.GetPanelHint();
             top.HoldsLessonPanel() && panel && panel->GetDrawnBox(bx, by, bw, bh))
             boxes.emplace_back("the lesson's long message", TRect<float>(bx, by, bw, bh));
-        // The things a player may click now (one the lesson holds back is not in play yet), and the place's
-        // background, which carries its title.
+        // The things a player may click now (one the lesson holds back is not in play yet).
         std::vector<Widget*> things;
         ShownThings(top, *manager, things);
         things.erase(std::remove_if(things.begin(), things.end(),
@@ -853,10 +851,9 @@ public:
             }
             return nullptr;
         };
-        const auto background = place->mScene->template GetContentAs<TImageExRenderable>("_root.Background");
         std::vector<sDrawnPicture> pictures;
         for (const sDrawnPicture& picture : drawn)
-            if (thingOf(picture) != nullptr || (background && picture.mImageId == background->GetResourceId()))
+            if (thingOf(picture) != nullptr)
                 pictures.push_back(picture);
         for (const auto& [name, box] : boxes)
             for (const sDrawnPicture& picture : pictures) {

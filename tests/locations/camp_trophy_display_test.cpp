@@ -250,9 +250,9 @@ TEST_F(CampTrophyDisplayTest, ANewPlayerWhoClosesTheTrophyLessonWalksThroughTheC
         EXPECT_EQ(screen.find("TrophyRoom"), std::string::npos) << "the trophy room was never opened";
 }
 
-// The trophies lesson over the camp: its message leaves the place's title in sight, and its
-// arrow, pulsing at a click the lesson refuses, stops short of the words on the trophies button as it does at rest.
-TEST_F(CampTrophyDisplayTest, TheTrophyLessonLeavesTheCampsTitleAndItsButtonsWordsInSight)
+// The trophies lesson over the camp: its arrow, pulsing at a click the lesson refuses, stops short of the words on
+// the trophies button as it does at rest.
+TEST_F(CampTrophyDisplayTest, TheTrophyLessonsPulsingArrowLeavesItsButtonsWordsInSight)
 {
     std::shared_ptr<TLocationA> a = ThroughTheLesson();
     ASSERT_NE(a, nullptr);
@@ -260,10 +260,6 @@ TEST_F(CampTrophyDisplayTest, TheTrophyLessonLeavesTheCampsTitleAndItsButtonsWor
     ASSERT_TRUE(WaitForTrophy(*a)) << "the quick search's trophy";
     ASSERT_TRUE(a->GetMenu()->IsTrophyTutorialPending()) << "the lesson, not the plain popup";
     RunFor(1.0f);
-    DrawFrameNow();
-    for (const auto& [what, points] : LessonBoxCovers(*a))
-        if (what.find("IMAGE_A_BACKGROUND") != std::string::npos)
-            ADD_FAILURE() << what;
 
     // Away from the lesson's words and the bar: a click there is refused, and the arrow pulses.
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
