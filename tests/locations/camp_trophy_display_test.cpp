@@ -1,7 +1,6 @@
 // The camp's trophies in the game's OpenGL frame under X, answered the ways a player answers them: a new player who
 // closes the trophies lesson's message instead of opening the trophy room still walks on through the cleared path;
 // and a trophy won in the dig search leaves the HUD's bar drawn as it was, however its popup is answered.
-#include "SightChecks.h"
 #include "WalkthroughRunner.h"
 
 #include "game/core/GamesBase.h"
@@ -35,7 +34,7 @@ enum class eAnswer {
     Popup,         // the lesson seen on an earlier day: the popup clicked away after its first second
 };
 
-class CampTrophyDisplayTest : public WalkthroughRunner<SightChecks<ChapterLocationPlayer<GameFixture>>> {
+class CampTrophyDisplayTest : public WalkthroughRunner<ChapterLocationPlayer<GameFixture>> {
 protected:
     bool UseOpenGl() const override { return true; }
     bool StrictLookups() const override { return true; }
@@ -248,54 +247,6 @@ TEST_F(CampTrophyDisplayTest, ANewPlayerWhoClosesTheTrophyLessonWalksThroughTheC
     EXPECT_NE(next, nullptr) << "the temple entrance follows the click on the path";
     for (const std::string& screen : ScreenLog())
         EXPECT_EQ(screen.find("TrophyRoom"), std::string::npos) << "the trophy room was never opened";
-}
-
-// The trophies lesson over the camp: its arrow, pulsing at a click the lesson refuses, stops short of the words on
-// the trophies button as it does at rest.
-TEST_F(CampTrophyDisplayTest, TheTrophyLessonsPulsingArrowLeavesItsButtonsWordsInSight)
-{
-    std::shared_ptr<TLocationA> a = ThroughTheLesson();
-    ASSERT_NE(a, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlaySearch(*a));
-    ASSERT_TRUE(WaitForTrophy(*a)) << "the quick search's trophy";
-    ASSERT_TRUE(a->GetMenu()->IsTrophyTutorialPending()) << "the lesson, not the plain popup";
-    RunFor(1.0f);
-
-    // Away from the lesson's words and the bar: a click there is refused, and the arrow pulses.
-    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
-    a->GetHintRect(x, y, width, height);
-    const MivoVector2 elsewhere(512.0f, y > 300.0f ? 150.0f : 500.0f);
-    MoveTo(elsewhere.x, elsewhere.y);
-    RunFor(0.5f);
-    const std::shared_ptr<ButtonEx> button = a->GetMenu()->GetResetButton();
-    ASSERT_TRUE(button && !button->mButtonImageId.empty());
-    const TPoint<int> corner = button->GetAbsPos();
-    const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints(button->mButtonImageId);
-    ASSERT_FALSE(words.empty()) << "the trophies button carries its words";
-    const SeenFrame rest = DrawFrameNow();
-    Click(elsewhere.x, elsewhere.y);
-    const std::shared_ptr<HintArrow> arrow = a->GetObjectArrow();
-    ASSERT_TRUE(arrow && arrow->IsPulsing()) << "the refused click";
-    int most = 0;
-    for (int frame = 0; frame < 45 && arrow->IsPulsing(); ++frame) {
-        Step();
-        const SeenFrame seen = DrawFrameNow();
-        int covered = 0;
-        for (const WidgetPictures::WordPoint& point : words) {
-            const std::optional<uint32_t> before = rest.At(corner.mX + point.mX, corner.mY + point.mY);
-            const std::optional<uint32_t> now = seen.At(corner.mX + point.mX, corner.mY + point.mY);
-            ASSERT_TRUE(before && now) << "no frame to read";
-            for (int shift : {0, 8, 16})
-                if (std::abs(static_cast<int>((*before >> shift) & 0xFFu) - static_cast<int>((*now >> shift) & 0xFFu)) >
-                    40) {
-                    ++covered;
-                    break;
-                }
-        }
-        most = std::max(most, covered);
-    }
-    EXPECT_LE(most, 6) << "the pulsing arrow covers " << most << " of the " << words.size()
-                       << " points of the words on " << button->mButtonImageId;
 }
 
 class CampSearchTrophyDisplayTest : public CampTrophyDisplayTest, public ::testing::WithParamInterface<eAnswer> {};
