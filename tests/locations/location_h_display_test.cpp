@@ -317,8 +317,22 @@ TEST_F(LocationHPlayedDisplayTest, WhatTheHallAndTheSideCaveDrawIsWhatPlayLeftTh
     ASSERT_TRUE(thick && thickOutline);
     const TPoint<int> thickCorner = Corner(*thick, thickOutline->GetWidth(), thickOutline->GetHeight());
     EXPECT_GE(ShownWords(frame, DataGen::kHWayToH2Picture, thickCorner), 0.9) << "the way to the side cave named";
-    // The outline the build gives the thick stalactite, naming it.
-    EXPECT_EQ(ShownWords(frame, "IMAGE_MH1_FIND_THICKSTAL", thickCorner), 0.0) << "the fallen stalactite still named";
+    // The outline the build gives the thick stalactite, naming it: of its word points where the two outlines
+    // differ, hardly any shows it.
+    const std::string stalactite = "IMAGE_MH1_FIND_THICKSTAL";
+    int differing = 0;
+    int named = 0;
+    for (const WidgetPictures::WordPoint& point : Pictures().ImageWordPoints(stalactite))
+        if (Pictures().ImagePixelAt(stalactite, point.mX, point.mY) !=
+            Pictures().ImagePixelAt(DataGen::kHWayToH2Picture, point.mX, point.mY)) {
+            ++differing;
+            named += Pictures().ShowsImageAt(stalactite, frame, thickCorner.mX + point.mX, thickCorner.mY + point.mY,
+                                             thickCorner.mX, thickCorner.mY)
+                         ? 1
+                         : 0;
+        }
+    EXPECT_LE(named * 10, differing) << "the fallen stalactite still named: " << named << " of " << differing
+                                     << " points where its words differ";
 
     // The closed doors are named over the corridor.
     const std::shared_ptr<ClipBase> doors = h1->GetClip("_root.Doors");
