@@ -236,21 +236,22 @@ TEST_F(LocationHDisplayTest, TheStairsStepsStandInsideTheStaircase)
 }
 
 // H played by the walkthrough's clicks, each thing read in the frame by its picture and its words.
-class LocationHPlayedDisplayTest : public WalkthroughRunner<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
+class LocationHPlayedDisplayTest : public LocationHFixture,
+                                   public WalkthroughRunner<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
                                    protected HFrameColours {
 protected:
     using HFrameColours::Near;
+    // The walkthrough meets the lessons as a new player does.
+    bool LessonsSeen() const override { return false; }
     bool UseOpenGl() const override { return true; }
     void SetUp() override
     {
-        TrapPlayer<SlidersFixture>::SetUp();
+        LocationHFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NE(SettledMenu(), nullptr);
-        mSlidersProfile = UseProfile(1);
-        ASSERT_NE(mSlidersProfile, nullptr);
         DrawOnlyWhenLooking();
     }
+    void TearDown() override { LocationHFixture::TearDown(); }
 
     std::shared_ptr<TLocationH> Top() { return std::dynamic_pointer_cast<TLocationH>(App().GetTopScreen()); }
 
@@ -292,7 +293,7 @@ protected:
 
 TEST_F(LocationHPlayedDisplayTest, WhatTheHallAndTheSideCaveDrawIsWhatPlayLeftThere)
 {
-    ASSERT_NE(Start<TLocationH>("TLocationH"), nullptr);
+    ASSERT_NE(Start(), nullptr);
     ASSERT_TRUE(PlayWalkthroughTo("H", "@passage-open"));
     std::shared_ptr<TLocationH> h = Top();
     ASSERT_NE(h, nullptr);
