@@ -245,6 +245,14 @@ const sRetiredPlace kRetiredPlaces[] = {
     {"TLocationH", "_root.Stairs2", 800.0f, 450.0f},
     {"TLocationH", "_root.Stairs3", 800.0f, 400.0f},
     {"TLocationH", "_root.Stairs4", 800.0f, 350.0f},
+    // H2's third chest and its pointer above the staircase's top, and H1's fragments hanging partly outside the
+    // thin stalactite's outline.
+    {"TLocationH", "_root.Chest3", 800.0f, 200.0f},
+    {"TLocationH", "_root.M3", 884.0f, 120.0f},
+    {"TLocationH", "_root.Fragment1", 255.0f, 260.0f},
+    {"TLocationH", "_root.Fragment2", 285.0f, 260.0f},
+    {"TLocationH", "_root.Fragment3", 315.0f, 260.0f},
+    {"TLocationH", "_root.Fragment4", 345.0f, 260.0f},
     {"TLocationI", "_root.BigRockTrigg", 380.0f, 470.0f},
     // I's pointers over the first statue, the doors and the gate, where their slide and bob hid the words.
     {"TLocationI", "_root.M1", 512.0f, 250.0f},

@@ -210,6 +210,20 @@ void TLocationH::AfterRead()
     }
 }
 
+void TLocationH::LoadOwnState(boost::archive::binary_iarchive& ar)
+{
+    TLocationBase::LoadOwnState(ar);
+    // A save left while a fragment fell or the doors rose, or by a build that left them standing, shows the hall
+    // as play leaves it.
+    if (mF.mStalStagesLeft < 4)
+        for (int n = 1; n <= 4; ++n)
+            ShowFragmentSunk(n);
+    if (mF.mStalStagesLeft == 0)
+        ShowWayToH2();
+    if (mF.mDoorsOpened)
+        ShowDoorsRaised();
+}
+
 std::string TLocationH::Text(const std::shared_ptr<Scene>& scene, const char* name)
 {
     return scene ? scene->GetString(name, "") : std::string();

@@ -208,6 +208,7 @@ protected:
     void StartStory() override;
     // The gem list read back is the one the search goes on with.
     void AfterRead() override;
+    void LoadOwnState(boost::archive::binary_iarchive& ar) override;
 
 private:
     MIVO_LOCATION_SERIALIZE
@@ -226,6 +227,11 @@ private:
     bool GemSearchRunning() const { return mF.mGemSearchStarted && !mF.mGemSearchDone; }
 
     void OpenPassageToH2();
+    // The hall as play left it: the fragments sunk after the cut, the thick stalactite's place named as the way to
+    // H2 once it has fallen, the doors gone up into the rock once raised.
+    void ShowFragmentSunk(int n);
+    void ShowWayToH2();
+    void ShowDoorsRaised();
     eUseResult PlaceStatue(ActiveObject& pedestal, std::shared_ptr<Item>& item, int n);
     void OpenDoors();
     void LaunchChestGame(int i);

@@ -18,6 +18,7 @@
 #include "game/minigames/SlidersMinigame.h"
 #include "game/minigames/TrapMiniGame.h"
 #include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "scene/TransModifiers.h"
 #include "scene/Transform.h"
@@ -37,6 +38,10 @@ namespace {
 const char* const kGateMoveSound = Snd::SOUND_GATE_MOVE;
 const char* const kWaterSparkle = "PARTICLE_DIDAZ_H_WATER_SPARKLE";
 const char* const kRotateScene = "properties/SceneH_Rotate1.xml";
+// The outline the thick stalactite's place shows once it has fallen: the way to the side cave.
+const char* const kWayToH2Picture = "IMAGE_MH1_FIND_WAY_TO_H2";
+// The doors' rise, in seconds.
+constexpr float kDoorsRise = 3.0f;
 
 bool IsOfType(const std::shared_ptr<Item>& item, const char* type)
 {
@@ -93,7 +98,11 @@ eUseResult TLocationH::mStalactitesTest(ActiveObject& object, std::shared_ptr<It
         const float fall = static_cast<float>(std::rand() % 4) * 10.0f + 200.0f;
         const float y = clip->GetTransform() ? clip->GetTransform()->GetWorldTransform().GetTranslation().y : 0.0f;
         const float impact = std::fabs(y - waterLevel) / fall + delay;
-        AddTrackedCommand(nsFunctionInfo::Transient([this, name] { SpawnParticlesAtObject(kWaterSparkle, name, true); }),
+        // The fragment sinks where it splashes.
+        AddTrackedCommand(nsFunctionInfo::Transient([this, name, i] {
+                              SpawnParticlesAtObject(kWaterSparkle, name, true);
+                              ShowFragmentSunk(i);
+                          }),
                           0.0f, impact);
         PlaySoundDelayed(impact, Snd::SND_ORDER_COUNTER);
         StartMove(clip->GetTransform(), 0.0f, fall, 0.6f, delay, true);
@@ -177,6 +186,26 @@ void TLocationH::OpenPassageToH2()
         mF.mArrowToH2->Show(true);
     if (mF.mThinStal)
         mF.mThinStal->SetHint(Text(mSubGameH1.mScene, "PlayStalsHint2"));
+    ShowWayToH2();
+}
+
+void TLocationH::ShowFragmentSunk(int n)
+{
+    SetContentVisible(StrFormat("_root.Fragment%d", n), mSubGameH1.mScene, false);
+}
+
+void TLocationH::ShowWayToH2()
+{
+    if (!mSubGameH1.mScene)
+        return;
+    if (const auto outline = mSubGameH1.mScene->GetContentAs<TImageExRenderable>(
+            "_root." + std::string(HRows::kH1[HRows::ThickStal].mName) + ".Picture"))
+        outline->SetImage(kWayToH2Picture);
+}
+
+void TLocationH::ShowDoorsRaised()
+{
+    SetContentVisible("_root.Doors", mSubGameH1.mScene, false);
 }
 
 eUseResult TLocationH::mThickStalactitesTest(ActiveObject&, std::shared_ptr<Item>& item)
@@ -282,8 +311,10 @@ void TLocationH::OpenDoors()
     if (mCriticalMoments)
         ShowTimedMessage(mCriticalMoments);
     if (const std::shared_ptr<ClipBase> doors = mSubGameH1.mScene->GetClip("_root.Doors")) {
-        StartMove(doors->GetTransform(), 0.0f, -65.0f, 3.0f, 0.0f, true);
-        PlaySound(kGateMoveSound, 0, 1.0, true, 3.0f, false);
+        StartMove(doors->GetTransform(), 0.0f, -65.0f, kDoorsRise, 0.0f, true);
+        PlaySound(kGateMoveSound, 0, 1.0, true, kDoorsRise, false);
+        // Risen, the doors are inside the rock above the corridor.
+        AddTrackedCommand(nsFunctionInfo::Transient([this] { ShowDoorsRaised(); }), 0.0f, kDoorsRise);
     }
     if (mF.mCorridorPointer)
         mF.mCorridorPointer->Show(true);

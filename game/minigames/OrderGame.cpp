@@ -11,6 +11,7 @@
 #include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Command.h"
+#include "scene/ImageExRenderable.h"
 #include "scene/Scene.h"
 #include "scene/TransModifiers.h"
 #include "widgets/ButtonEx.h"
@@ -298,6 +299,7 @@ void TH1OrderGame::SoundIcicle(int index, bool good)
         return;
     Wobble(index);
     PlaySound(kIcicleSoundPrefix + std::to_string(index + 1));
+    ShowIcicleLook(index, good ? kIcicleRightImage : kIcicleWrongImage);
     const std::shared_ptr<ClipBase> picture = mSubGame.mScene->GetClip(IcicleImage(index));
     if (!picture)
         return;
@@ -308,6 +310,23 @@ void TH1OrderGame::SoundIcicle(int index, bool good)
     StartMove(picture->GetTransform(), 0.0f, -speed, half, half, false);
     const MivoVector2 at = picture->GetTranslationAbsolute();
     SpawnParticles(good ? kGoodParticle : kBadParticle, at.x, at.y, true);
+}
+
+void TH1OrderGame::ShowIcicleLook(int index, const char* imageId)
+{
+    const std::shared_ptr<TImageExRenderable> picture =
+        mSubGame.mScene ? mSubGame.mScene->GetContentAs<TImageExRenderable>(IcicleImage(index)) : nullptr;
+    if (!picture)
+        return;
+    picture->SetImage(imageId);
+    const int look = ++mLooks[index];
+    const std::weak_ptr<TImageExRenderable> shown = picture;
+    AddTrackedCommand(nsFunctionInfo::Transient([this, index, look, shown] {
+                          if (const std::shared_ptr<TImageExRenderable> icicle = shown.lock())
+                              if (mLooks[index] == look)
+                                  icicle->SetImage(kIcicleImage);
+                      }),
+                      0.0f, mSubGame.mScene->GetFloat("IcycleMoveTime", 1.0f));
 }
 
 void TH1OrderGame::MelodyCompleted()

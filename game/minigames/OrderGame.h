@@ -32,6 +32,11 @@ public:
     static constexpr const char* kTextsFile = "properties\\localized\\Order.xml";
     static constexpr const char* kQuestionScene = "properties/QuestionHints/Order.xml";
     static constexpr const char* kCursorImage = "IMAGE_ORDER_MG_MACHETE_CURSOR";
+    // The icicle's pictures at rest, while it sings a right note and when it was the wrong one: the game is
+    // played by sight as well as by ear.
+    static constexpr const char* kIcicleImage = "IMAGE_ORDER_ICICLE";
+    static constexpr const char* kIcicleRightImage = "IMAGE_ORDER_ICICLE_RIGHT";
+    static constexpr const char* kIcicleWrongImage = "IMAGE_ORDER_ICICLE_WRONG";
     static constexpr int kCursor = 15;
     static constexpr const char* kDefaultMelody = "0:1.5   2:0.5   1:1   3:0.8   2:0.5   5:1.5   7:1";
     // Seconds before the game plays a melody.
@@ -64,6 +69,8 @@ public:
     void PlayNextNote();
     void SoundIcicle(int index, bool good);
     void Wobble(int index);
+    // The icicle shows the picture for the note's time, then its own again.
+    void ShowIcicleLook(int index, const char* imageId);
     void MelodyCompleted();
     void RunTutorialStep(int step);
 
@@ -100,6 +107,8 @@ private:
     void ApplyCursor();
 
     std::shared_ptr<ActiveObject> mIcicles[kIcicles];
+    // Counts each icicle's looks, so the end of an earlier one does not cut a later one short.
+    int mLooks[kIcicles] = {};
     std::vector<int> mInput;
     std::function<void(int)> mOnMelody;
     float mOscillationSpeed;

@@ -1612,16 +1612,14 @@ private:
             // own in no named place.
             {"TLocationG", "IMAGE_G1_CIRCLE", "without words"},
             // Scenery drawn with no words of its own in no named place: D's eyes in the dark, its glow worm, its
-            // shadow and its third part's door, F's chest, H's doors, fragments and eyes, L's rat (it runs across
-            // the hall now and then; nothing takes a click or an item on it, and the texts never name it).
+            // shadow and its third part's door, F's chest, H's eyes, L's rat (it runs across the hall now and
+            // then; nothing takes a click or an item on it, and the texts never name it).
             {"TLocationD", "IMAGE_MACRO_D_EYES", "without words"},
             {"TLocationD", "IMAGE_D1_EYE", "without words"},
             {"TLocationD", "IMAGE_D1_GLOW_WORM", "without words"},
             {"TLocationD", "IMAGE_D1_SHADOW", "without words"},
             {"TLocationD", "IMAGE_D3_DOOR", "without words"},
             {"TLocationF", "IMAGE_MF_CHEST", "without words"},
-            {"TLocationH", "IMAGE_MH_DOORS", "without words"},
-            {"TLocationH", "IMAGE_MH_FRAGMENT", "without words"},
             {"TLocationH", "IMAGE_CAVES_3_EYES", "without words"},
             {"TLocationL", "IMAGE_L_RAT", "without words"},
             // The camp's birds rest where their flight ended, near the sky's top, until they fly again: like the

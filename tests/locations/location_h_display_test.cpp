@@ -1,9 +1,16 @@
 // Location H in the game's OpenGL frame under X: the gems of H3 lie half transparent until the first click on the
 // gate starts their search, the cut of the thin stalactite lights its place while the hall darkens, the cut's
 // comment does not come back when the order game it opened is left, an opened chest of H2 or of H1 looks open, and
-// the stairs' steps stand inside the staircase's outline.
+// the stairs' steps stand inside the staircase's outline. Played by the walkthrough's clicks: the fragments cut
+// from the thin stalactite sink, the thick stalactite's place is named as the way to H2 once it has fallen, the
+// third chest stands on the finished stairs, and the doors are named while closed and gone once raised.
 #include "locations/LocationHFixture.h"
+#include "locations/WalkthroughRunner.h"
 
+#include "scene/Clip.h"
+#include "scene/ImageExRenderable.h"
+#include "scene/Scene.h"
+#include "support/WidgetPictures.h"
 #include "tools/qm-data/SceneH.h"
 
 #include <cstdlib>
@@ -11,12 +18,8 @@
 namespace Mivo {
 namespace {
 
-class LocationHDisplayTest : public LocationHFixture {
-protected:
-    bool UseOpenGl() const override { return true; }
-    // It looks by FramePixel and its clicks, which draw the frame they read.
-    bool DrawsOnlyWhenLooking() const override { return true; }
-
+// How both fixtures below read colours.
+struct HFrameColours {
     static int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFFu); }
 
     // Within a few steps per channel of the colour (0xAARRGGBB; alpha ignored).
@@ -27,6 +30,15 @@ protected:
                 return false;
         return true;
     }
+};
+
+class LocationHDisplayTest : public LocationHFixture, protected HFrameColours {
+protected:
+    using HFrameColours::Channel;
+    using HFrameColours::Near;
+    bool UseOpenGl() const override { return true; }
+    // It looks by FramePixel and its clicks, which draw the frame they read.
+    bool DrawsOnlyWhenLooking() const override { return true; }
 
     // An opened chest shows another picture over most of the place it showed closed.
     static void ExpectLooksOpen(const std::vector<uint32_t>& closed, const std::vector<uint32_t>& open)
@@ -221,6 +233,143 @@ TEST_F(LocationHDisplayTest, TheStairsStepsStandInsideTheStaircase)
     for (size_t i = 0; i < inside.size(); ++i)
         filled += Near(inside[i], below[i]) ? 0 : 1;
     EXPECT_GT(filled * 2, inside.size()) << "the lowest step stands at the staircase's foot";
+}
+
+// H played by the walkthrough's clicks, each thing read in the frame by its picture and its words.
+class LocationHPlayedDisplayTest : public LocationHFixture,
+                                   public WalkthroughRunner<ChapterLocationPlayer<TrapPlayer<SlidersFixture>>>,
+                                   protected HFrameColours {
+protected:
+    using HFrameColours::Near;
+    // The walkthrough meets the lessons as a new player does.
+    bool LessonsSeen() const override { return false; }
+    bool UseOpenGl() const override { return true; }
+    void SetUp() override
+    {
+        LocationHFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        DrawOnlyWhenLooking();
+    }
+    void TearDown() override { LocationHFixture::TearDown(); }
+
+    std::shared_ptr<TLocationH> Top() { return std::dynamic_pointer_cast<TLocationH>(App().GetTopScreen()); }
+
+    // The picture's top-left corner where its clip stands (centred there).
+    static TPoint<int> Corner(const ClipBase& clip, int width, int height)
+    {
+        const MivoVector2 at = clip.GetTranslationAbsolute();
+        return {static_cast<int>(at.x) - width / 2, static_cast<int>(at.y) - height / 2};
+    }
+
+    // The points of the picture (every other one) the frame shows, its corner at the point.
+    int ShownPoints(const SeenFrame& frame, const std::string& id, TPoint<int> corner, int width, int height)
+    {
+        int shown = 0;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2)
+                shown += Pictures().ImageOpaqueAt(id, x, y) &&
+                                 Pictures().ShowsImageAt(id, frame, corner.mX + x, corner.mY + y, corner.mX, corner.mY)
+                             ? 1
+                             : 0;
+        return shown;
+    }
+
+    // The share (0..1) of the picture's word points the frame shows, its corner at the point.
+    double ShownWords(const SeenFrame& frame, const std::string& id, TPoint<int> corner)
+    {
+        const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints(id);
+        if (words.empty())
+            return 0.0;
+        int shown = 0;
+        for (const WidgetPictures::WordPoint& point : words)
+            shown += Pictures().ShowsImageAt(id, frame, corner.mX + point.mX, corner.mY + point.mY, corner.mX,
+                                             corner.mY)
+                         ? 1
+                         : 0;
+        return static_cast<double>(shown) / static_cast<double>(words.size());
+    }
+};
+
+TEST_F(LocationHPlayedDisplayTest, WhatTheHallAndTheSideCaveDrawIsWhatPlayLeftThere)
+{
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_TRUE(PlayWalkthroughTo("H", "@passage-open"));
+    std::shared_ptr<TLocationH> h = Top();
+    ASSERT_NE(h, nullptr);
+    RunFor(1.0f);
+    ASSERT_EQ(h->GetCurrentSubGame(), &h->SubGameH1());
+    const std::shared_ptr<Scene> h1 = h->SubGameH1().mScene;
+    ASSERT_NE(h1, nullptr);
+    SeenFrame frame = DrawFrameNow();
+    ASSERT_FALSE(frame.Empty()) << "no frame to read";
+
+    // The fragments the cut dropped sank into the water: none lies drawn where it fell.
+    for (int n = 1; n <= 4; ++n) {
+        const std::shared_ptr<ClipBase> fragment = h1->GetClip("_root.Fragment" + std::to_string(n));
+        ASSERT_NE(fragment, nullptr) << n;
+        EXPECT_EQ(ShownPoints(frame, "IMAGE_MH_FRAGMENT", Corner(*fragment, 20, 30), 20, 30), 0)
+            << "fragment " << n << " drawn where it fell";
+    }
+
+    // The thick stalactite has fallen: its place reads as the way to the side cave, no longer as the stalactite.
+    const std::shared_ptr<ClipBase> thick = h1->GetClip("_root.ThickStal");
+    const auto thickOutline = h1->GetContentAs<TImageExRenderable>("_root.ThickStal.Picture");
+    ASSERT_TRUE(thick && thickOutline);
+    const TPoint<int> thickCorner = Corner(*thick, thickOutline->GetWidth(), thickOutline->GetHeight());
+    EXPECT_GE(ShownWords(frame, DataGen::kHWayToH2Picture, thickCorner), 0.9) << "the way to the side cave named";
+    // The outline the build gives the thick stalactite, naming it: of its word points where the two outlines
+    // differ, hardly any shows it.
+    const std::string stalactite = "IMAGE_MH1_FIND_THICKSTAL";
+    int differing = 0;
+    int named = 0;
+    for (const WidgetPictures::WordPoint& point : Pictures().ImageWordPoints(stalactite))
+        if (Pictures().ImagePixelAt(stalactite, point.mX, point.mY) !=
+            Pictures().ImagePixelAt(DataGen::kHWayToH2Picture, point.mX, point.mY)) {
+            ++differing;
+            named += Pictures().ShowsImageAt(stalactite, frame, thickCorner.mX + point.mX, thickCorner.mY + point.mY,
+                                             thickCorner.mX, thickCorner.mY)
+                         ? 1
+                         : 0;
+        }
+    EXPECT_LE(named * 10, differing) << "the fallen stalactite still named: " << named << " of " << differing
+                                     << " points where its words differ";
+
+    // The closed doors are named over the corridor.
+    const std::shared_ptr<ClipBase> doors = h1->GetClip("_root.Doors");
+    ASSERT_NE(doors, nullptr);
+    EXPECT_GE(ShownWords(frame, "IMAGE_MH_DOORS", Corner(*doors, 120, 160)), 0.9) << "the closed doors named";
+
+    // The stairs finished, the third chest stands on their top: no cave wall shows between the two.
+    h.reset();
+    ASSERT_TRUE(PlayWalkthroughBetween("H", "@passage-open", "@stairs"));
+    h = Top();
+    ASSERT_NE(h, nullptr);
+    RunFor(1.0f);
+    ASSERT_EQ(h->GetCurrentSubGame(), &h->SubGameH2());
+    ASSERT_EQ(h->GetStairsStones(), 4);
+    frame = DrawFrameNow();
+    const int stairsTop = DataGen::kHStairsY - DataGen::kHStairsHeight / 2;
+    int wall = 0;
+    int looked = 0;
+    for (int y = stairsTop - 8; y < stairsTop - 2; y += 2)
+        for (int x = DataGen::kHStairsX - 30; x <= DataGen::kHStairsX + 30; x += 4, ++looked) {
+            const uint32_t pixel = frame.At(x, y).value_or(0);
+            wall += Near(pixel, DataGen::kH2BackgroundColour) ? 1 : 0;
+        }
+    EXPECT_EQ(wall, 0) << wall << " of " << looked << " points just above the stairs show the cave's wall";
+
+    // Raised, the doors are gone up into the rock.
+    h.reset();
+    ASSERT_TRUE(PlayWalkthroughBetween("H", "@stairs", "@doors-up"));
+    h = Top();
+    ASSERT_NE(h, nullptr);
+    RunFor(1.0f);
+    ASSERT_EQ(h->GetCurrentSubGame(), &h->SubGameH1());
+    ASSERT_TRUE(h->AreDoorsOpened());
+    frame = DrawFrameNow();
+    EXPECT_EQ(ShownPoints(frame, "IMAGE_MH_DOORS", Corner(*doors, 120, 160), 120, 160), 0)
+        << "the raised doors drawn beside the relief";
 }
 
 } // namespace

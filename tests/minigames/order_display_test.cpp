@@ -1,6 +1,6 @@
 // The order minigame in the game's OpenGL frame under X: the cover gone, the first icicle dipped below its place
-// while the game sounds its note, every icicle's name in sight, and the plate that sinks as a melody is played back
-// reading that melody's number.
+// while the game sounds its note, every icicle's name in sight, the plate that sinks as a melody is played back
+// reading that melody's number, and a right and a wrong icicle told apart by sight.
 #include "support/GameFixture.h"
 
 #include "game/minigames/OrderGame.h"
@@ -74,7 +74,8 @@ TEST_F(OrderDisplayTest, TheSoundingIcicleDipsBelowItsPlace)
          ++i)
         RunFor(0.01f);
     RunFor(0.4f);
-    EXPECT_TRUE(Near(x, below, Order::kIcicleColour)) << "dipped while it sounds";
+    // Lit as it sings its note of the melody.
+    EXPECT_TRUE(Near(x, below, Order::kIcicleRightColour)) << "dipped while it sounds";
 }
 
 // Each icicle the player clicks reads "Icicle", in sight while the melody waits for the player.
@@ -159,6 +160,44 @@ TEST_F(OrderDisplayTest, ThePlateThatSinksAsAMelodyIsPlayedBackReadsThatMelody)
         // The water's sparkle may lie over a point or two as the plate lands.
         EXPECT_GE(seen * 3, points * 2) << "the sunk plate shows " << seen << " of the " << points
                                          << " points where \"Melody " << melody << "\" differs from the others";
+    }
+}
+
+// Without sound a right and a wrong icicle still look apart: the wrong one clicked flashes red, the right one clicked
+// lights green, each for the time it sways.
+TEST_F(OrderDisplayTest, ARightAndAWrongIcicleLookApart)
+{
+    const std::shared_ptr<TH1OrderGame> game = ShowBoard();
+    ASSERT_NE(game, nullptr);
+    const auto waitForPlayer = [&] {
+        for (int i = 0; i < 400 && game->IsBusy(); ++i)
+            RunFor(0.05f);
+        return !game->IsBusy();
+    };
+    ASSERT_TRUE(waitForPlayer()) << "the game plays the melody and waits";
+    const int right = game->GetCurrentMelody().front().first;
+    const int wrong = (right + 1) % TH1OrderGame::kIcicles;
+    // Below the words along the icicle's top, in its lower half (where it is while it dips and sways).
+    const auto x = [](int icicle) { return static_cast<int>(Order::kIcicleX + Order::kIcicleStep * icicle); };
+    const int y = static_cast<int>(Order::kIcicleY) + 50;
+    const struct {
+        int mIcicle;
+        uint32_t mColour;
+        const char* mWhat;
+    } clicks[] = {{wrong, Order::kIcicleWrongColour, "the wrong icicle"},
+                  {right, Order::kIcicleRightColour, "the right icicle"}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.mWhat);
+        ASSERT_TRUE(waitForPlayer());
+        ASSERT_TRUE(Near(x(click.mIcicle), y, Order::kIcicleColour)) << "at rest";
+        ASSERT_TRUE(ClickClip(*game->GetOwnScene(), "_root.Stal" + std::to_string(click.mIcicle + 1)));
+        RunFor(0.2f);
+        EXPECT_TRUE(Near(x(click.mIcicle), y, click.mColour, 40))
+            << std::hex << FramePixel(x(click.mIcicle), y).value_or(0) << " wanted " << click.mColour;
+        // Back to its own look once it has swayed.
+        RunFor(1.0f);
+        EXPECT_TRUE(Near(x(click.mIcicle), y, Order::kIcicleColour)) << std::hex
+                                                                     << FramePixel(x(click.mIcicle), y).value_or(0);
     }
 }
 

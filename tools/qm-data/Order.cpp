@@ -61,6 +61,13 @@ std::vector<sPicture> Pictures()
         {"MacroHOrder", "IMAGE_ORDER_ICICLE",
          PaintBanded(kIcicleWidth, kIcicleHeight, kIcicleColour, "IMAGE_ORDER_ICICLE",
                      NoteBoardWords({"Order"}, "IMAGE_ORDER_ICICLE", "Icicle"))},
+        // A right note lights the icicle green, a wrong one flashes it red: told apart without sound.
+        {"MacroHOrder", "IMAGE_ORDER_ICICLE_RIGHT",
+         PaintBanded(kIcicleWidth, kIcicleHeight, kIcicleRightColour, "IMAGE_ORDER_ICICLE_RIGHT",
+                     NoteBoardWords({"Order"}, "IMAGE_ORDER_ICICLE_RIGHT", "Icicle"))},
+        {"MacroHOrder", "IMAGE_ORDER_ICICLE_WRONG",
+         PaintBanded(kIcicleWidth, kIcicleHeight, kIcicleWrongColour, "IMAGE_ORDER_ICICLE_WRONG",
+                     NoteBoardWords({"Order"}, "IMAGE_ORDER_ICICLE_WRONG", "Icicle"))},
         {"MacroHOrder", "IMAGE_ORDER_MG_MACHETE_CURSOR", PaintPlaceholder(32, 32, Shape::Arrow, {})},
         {"MacroHOrder", "IMAGE_ORDER_WATER", PixelBuffer(1024, 8, 0xFF3070B0u)},
     };

@@ -22,6 +22,8 @@ constexpr int kIcicleWidth = 40;
 constexpr int kIcicleHeight = 160;
 constexpr float kWaterLevel = 520.0f;
 constexpr uint32_t kIcicleColour = 0xFFC8E8FFu;
+constexpr uint32_t kIcicleRightColour = 0xFF60E070u;
+constexpr uint32_t kIcicleWrongColour = 0xFFE04040u;
 constexpr uint32_t kBackgroundColour = 0xFF183048u;
 // The three melodies of the scene file.
 extern const char* const kMelodies[3];

@@ -54,7 +54,9 @@ constexpr sRowPlace kH1Places[] = {
 constexpr sRowPlace kH2Places[] = {
     {HRows::Chest1, 200, 450, 100, 80, HTexts::kH2ChestHint.mId},
     {HRows::Chest2, 450, 450, 100, 80, HTexts::kH2ChestHint.mId},
-    {HRows::Chest3, 800, 200, 100, 80, HTexts::kH2Chest3Hint.mId},
+    // The third chest stands on the staircase's top: the stairs laid lead up to it.
+    {HRows::Chest3, kHStairsX, kHStairsY - kHStairsHeight / 2 - kHChest3Height / 2, 100, kHChest3Height,
+     HTexts::kH2Chest3Hint.mId},
     {HRows::Stairs, kHStairsX, kHStairsY, kHStairsWidth, kHStairsHeight, HTexts::kH2StairsHint.mId},
     {HRows::H2Entrance, kHH2EntranceX, kHH2EntranceY, kHWayWidth, kHWayHeight, HTexts::kHEntranceHint.mId},
 };
@@ -192,10 +194,24 @@ LocationGroup H1Pictures()
     // stalactite would read as an outline naming nothing.
     p.push_back({"IMAGE_MH_STALBACK", 160, 120, Shape::Ellipse});
     p.push_back({"IMAGE_MH_STAL", 30, 120, Shape::Bar});
+    // The fragments hang from the thin stalactite, inside its outline, until the cut drops them into the water.
     p.push_back({"IMAGE_MH_FRAGMENT", 20, 30, Shape::Diamond});
     p.push_back({"IMAGE_MH_STARS", 120, 60, Shape::Ellipse});
     p.push_back(OpenChestPicture("IMAGE_MH_CHEST_OPENED", 80, 60, false));
-    p.push_back({"IMAGE_MH_DOORS", 120, 160, Shape::Rectangle});
+    {
+        // The stone doors close the corridor, named as its hint names them; raised, they are gone into the rock.
+        LocationPicture doors{"IMAGE_MH_DOORS", 120, 160, Shape::Rectangle};
+        doors.mLabel = "Stone doors";
+        p.push_back(doors);
+    }
+    {
+        // The thick stalactite fallen, its place is the way to the side cave, named as its hover text names it.
+        LocationPicture way{kHWayToH2Picture, kH1Places[HRows::ThickStal].mWidth,
+                            kH1Places[HRows::ThickStal].mHeight, Shape::Frame, false, 0, HTexts::kH1GoToH2.mText};
+        way.mOutline = true;
+        way.mPlateAtTop = true;
+        p.push_back(way);
+    }
     {
         // The figure set on a pedestal, named as the game's texts name it.
         LocationPicture statue{"IMAGE_MH_PEDESTAL_STATUE", 40, 70, Shape::Ellipse};
@@ -359,7 +375,7 @@ SceneWriter H1()
     for (int n = 1; n <= 3; ++n)
         Picture(scene, "Stal" + N(n), "IMAGE_MH_STAL", 260 + 40 * (n - 1), 150);
     for (int n = 1; n <= 4; ++n)
-        Picture(scene, "Fragment" + N(n), "IMAGE_MH_FRAGMENT", 255 + 30 * (n - 1), 260);
+        Picture(scene, "Fragment" + N(n), "IMAGE_MH_FRAGMENT", kHFragmentX(n), kHFragmentY);
     Picture(scene, "StarsOnStalactites", "IMAGE_MH_STARS", 480, 120);
     Clip(scene, "HighlightPos", kHHighlightX, kHHighlightY);
     Picture(scene, "ChestOpened", "IMAGE_MH_CHEST_OPENED", kHChestX, kHChestY, false);
@@ -393,7 +409,7 @@ SceneWriter H2()
     scene.Close();
     Library(scene);
     scene.Open("root");
-    Background(scene, 0xFF302838u);
+    Background(scene, kH2BackgroundColour);
     Picture(scene, "Staircase", "IMAGE_MH_STAIRCASE", kH2Places[HRows::Stairs].mX, kH2Places[HRows::Stairs].mY);
     for (int n = 1; n <= 3; ++n) {
         const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1];
@@ -416,7 +432,7 @@ SceneWriter H2()
     // chest's words.
     for (int n = 1; n <= 3; ++n) {
         const sRowPlace& chest = kH2Places[HRows::Chest1 + n - 1];
-        Clip(scene, "M" + N(n), chest.mX + chest.mWidth / 2 + kHPointerWidth / 2 + 2, n == 3 ? 120 : 370);
+        Clip(scene, "M" + N(n), chest.mX + chest.mWidth / 2 + kHPointerWidth / 2 + 2, chest.mY - 80);
     }
     Clip(scene, "ArrowH1", kHH2EntranceX, WayArrowY(kH2Places[HRows::H2Entrance]));
     Clip(scene, "Bat", 512, 60);

@@ -14,6 +14,7 @@ namespace DataGen {
 
 // Flat colours a display test can find: the caves' backgrounds and the gems.
 constexpr uint32_t kH1BackgroundColour = 0xFF283848u;
+constexpr uint32_t kH2BackgroundColour = 0xFF302838u;
 constexpr uint32_t kH3BackgroundColour = 0xFF203020u;
 constexpr uint32_t kHGemColour = 0xFFF0E040u;
 // Where things stand, clear of the HUD's compass corner and its torch: H1's chest (80 x 60), H2's way back to the
@@ -33,6 +34,12 @@ constexpr int kHStairsX = 800;
 constexpr int kHStairsY = 420;
 constexpr int kHStairsWidth = 120;
 constexpr int kHStairsHeight = 200;
+constexpr int kHChest3Height = 80;
+// The four fragments hanging from the thin stalactite, inside its outline (300, 200, 80 x 180).
+constexpr int kHFragmentX(int n) { return 270 + 20 * (n - 1); }
+constexpr int kHFragmentY = 260;
+// The outline the thick stalactite's place shows once it has fallen.
+constexpr const char* kHWayToH2Picture = "IMAGE_MH1_FIND_WAY_TO_H2";
 constexpr int kHGemWidth = 56;
 constexpr int kHGemHeight = 40;
 constexpr int HGemX(int i) { return 210 + (i % 8) * 80; }
