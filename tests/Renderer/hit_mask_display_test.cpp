@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -72,6 +73,11 @@ struct sMaskCase {
     // pixels are no longer the file's, and the mask may read them back.
     bool mWrittenLater;
 };
+
+void PrintTo(const sMaskCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
 
 const sMaskCase kMaskCases[] = {
     {"own picture", 32, 16, false, 0, 0, 0, 0, false, false},
