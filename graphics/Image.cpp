@@ -267,23 +267,52 @@ bool Image::GetLoadedSize(int& w, int& h) const
     return false;
 }
 
+namespace {
+
+// The image's w x h pixels upright through a reader of texture rectangles; the atlas may hold them turned a
+// quarter, h pixels wide and w high.
+template <class T, class Reader>
+bool ReadUpright(int x, int y, int w, int h, bool turned, T* buffer, Reader read)
+{
+    if (!turned)
+        return read(x, y, w, h, buffer);
+    std::vector<T> region(size_t(w) * size_t(h));
+    if (!read(x, y, h, w, region.data()))
+        return false;
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j)
+            buffer[size_t(i) * w + j] = region[size_t(j) * h + (h - 1 - i)];
+    return true;
+}
+
+} // namespace
+
 bool Image::GetBits(uint32_t* buffer, int bufferBytes)
 {
     const int w = mWidth;
     const int h = mHeight;
     if (buffer == nullptr || w < 0 || h < 0 || int64_t(bufferBytes) < int64_t(w) * h * 4)
         return false;
-    if (!mInAtlas)
-        return ReadPixels(0, mRowOffset, w, h, buffer);
-    if (!mAtlasRotated)
-        return ReadPixels(mAtlasX, mAtlasY, w, h, buffer);
-    // The atlas region is h pixels wide and w high; turn it back.
-    std::vector<uint32_t> turned(size_t(w) * size_t(h));
-    if (!ReadPixels(mAtlasX, mAtlasY, h, w, turned.data()))
+    return ReadUpright(mInAtlas ? mAtlasX : 0, mInAtlas ? mAtlasY : mRowOffset, w, h, mInAtlas && mAtlasRotated,
+                       buffer, [this](int x, int y, int rw, int rh, uint32_t* out) {
+                           return ReadPixels(x, y, rw, rh, out);
+                       });
+}
+
+bool Image::GetAlpha(uint8_t* buffer, int bufferBytes)
+{
+    const int w = mWidth;
+    const int h = mHeight;
+    if (buffer == nullptr || w < 0 || h < 0 || int64_t(bufferBytes) < int64_t(w) * h)
         return false;
-    for (int i = 0; i < h; ++i)
-        for (int j = 0; j < w; ++j)
-            buffer[size_t(i) * w + j] = turned[size_t(j) * h + (h - 1 - i)];
+    if (ReadUpright(mInAtlas ? mAtlasX : 0, mInAtlas ? mAtlasY : mRowOffset, w, h, mInAtlas && mAtlasRotated, buffer,
+                    [this](int x, int y, int rw, int rh, uint8_t* out) { return ReadKnownAlpha(x, y, rw, rh, out); }))
+        return true;
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    if (!GetBits(pixels.data(), w * h * 4))
+        return false;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        buffer[i] = uint8_t(pixels[i] >> 24);
     return true;
 }
 

@@ -97,6 +97,8 @@ public:
     virtual bool IsPending() const { return mPending; }
     // Reads a rectangle of the image's texture as 0xAARRGGBB values.
     virtual bool ReadPixels(int x, int y, int w, int h, uint32_t* out);
+    // The alpha of a rectangle of the image's texture when the back end knows it without reading the device.
+    virtual bool ReadKnownAlpha(int, int, int, int, uint8_t*) { return false; }
     virtual bool HasTexture() const { return false; }
     virtual void UpdateTexCoords();
     virtual void SetPending(bool pending) { mPending = pending; }
@@ -118,6 +120,8 @@ public:
     // Copies the image's pixels (0xAARRGGBB, rows top to bottom, upright even when the atlas holds
     // them turned) into a buffer of at least w * h * 4 bytes.
     bool GetBits(uint32_t* buffer, int bufferBytes);
+    // The alpha of the same pixels, w * h bytes: known to the back end when it can, read from the pixels else.
+    bool GetAlpha(uint8_t* buffer, int bufferBytes);
 
     ImageRecord* mResource = nullptr;
     int mAtlasX = 0;

@@ -4,6 +4,7 @@
 #include "graphics/Image.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Mivo {
 
@@ -26,13 +27,19 @@ bool HitMask::BuildFromImage(Image* image) {
     int height = 0;
     if (!image->GetLoadedSize(width, height) || width <= 0 || height <= 0)
         return false;
-    const int64_t bytes = static_cast<int64_t>(width) * height * 4;
-    if (bytes > INT32_MAX)
+    const int64_t bytes = static_cast<int64_t>(width) * height;
+    if (bytes * 4 > INT32_MAX)
         return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    if (!image->GetBits(pixels.data(), static_cast<int>(bytes)))
+    // The alpha alone: the renderer keeps it from the decoded picture, so nothing is read back from the device.
+    std::vector<uint8_t> alpha(static_cast<size_t>(bytes));
+    if (!image->GetAlpha(alpha.data(), static_cast<int>(bytes)))
         return false;
-    return BuildFromPixels(pixels.data(), width, height, image->GetWidth(), image->GetHeight());
+    mColumns = width;
+    mRows = height;
+    mImageWidth = image->GetWidth();
+    mImageHeight = image->GetHeight();
+    mMask = std::move(alpha);
+    return true;
 }
 
 bool HitMask::BuildFromPixels(const uint32_t* pixels, int columns, int rows, float imageWidth, float imageHeight) {

@@ -180,6 +180,11 @@ bool D3DImage::ReadPixels(int x, int y, int w, int h, uint32_t* out)
     return mTexture ? mTexture->ReadPixels(x, y, w, h, out) : false;
 }
 
+bool D3DImage::ReadKnownAlpha(int x, int y, int w, int h, uint8_t* out)
+{
+    return mTexture ? mTexture->ReadKeptAlpha(x, y, w, h, out) : false;
+}
+
 bool D3DImage::BeginRenderTarget()
 {
     return mTexture ? mTexture->BeginRenderTarget() : false;

@@ -31,6 +31,7 @@ public:
     // Pixels are ARGB values.
     bool SetBits(int w, int h, const uint32_t* pixels) override;
     bool ReadPixels(int x, int y, int w, int h, uint32_t* out) override;
+    bool ReadKnownAlpha(int x, int y, int w, int h, uint8_t* out) override;
     bool HasTexture() const override { return mTexture != nullptr; }
 
     // A new texture from the renderer in place of the held one; empty without a renderer.

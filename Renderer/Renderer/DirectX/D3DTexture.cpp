@@ -54,6 +54,7 @@ bool D3DTexture::DropContentsFor(int w, int h)
         return false;
     DropSliceUpload();
     mPixels.reset();
+    mKeptAlpha.Forget();
     if (IsCreated())
         Reset();
     // New contents: the upload queue sends them when their turn comes.
@@ -69,7 +70,15 @@ bool D3DTexture::AdoptPixels(std::unique_ptr<uint32_t[]>& pixels, int w, int h)
     mPixels = std::move(pixels);
     mWidth = w;
     mHeight = h;
+    mKeptAlpha.Keep(mPixels.get(), w, h, mPixelWrites);
     return true;
+}
+
+bool D3DTexture::ReadKeptAlpha(int x, int y, int w, int h, uint8_t* out) const
+{
+    ScopedRendererLock lock(mRenderer);
+    const bool hasContents = IsCreated() || mPixels != nullptr;
+    return hasContents && !mIsRenderTarget && mFormat == kFormatPixels && mKeptAlpha.Read(x, y, w, h, mPixelWrites, out);
 }
 
 bool D3DTexture::DumpToFile(const char* path)

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "graphics/Image.h"
+#include "graphics/KeptAlpha.h"
 
 namespace Mivo {
 
@@ -38,6 +39,9 @@ public:
     virtual bool WriteRect(const uint32_t* pixels, int w, int h, int x, int y, bool rotated) = 0;
     // A rectangle as ARGB values, rows top to bottom.
     virtual bool ReadPixels(int x, int y, int w, int h, uint32_t* out) = 0;
+    // The alpha of a rectangle as the pixels the texture was given whole (a decoded picture) hold it, without
+    // asking the device; false when its contents did not come that way or have changed since.
+    bool ReadKeptAlpha(int x, int y, int w, int h, uint8_t* out) const;
     // A w x h texture to draw into, registered with the renderer.
     virtual bool CreateAsRenderTarget(int w, int h) = 0;
     // Back to an empty 1 x 1 texture with nothing on the device.
@@ -92,6 +96,8 @@ protected:
     D3DRendererBase* mRenderer;
     std::unique_ptr<uint32_t[]> mPixels;
     unsigned mPixelWrites = 0;
+    // Taken on the loading thread from the pixels given whole.
+    KeptAlpha mKeptAlpha;
     bool mIsRenderTarget = false;
     bool mRegistered = false;
     std::weak_ptr<D3DTexture> mSelf;

@@ -291,6 +291,7 @@ bool D3DTextureT<Api>::LoadImage(const char* path, int w, int h)
     mPixels = std::move(bits);
     mWidth = width;
     mHeight = height;
+    mKeptAlpha.Keep(mPixels.get(), width, height, mPixelWrites);
     mByteSize = width * height * 4;
     mFormat = kFormatPixels;
     if (mRenderer != nullptr)
@@ -350,6 +351,7 @@ bool D3DTextureT<Api>::LoadDds(const char* path, int w, int h)
         mDeviceTexture->Release();
     mDeviceTexture = made;
     mPixels.reset();
+    mKeptAlpha.Forget();
     mByteSize = w * h;
     mFormat = format;
     return true;
@@ -359,6 +361,8 @@ template <class Api>
 bool D3DTextureT<Api>::WriteRect(const uint32_t* pixels, int w, int h, int x, int y, bool rotated)
 {
     ScopedRendererLock lock(mRenderer);
+    // The block changes what the kept alpha says, whether it goes to the waiting pixels or to the device.
+    mKeptAlpha.Forget();
     if (mPixels)
         return CopyRect32(GetPixelsForWriting(), mWidth, mHeight, mWidth * 4, pixels, w, h, x, y, rotated);
     // Blocks of a compressed texture have no room for 32-bit pixels.
@@ -522,6 +526,7 @@ void D3DTextureT<Api>::Reset()
     ScopedRendererLock lock(mRenderer);
     ReleaseAndUnregister();
     mPixels.reset();
+    mKeptAlpha.Forget();
     mByteSize = 0;
     mWidth = 1;
     mHeight = 1;

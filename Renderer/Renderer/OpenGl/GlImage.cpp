@@ -187,6 +187,11 @@ bool GlImage::ReadPixels(int x, int y, int w, int h, uint32_t* out)
     return true;
 }
 
+bool GlImage::ReadKnownAlpha(int x, int y, int w, int h, uint8_t* out)
+{
+    return mTexture && mTexture->ReadKeptAlpha(x, y, w, h, out);
+}
+
 bool GlImage::SetBits(int w, int h, const uint32_t* pixels)
 {
     if (pixels == nullptr || w <= 0 || h <= 0)

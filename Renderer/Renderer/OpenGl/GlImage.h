@@ -28,6 +28,7 @@ public:
     bool HasTexture() const override { return mTexture != nullptr; }
     // A render target's rows are read top to bottom although GL keeps them bottom-up.
     bool ReadPixels(int x, int y, int w, int h, uint32_t* out) override;
+    bool ReadKnownAlpha(int x, int y, int w, int h, uint8_t* out) override;
 
     std::shared_ptr<GlTexture> EnsureTexture();
     void ReleaseTexture();

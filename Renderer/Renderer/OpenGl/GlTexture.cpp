@@ -72,6 +72,7 @@ void GlTexture::Reset()
     ScopedRendererLock lock(mRenderer);
     ReleaseDeviceTexture();
     mPixels.reset();
+    mKeptAlpha.Forget();
     mCompressedSize = 0;
     mByteSize = 0;
     mWidth = 1;
@@ -87,6 +88,7 @@ bool GlTexture::DropContentsFor(int w, int h)
     if (!IsSizeAllowed(w, h, npot))
         return false;
     mPixels.reset();
+    mKeptAlpha.Forget();
     if (IsCreated())
         Reset();
     // Rows sent of the old contents are of no use to the new.
@@ -124,6 +126,7 @@ bool GlTexture::AdoptPixels(std::unique_ptr<uint8_t[]>& pixels, int w, int h)
         return false;
     mByteSize = w * h * 4;
     mPixels = std::move(pixels);
+    mKeptAlpha.Keep(reinterpret_cast<const uint32_t*>(mPixels.get()), w, h, mPixelWrites);
     return true;
 }
 
@@ -135,6 +138,7 @@ bool GlTexture::LoadImage(const char* path, int w, int h)
     int width = 0, height = 0;
     if (!LoadImageBits(path, bits, &width, &height, true))
         return false;
+    mKeptAlpha.Keep(bits.get(), width, height, mPixelWrites);
     // The decoded pixels become the texture's as they are: a page is large, and copying it would hold the
     // renderer's lock the longer.
     mPixels.reset(reinterpret_cast<uint8_t*>(bits.release()));
@@ -283,6 +287,13 @@ bool GlTexture::ReadCompressed(int x, int y, int w, int h, uint32_t* out)
     mRenderer->BindTexture(nullptr);
     ok = mRenderer->CheckGlError() && ok;
     return ok && DecodeCompressedLevel(data.data(), data.size(), mFormat, mWidth, mHeight, x, y, w, h, out);
+}
+
+bool GlTexture::ReadKeptAlpha(int x, int y, int w, int h, uint8_t* out) const
+{
+    ScopedRendererLock lock(mRenderer);
+    const bool hasContents = mId != 0 || mPixels != nullptr;
+    return hasContents && !mIsRenderTarget && mFormat == kFormatPixels && mKeptAlpha.Read(x, y, w, h, mPixelWrites, out);
 }
 
 bool GlTexture::ReadFromPixelData(int x, int y, int w, int h, uint32_t* out) const

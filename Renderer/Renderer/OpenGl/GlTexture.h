@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "graphics/Image.h"
+#include "graphics/KeptAlpha.h"
 
 namespace Mivo {
 
@@ -38,6 +39,9 @@ public:
     bool CreateRenderTarget(int w, int h, int depth);
     // A rectangle as 0xAARRGGBB values, rows in the order of the GL texture (row y first).
     bool ReadPixels(int x, int y, int w, int h, uint32_t* out);
+    // The alpha of a rectangle as the pixels the texture was given whole (a decoded picture) hold it, without
+    // asking the device; false when its contents did not come that way or have changed since.
+    bool ReadKeptAlpha(int x, int y, int w, int h, uint8_t* out) const;
     const std::shared_ptr<GlFramebuffer>& GetFramebuffer() const { return mFramebuffer; }
     GlRenderer* GetRenderer() const { return mRenderer; }
 
@@ -96,6 +100,8 @@ private:
     unsigned mSliceWrites = 0;
     const uint8_t* mSlicePixels = nullptr;
     mutable unsigned mPixelWrites = 0;
+    // Taken on the loading thread from the pixels given whole.
+    KeptAlpha mKeptAlpha;
 };
 
 } // namespace Mivo
