@@ -256,9 +256,6 @@ void GamesBase::ShowLongMessage(const std::string& textId, const Action& endActi
     mPanelShown = true;
     if (mPanelLayer)
         mPanelLayer->SetHitTestWhenHidden(true);
-    // The words of a lesson already pointing at its object leave it, its pointer and the place's words in sight.
-    if (GetZoomObject())
-        KeepLessonClearOf(ObjectPointerShown());
 }
 
 bool GamesBase::HoldsLessonPanel() const
@@ -266,11 +263,9 @@ bool GamesBase::HoldsLessonPanel() const
     return mLessonPanel && LessonWaits() && mPanelText->IsShowing();
 }
 
-void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& sceneAreas,
-                                 const std::vector<TRect<float>>& gameAreas,
-                                 const std::vector<TRect<float>>& sceneThings)
+void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& areas)
 {
-    if ((sceneAreas.empty() && gameAreas.empty() && sceneThings.empty()) || !mPanelText->IsShowing())
+    if (areas.empty() || !mPanelText->IsShowing())
         return;
     int width = 0;
     int height = 0;
@@ -282,12 +277,8 @@ void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& sceneAreas,
                            r.mWidth, r.mHeight);
         return r;
     };
-    std::vector<TRect<float>> shown = gameAreas;
-    for (const TRect<float>& area : ScenesToGame(sceneAreas))
-        shown.push_back(area);
-    if (const std::optional<float> y = ClearOfAll(box, static_cast<float>(mPanelY),
-                                                  PlayAreaBottom(static_cast<float>(height)), shown,
-                                                  ScenesToGame(sceneThings)))
+    if (const std::optional<float> y =
+            ClearTop(box, static_cast<float>(mPanelY), PlayAreaBottom(static_cast<float>(height)), areas, areas.size()))
         mPanelY = static_cast<int>(std::lround(*y));
 }
 
@@ -583,6 +574,7 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (mObjectArrow)
         for (const TRect<float>& area : mObjectArrow->GetDrawnAreas())
             shown.push_back(area);
+    KeepLessonClearOf(shown);
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;
@@ -594,8 +586,8 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         mLessonWords = mPanelText->GetText();
     else
         mLessonWords = mHintBox->IsShowing() ? mHintBox->GetText() : std::string();
-    KeepLessonClearOf(shown);
     if (mLessonPanel) {
+        KeepPanelClearOf(shown);
         if (mPanelLayer)
             mPanelLayer->SetHitTestWhenHidden(false);
         // The way to the menu stays open, as it did when a click sent such a message away: the player may leave.
