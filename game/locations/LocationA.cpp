@@ -301,8 +301,8 @@ void TLocationA::UpdateLocation(float dt)
 
 void TLocationA::OnItemPicked()
 {
-    mHO.Activate();
     const bool carried = mCarried != nullptr;
+    mHO.Activate();
     TakeUseGamesBase::OnItemPicked();
     // A find in the search is the player at work, not idle: the help for an idle player would otherwise come up
     // in the middle of the search and take the click meant for the next object.

@@ -325,5 +325,34 @@ TEST_F(CampDisplayTest, TheHelpBalloonsBoxIsDrawnAtItsPoint)
     EXPECT_GT(Changed(before, after, width, x0, y0, x1, y1), (x1 - x0) * (y1 - y0) / 4) << "the box is drawn";
 }
 
+// A player who finds the dig search's objects slowly, each a while after the last, is at work: the help for an idle
+// player does not come up in the middle of the search (its layer took the click meant for the next object).
+TEST_F(CampDisplayTest, ASlowSearchIsNoIdlePlayer)
+{
+    ASSERT_NE(WaitForMainMenu(), nullptr);
+    ASSERT_TRUE(UseProfile(1));
+    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    ASSERT_NE(camp, nullptr);
+    Show(camp);
+    SettleAndCloseEntryText(*camp);
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
+    Settle(2.1f);
+    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
+    Settle(2.2f);
+    ASSERT_TRUE(camp->IsTutorialDone());
+    const std::vector<HOSubgame::sItemDesc>& finds = camp->HO().GetItems();
+    ASSERT_GE(finds.size(), 3u) << "enough finds to outlast the idle wait";
+    for (const HOSubgame::sItemDesc& element : finds) {
+        Settle(20.0f);
+        ASSERT_FALSE(camp->IsHelpHintShown()) << "before " << element.mObjectVar;
+        BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, element.mObjectVar));
+        ASSERT_NE(object, nullptr) << element.mObjectVar;
+        ASSERT_TRUE(ClickButton(object->GetButton())) << element.mObjectVar;
+    }
+    Settle(3.0f);
+    EXPECT_TRUE(camp->AreHiddenObjectsDone()) << "every slow click found its object";
+}
+
 } // namespace
 } // namespace Mivo
