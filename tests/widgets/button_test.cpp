@@ -116,12 +116,19 @@ TEST_F(ButtonTest, RightSingleAndDoubleClicks) {
     EXPECT_EQ((Log{"press 7 b2 c1", "pressed 7", "depress 7"}), Take());
 }
 
-TEST_F(ButtonTest, ReleaseWithoutApplicationFocusReportsNothingButTheCallback) {
+// A player's release counts whatever the focus (the click that brings the window to the front comes before the
+// focus does); the release a loss of focus makes is the platform's, and reports nothing but the callback.
+TEST_F(ButtonTest, AReleaseWithoutFocusIsAClickButTheOneALossOfFocusMakesIsNot) {
     M().MouseMove(160, 160);
     M().MouseDown(160, 160, 1);
     Take();
     M().LostFocus();
     M().MouseUp(160, 160, 1);
+    EXPECT_EQ((Log{"cb left-release", "depress 7"}), Take());
+
+    M().MouseDown(160, 160, 1);
+    Take();
+    M().ReleaseForFocusLoss([this] { M().MouseUp(160, 160, 1); });
     EXPECT_EQ((Log{"cb left-release"}), Take());
 }
 
