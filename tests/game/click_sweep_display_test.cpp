@@ -467,12 +467,21 @@ public:
         std::shared_ptr<Widget> mTop;
         int mScreens = 0;
         std::vector<std::string> mNames;
+        // Every layer that is up, taking clicks yet or not: a text coming up lets clicks through for a moment, and
+        // is a change all the same.
+        size_t mLayers = 0;
     };
-    ScreenState State() { return {App().GetTopScreen(), App().GetScreenCount(), Names()}; }
+    size_t LayersUp()
+    {
+        std::vector<Widget*> widgets;
+        CollectFrontToBack(*App().GetWidgetManager(), widgets);
+        return widgets.size();
+    }
+    ScreenState State() { return {App().GetTopScreen(), App().GetScreenCount(), Names(), LayersUp()}; }
     bool ChangedSince(const ScreenState& before)
     {
         return App().GetTopScreen() != before.mTop || App().GetScreenCount() != before.mScreens ||
-               Names() != before.mNames;
+               Names() != before.mNames || LayersUp() != before.mLayers;
     }
 
     void Sweep(const SweepScreen& screen)
