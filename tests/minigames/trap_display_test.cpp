@@ -16,7 +16,6 @@
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace Mivo {
@@ -204,6 +203,7 @@ TEST_F(TrapDisplayTest, AnArrowUnderThePointerKeepsItsName)
 {
     auto game = Open("TestPush");
     RunFor(0.6f);
+    const float turns[4] = {0.0f, 180.0f, 90.0f, -90.0f};
     const auto named = [&](int k) {
         const std::string place = "_root.Arrows." + std::to_string(k);
         const SeenFrame frame = DrawFrameNow();
@@ -214,8 +214,7 @@ TEST_F(TrapDisplayTest, AnArrowUnderThePointerKeepsItsName)
         const MivoVector2 centre = WorldOf(*game, "_root.Arrows." + std::to_string(k)).GetTranslation();
         MoveTo(centre.x, centre.y);
         RunFor(0.1f);
-        ASSERT_GT(GlowShown(DrawFrameNow(), WorldOf(*game, "_root.Arrows." + std::to_string(k)),
-                            std::array<float, 4>{0.0f, 180.0f, 90.0f, -90.0f}[k - 1]), 0.95f);
+        ASSERT_GT(GlowShown(DrawFrameNow(), WorldOf(*game, "_root.Arrows." + std::to_string(k)), turns[k - 1]), 0.95f);
         EXPECT_GT(named(k), 0.9f) << "arrow " << k << " glows without its name";
     }
     // Up a cell and down again: the pointer stays where the down arrow was clicked, over her new cell's arrows.
@@ -224,11 +223,14 @@ TEST_F(TrapDisplayTest, AnArrowUnderThePointerKeepsItsName)
     ASSERT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + TRAP_DOWN));
     RunFor(0.6f);
     ASSERT_EQ(2, game->GetBoard().GetHeroY());
+    int glowing = 0;
     for (int k = 1; k <= 4; ++k) {
-        const MivoTransform2D world = WorldOf(*game, "_root.Arrows." + std::to_string(k));
-        if (GlowShown(DrawFrameNow(), world, std::array<float, 4>{0.0f, 180.0f, 90.0f, -90.0f}[k - 1]) > 0.95f)
-            EXPECT_GT(named(k), 0.9f) << "after the moves arrow " << k << " glows without its name";
+        if (GlowShown(DrawFrameNow(), WorldOf(*game, "_root.Arrows." + std::to_string(k)), turns[k - 1]) < 0.95f)
+            continue;
+        ++glowing;
+        EXPECT_GT(named(k), 0.9f) << "after the moves arrow " << k << " glows without its name";
     }
+    EXPECT_EQ(1, glowing) << "arrows glowing after the moves";
 }
 
 // The arrows beside her leave the words of the pieces around her as they were: I's first board, with her below,
