@@ -73,6 +73,41 @@ protected:
             }
         return opaque == 0 ? 0.0f : static_cast<float>(matching) / static_cast<float>(opaque);
     }
+
+    // The share of the image's word points that the frame shows in their ink, the image drawn centred on the
+    // clip's place (its turn and scale with it); 0 for an image without words.
+    float WordsRead(const SeenFrame& frame, const std::string& imageId, const MivoTransform2D& place)
+    {
+        Image* image = GetGlobalResourceManager()->GetImage(imageId);
+        const std::vector<WidgetPictures::WordPoint> words = Pictures().ImageWordPoints(imageId);
+        if (image == nullptr || words.empty())
+            return 0.0f;
+        int read = 0;
+        for (const WidgetPictures::WordPoint& point : words) {
+            const MivoVector2 at = place.TransformPoint(MivoVector2(point.mX + 0.5f - image->GetWidth() * 0.5f,
+                                                                    point.mY + 0.5f - image->GetHeight() * 0.5f));
+            // A scaled picture's letter may land a pixel off.
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const std::optional<uint32_t> seen =
+                        frame.At(static_cast<int>(std::floor(at.x)) + dx, static_cast<int>(std::floor(at.y)) + dy);
+                    near = seen.has_value();
+                    for (const int shift : {0, 8, 16})
+                        near = near && std::abs(static_cast<int>((point.mInk >> shift) & 0xFFu) -
+                                                static_cast<int>((*seen >> shift) & 0xFFu)) <= 40;
+                }
+            read += near ? 1 : 0;
+        }
+        return static_cast<float>(read) / static_cast<float>(words.size());
+    }
+
+    MivoTransform2D WorldOf(TrapMiniGame& game, const std::string& path)
+    {
+        const std::shared_ptr<ClipBase> clip = game.GetTrapScene()->GetClip(path);
+        EXPECT_TRUE(clip) << path;
+        return clip ? clip->GetWorldTransform() : MivoTransform2D();
+    }
 };
 
 uint32_t Rgb(uint32_t argb)
@@ -160,6 +195,89 @@ TEST_F(TrapDisplayTest, TheSecondStagesArrowsGlowUnderThePointerOnceItsBoardStan
     ASSERT_NE(dynamic_cast<ButtonWidget*>(there), nullptr) << "something without a picture lies over the arrow";
     EXPECT_EQ(dynamic_cast<ButtonWidget*>(there)->mId, TrapMiniGame::kArrowUpId);
     EXPECT_GT(GlowShown(DrawFrameNow(), world, 0.0f), 0.95f) << "the arrow under the pointer does not glow";
+}
+
+// Pointed at, an arrow's glow shows over it; the glow still says which arrow it is, before a move and after one
+// that leaves the pointer on an arrow of her new cell.
+TEST_F(TrapDisplayTest, AnArrowUnderThePointerKeepsItsName)
+{
+    auto game = Open("TestPush");
+    RunFor(0.6f);
+    const float turns[4] = {0.0f, 180.0f, 90.0f, -90.0f};
+    const auto named = [&](int k) {
+        const std::string place = "_root.Arrows." + std::to_string(k);
+        const SeenFrame frame = DrawFrameNow();
+        return std::max(WordsRead(frame, "IMAGE_MINIGAME_TRAP_ARROW", WorldOf(*game, place + ".Arrow")),
+                        WordsRead(frame, "IMAGE_MINIGAME_TRAP_ARROW_GLOW", WorldOf(*game, place + ".Glow")));
+    };
+    for (int k = 1; k <= 4; ++k) {
+        const MivoVector2 centre = WorldOf(*game, "_root.Arrows." + std::to_string(k)).GetTranslation();
+        MoveTo(centre.x, centre.y);
+        RunFor(0.1f);
+        ASSERT_GT(GlowShown(DrawFrameNow(), WorldOf(*game, "_root.Arrows." + std::to_string(k)), turns[k - 1]), 0.95f);
+        EXPECT_GT(named(k), 0.9f) << "arrow " << k << " glows without its name";
+    }
+    // Up a cell and down again: the pointer stays where the down arrow was clicked, over her new cell's arrows.
+    ASSERT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + TRAP_UP));
+    RunFor(0.6f);
+    ASSERT_TRUE(ClickWidget(TrapMiniGame::kArrowUpId + TRAP_DOWN));
+    RunFor(0.6f);
+    ASSERT_EQ(2, game->GetBoard().GetHeroY());
+    int glowing = 0;
+    for (int k = 1; k <= 4; ++k) {
+        if (GlowShown(DrawFrameNow(), WorldOf(*game, "_root.Arrows." + std::to_string(k)), turns[k - 1]) < 0.95f)
+            continue;
+        ++glowing;
+        EXPECT_GT(named(k), 0.9f) << "after the moves arrow " << k << " glows without its name";
+    }
+    EXPECT_EQ(1, glowing) << "arrows glowing after the moves";
+}
+
+// The arrows beside her leave the words of the pieces around her as they were: I's first board, with her below,
+// left of and above the rock.
+TEST_F(TrapDisplayTest, HerArrowsLeaveTheWordsOfThePiecesBesideHerReadable)
+{
+    auto game = Open("I");
+    RunFor(0.6f);
+    ASSERT_EQ(6, game->GetBoard().GetDimension());
+    const std::string rock = "_root.tremble.BoardBlocks.1/3";
+    // The words' pixels as the frame shows them, the picture centred on its clip.
+    const auto wordPixels = [&](const std::string& imageId, const std::string& path) {
+        Image* image = GetGlobalResourceManager()->GetImage(imageId);
+        const MivoTransform2D place = WorldOf(*game, path);
+        const SeenFrame frame = DrawFrameNow();
+        std::vector<uint32_t> pixels;
+        for (const WidgetPictures::WordPoint& point : Pictures().ImageWordPoints(imageId)) {
+            const MivoVector2 at = place.TransformPoint(MivoVector2(point.mX + 0.5f - image->GetWidth() * 0.5f,
+                                                                    point.mY + 0.5f - image->GetHeight() * 0.5f));
+            pixels.push_back(
+                frame.At(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))).value_or(0u) &
+                0xFFFFFFu);
+        }
+        return pixels;
+    };
+    const auto changed = [](const std::vector<uint32_t>& seen, const std::vector<uint32_t>& alone) {
+        int count = 0;
+        for (size_t i = 0; i < seen.size() && i < alone.size(); ++i)
+            count += seen[i] != alone[i] ? 1 : 0;
+        return count;
+    };
+    MoveTo(5.0f, 5.0f);
+    RunFor(0.1f);
+    // Seen with her two cells away, and hers on a board of her own.
+    const std::vector<uint32_t> rockAlone = wordPixels("IMAGE_MINIGAME_TRAP_STATUE_2", rock);
+    ASSERT_FALSE(rockAlone.empty());
+    const struct {
+        int mX;
+        int mY;
+    } cells[] = {{1, 4}, {0, 3}, {1, 2}};
+    for (const auto& cell : cells) {
+        ASSERT_TRUE(WalkTo(*game, cell.mX, cell.mY)) << cell.mX << "/" << cell.mY;
+        MoveTo(5.0f, 5.0f);
+        RunFor(0.1f);
+        EXPECT_EQ(0, changed(wordPixels("IMAGE_MINIGAME_TRAP_STATUE_2", rock), rockAlone))
+            << "of the rock's word points covered with her on " << cell.mX << "/" << cell.mY;
+    }
 }
 
 // The trap's rules take two pages. The button that turns them is a bare hit area below the page, so each page

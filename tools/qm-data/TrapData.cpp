@@ -70,8 +70,8 @@ struct Picture {
 };
 
 // The trap's words are its lessons': the arrows beside her, the lever and the lightning between two crystals; the
-// stage lights' poles, joined by a bolt for each stage left, say "Stage". The hand over a stuck statue and the glow
-// are scenery no click uses.
+// stage lights' poles, joined by a bolt for each stage left, say "Stage". The hand over a stuck statue is scenery
+// no click uses.
 PixelBuffer Said(const char* id, int width, int height, Shape shape, const std::string& words = std::string())
 {
     return PaintBoardPicture({"Trap"}, id, width, height, shape, words);
@@ -87,10 +87,10 @@ PixelBuffer Pole()
 }
 
 // The glow under an arrow button: a third of it, towards the arrow's point, in another shade, so the glow shows
-// which way it is turned.
+// which way it is turned. It is drawn over the arrow, so it says "Arrow" as the arrow does.
 PixelBuffer ArrowGlow()
 {
-    PixelBuffer glow = Said("IMAGE_MINIGAME_TRAP_ARROW_GLOW", 60, 64, Shape::Ellipse);
+    PixelBuffer glow = Said("IMAGE_MINIGAME_TRAP_ARROW_GLOW", 60, 64, Shape::Ellipse, "Arrow");
     for (int y = 0; y < glow.mHeight / 3; ++y)
         for (int x = 0; x < glow.mWidth; ++x)
             if ((glow.Get(x, y) >> 24) != 0)
@@ -139,7 +139,12 @@ const char* const kSounds[] = {
 constexpr int kLeverDx = -390;
 constexpr int kLeverDy = -100;
 static_assert(ClearOfHud(kTrapBoardX + kLeverDx, kTrapBoardY + kLeverDy, 80, 80), "the trap's lever under the HUD");
-static_assert(kTrapBoardX + kLeverDx + 40 < kTrapBoardX - kTrapBoardSize / 2 - 60,
+// How far from her centre her arrows stand. The pieces write their words just below their middle, so on a six-cell
+// board (80-pixel cells) the up arrow stands nearer to her than the others, off the words of the piece above her;
+// her own words, below her middle, leave it room. The others stay where their click areas keep clear of each other.
+constexpr int kArrowReach = 60;
+constexpr int kUpArrowReach = 44;
+static_assert(kTrapBoardX + kLeverDx + 40 < kTrapBoardX - kTrapBoardSize / 2 - kArrowReach,
               "the trap's lever under the arrows beside her");
 
 SceneWriter TrapScene()
@@ -185,7 +190,9 @@ SceneWriter TrapScene()
     scene.Close();
     // Around the heroine; the game moves the clip onto her cell.
     scene.Open("clip", {{"name", "Arrows"}});
-    const char* offsets[4][2] = {{"0", "-60"}, {"0", "60"}, {"-60", "0"}, {"60", "0"}};
+    const std::string reach = std::to_string(kArrowReach);
+    const std::string offsets[4][2] = {
+        {"0", "-" + std::to_string(kUpArrowReach)}, {"0", reach}, {"-" + reach, "0"}, {reach, "0"}};
     const char* turns[4] = {"0", "180", "-90", "90"};
     for (int k = 1; k <= 4; ++k) {
         scene.Open("clip", {{"name", std::to_string(k)}, {"transx", offsets[k - 1][0]}, {"transy", offsets[k - 1][1]}});
