@@ -146,7 +146,8 @@ TEST_F(LocationKDisplayTest, AHiddenDoorWhoseGameIsWonIsDrawnOpenAlsoAfterAConti
     }
 }
 
-// Once the fire essence is taken its bowl names nothing: the words went with the essence.
+// Once the fire essence is taken its bowl names nothing, also in the continued game: the words went with the
+// essence.
 TEST_F(LocationKDisplayTest, ATakenEssencesBowlNamesNothing)
 {
     std::shared_ptr<TLocationK> k = Start();
@@ -168,6 +169,12 @@ TEST_F(LocationKDisplayTest, ATakenEssencesBowlNamesNothing)
     const std::vector<uint32_t> left = Box(x - 28, y - 28, x + 28, y + 28);
     EXPECT_GT(CountNear(left, DataGen::kK1BackgroundColour), static_cast<int>(left.size()) * 97 / 100)
         << "something still named where the essence was";
+    k = QuitAndContinue(k);
+    ASSERT_NE(k, nullptr);
+    RunFor(1.0f);
+    const std::vector<uint32_t> continued = Box(x - 28, y - 28, x + 28, y + 28);
+    EXPECT_GT(CountNear(continued, DataGen::kK1BackgroundColour), static_cast<int>(continued.size()) * 97 / 100)
+        << "named again in the continued game";
 }
 
 } // namespace
