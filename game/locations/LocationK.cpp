@@ -199,6 +199,13 @@ std::string TLocationK::WaitingWords(const BaseObject& object) const
 void TLocationK::AfterRead()
 {
     SelectLocationPlaylist();
+    // A game saved with an essence held by an earlier build still drew its bowl, named.
+    if (mF.mEssenceTaken)
+        ForEachHeldItem([this](Item& item) {
+            for (int i = 0; i < 4; ++i)
+                if (item.GetName() == kEssences[i].mName)
+                    ShowK1Essence(i, false);
+        });
 }
 
 void TLocationK::SelectLocationPlaylist()
@@ -662,6 +669,8 @@ void TLocationK::mK1PostumentClick(ActiveObject& object)
     essence->AttachParticle(kEssenceParticles[index]);
     essence->SetHoverable(false, 0);
     mF.mEssenceTaken = true;
+    // The bowl's words go with the essence: nothing is named where nothing is.
+    ShowK1Essence(index, false);
     if (index != 0 && mF.mHintK1Essence)
         mF.mHintK1Essence->SetCount(0);
 }
@@ -888,6 +897,19 @@ void TLocationK::mK2ClearEssence(int element)
         return;
     SetSceneParticlesPaused(StrFormat("_root.%sParticle", kElements[element]), SceneK2(), true);
     mF.mEssenceTaken = false;
+    // Spent: the bowl gives it again.
+    ShowK1Essence(element, true);
+}
+
+void TLocationK::ShowK1Essence(int index, bool shown)
+{
+    if (index < 0 || index > 3)
+        return;
+    if (const std::shared_ptr<ActiveObject>& bowl = mF.mK1Essences[static_cast<size_t>(index)]) {
+        bowl->SetHidden(!shown);
+        SetContentVisible("_root." + bowl->GetName(), mSubGameK1.mScene, shown);
+    }
+    SetSceneParticlesActive(StrFormat("_root.Essence%d", index + 1), mSubGameK1.mScene, shown);
 }
 
 // Nothing calls it: it stays because the save's table of handlers names it.

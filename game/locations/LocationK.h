@@ -192,7 +192,7 @@ protected:
     void BuildScene() override;
     void AddHints() override;
     void StartStory() override;
-    // A game continued after cutscene 8 goes on with the later music at once.
+    // A game continued after cutscene 8 goes on with the later music at once; a held essence's bowl hides.
     void AfterRead() override;
     // The hidden doors and the essence bowls name themselves before their step.
     std::string WaitingWords(const BaseObject& object) const override;
@@ -207,6 +207,8 @@ private:
     std::shared_ptr<Scene> SceneK2() const { return mSubGameK2.mScene; }
     std::shared_ptr<Scene> SceneK3() const { return mSubGameK3.mScene; }
     bool InK1() const { return mCurrentSubGame == &mSubGameK1; }
+    // An essence's bowl in K1, with its words and glimmer, while its essence is there to take (index 0..3).
+    void ShowK1Essence(int index, bool shown);
     // Plays once at once when the delay is used up, else queues itself: the lava and hand loops' shared rule.
     bool QueueLoop(void (TLocationK::*loop)(float), float delay);
     void PlayLavaHum();

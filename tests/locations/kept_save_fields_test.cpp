@@ -78,6 +78,9 @@ TEST_F(KeptSaveFieldsTest, KReadsEachKeptFlagAndObjectIntoItsOwnField)
         EXPECT_EQ(k->IsCutscene8Pending(), row.mCutscenePending);
         EXPECT_EQ(k->IsCutscene8Finished(), row.mCutsceneSeen);
         EXPECT_EQ(k->IsWheelsGameWon(), row.mWheelsWon);
+        // The fire essence held: its bowl no longer stands there named.
+        ASSERT_NE(k->GetEssenceObject(0), nullptr);
+        EXPECT_EQ(k->GetEssenceObject(0)->IsShown(), !row.mEssenceTaken) << "the fire essence's bowl";
         EXPECT_EQ(NameOf(k->GetGate()), "K1Gate");
         EXPECT_EQ(NameOf(k->GetSecretDoor(0)), "K1SecretDoor1");
         EXPECT_EQ(NameOf(k->GetSecretDoor(1)), "K1SecretDoor2");

@@ -146,5 +146,36 @@ TEST_F(LocationKDisplayTest, AHiddenDoorWhoseGameIsWonIsDrawnOpenAlsoAfterAConti
     }
 }
 
+// Once the fire essence is taken its bowl names nothing, also in the continued game: the words went with the
+// essence.
+TEST_F(LocationKDisplayTest, ATakenEssencesBowlNamesNothing)
+{
+    std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlaceFigures(*k));
+    const std::shared_ptr<ClipBase> bowl = k->GetCurrentSubGame()->mScene->GetClip("_root.K1EssenceB1");
+    ASSERT_NE(bowl, nullptr);
+    const MivoVector2 at = bowl->GetTranslationAbsolute();
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    const std::vector<uint32_t> named = Box(x - 28, y - 28, x + 28, y + 28);
+    ASSERT_FALSE(named.empty()) << "no frame to read";
+    EXPECT_GT(static_cast<int>(named.size()) - CountNear(named, DataGen::kK1BackgroundColour), 150)
+        << "the bowl's words before the essence is taken";
+
+    ASSERT_NO_FATAL_FAILURE(ClickObject(*k, "K1EssenceB1"));
+    RunFor(2.0f);
+    ASSERT_NE(FindItem(*k, "FireEssence"), nullptr) << "the essence taken";
+    const std::vector<uint32_t> left = Box(x - 28, y - 28, x + 28, y + 28);
+    EXPECT_GT(CountNear(left, DataGen::kK1BackgroundColour), static_cast<int>(left.size()) * 97 / 100)
+        << "something still named where the essence was";
+    k = QuitAndContinue(k);
+    ASSERT_NE(k, nullptr);
+    RunFor(1.0f);
+    const std::vector<uint32_t> continued = Box(x - 28, y - 28, x + 28, y + 28);
+    EXPECT_GT(CountNear(continued, DataGen::kK1BackgroundColour), static_cast<int>(continued.size()) * 97 / 100)
+        << "named again in the continued game";
+}
+
 } // namespace
 } // namespace Mivo
