@@ -49,6 +49,33 @@ protected:
         return true;
     }
 
+    // A new player's camp, its tutorial played by clicks: the entry text's, the chest's, then the excavations',
+    // which opens the dig search. Null (with a failure) when a step did not come.
+    std::shared_ptr<TLocationA> CampInTheDigSearch()
+    {
+        if (WaitForMainMenu() == nullptr || !UseProfile(1)) {
+            ADD_FAILURE() << "no profile to play with";
+            return nullptr;
+        }
+        GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
+        auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+        if (!camp) {
+            ADD_FAILURE() << "no camp";
+            return nullptr;
+        }
+        Show(camp);
+        SettleAndCloseEntryText(*camp);
+        EXPECT_TRUE(camp->IsTutorialStarted());
+        if (!ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()))
+            return nullptr;
+        Settle(2.1f);
+        if (!ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()))
+            return nullptr;
+        Settle(2.2f);
+        EXPECT_TRUE(camp->IsTutorialDone());
+        return camp;
+    }
+
     // Settles the frame: the loader finishes in real time, the steps do not.
     // Only the last frame is drawn: the others are not read.
     void Settle(float seconds)
@@ -281,20 +308,9 @@ TEST_F(CampDisplayTest, TheShedOpensWithTheTorchLitAndTheMacheteClearsTheJungle)
 
 TEST_F(CampDisplayTest, TheHelpBalloonsBoxIsDrawnAtItsPoint)
 {
-    ASSERT_NE(WaitForMainMenu(), nullptr);
-    ASSERT_TRUE(UseProfile(1));
-    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
-    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    // The dig search's finds are clicked in turn.
+    const std::shared_ptr<TLocationA> camp = CampInTheDigSearch();
     ASSERT_NE(camp, nullptr);
-    Show(camp);
-    // The tutorial by clicks, started by the entry text's: its last click opens the dig search, whose finds are
-    // clicked in turn.
-    SettleAndCloseEntryText(*camp);
-    ASSERT_TRUE(camp->IsTutorialStarted());
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
-    Settle(2.1f);
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
-    Settle(2.2f);
     ASSERT_TRUE(camp->IsTutorialDone());
     for (const HOSubgame::sItemDesc& element : camp->HO().GetItems()) {
         BaseObject* object = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, element.mObjectVar));
@@ -329,17 +345,8 @@ TEST_F(CampDisplayTest, TheHelpBalloonsBoxIsDrawnAtItsPoint)
 // player does not come up in the middle of the search (its layer took the click meant for the next object).
 TEST_F(CampDisplayTest, ASlowSearchIsNoIdlePlayer)
 {
-    ASSERT_NE(WaitForMainMenu(), nullptr);
-    ASSERT_TRUE(UseProfile(1));
-    GetCurrentProfile()->SetBool(TLocationA::kCutsceneDone, true);
-    auto camp = std::dynamic_pointer_cast<TLocationA>(LocationFactory::Create("TLocationA", &App()));
+    const std::shared_ptr<TLocationA> camp = CampInTheDigSearch();
     ASSERT_NE(camp, nullptr);
-    Show(camp);
-    SettleAndCloseEntryText(*camp);
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjChest)->GetButton()));
-    Settle(2.1f);
-    ASSERT_TRUE(ClickButton(camp->GetObject(TLocationA::ObjExcavations)->GetButton()));
-    Settle(2.2f);
     ASSERT_TRUE(camp->IsTutorialDone());
     const std::vector<HOSubgame::sItemDesc>& finds = camp->HO().GetItems();
     ASSERT_GE(finds.size(), 3u) << "enough finds to outlast the idle wait";

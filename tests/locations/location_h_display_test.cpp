@@ -60,19 +60,6 @@ protected:
         return mixed;
     }
 
-    // The frame's pixels of a box, every other point.
-    std::vector<uint32_t> Box(int left, int top, int right, int bottom)
-    {
-        int width = 0;
-        int height = 0;
-        const std::vector<uint32_t> frame = FramePixels(width, height);
-        std::vector<uint32_t> pixels;
-        for (int y = top; y < bottom; y += 2)
-            for (int x = left; x < right; x += 2)
-                if (static_cast<size_t>(y * width + x) < frame.size())
-                    pixels.push_back(frame[static_cast<size_t>(y * width + x)]);
-        return pixels;
-    }
 };
 
 TEST_F(LocationHDisplayTest, AGemIsHalfTransparentBeforeTheFirstGateClickAndOpaqueAfter)
@@ -190,12 +177,12 @@ TEST_F(LocationHDisplayTest, TheChestOfH1OpenedByTheSmallKeyLooksOpen)
     const int right = DataGen::kHChestX + 38;
     const int top = DataGen::kHChestY - 14;
     const int bottom = DataGen::kHChestY + 28;
-    const std::vector<uint32_t> closed = Box(left, top, right, bottom);
+    const std::vector<uint32_t> closed = FrameBox(left, top, right, bottom);
     ASSERT_FALSE(closed.empty()) << "no frame to read";
     UseOn(*h, "SmallKey", "Chest");
     ASSERT_TRUE(h->IsH1ChestOpened());
     RunFor(1.0f);
-    ExpectLooksOpen(closed, Box(left, top, right, bottom));
+    ExpectLooksOpen(closed, FrameBox(left, top, right, bottom));
 }
 
 // The four stones laid on the stairs by clicks fill the staircase's outline and reach no lower: just under its foot
@@ -215,20 +202,20 @@ TEST_F(LocationHDisplayTest, TheStairsStepsStandInsideTheStaircase)
     const int left = DataGen::kHStairsX - DataGen::kHStairsWidth / 2 + 4;
     const int right = DataGen::kHStairsX + DataGen::kHStairsWidth / 2 - 4;
     const int foot = DataGen::kHStairsY + DataGen::kHStairsHeight / 2;
-    const std::vector<uint32_t> below = Box(left, foot + 1, right, foot + 8);
+    const std::vector<uint32_t> below = FrameBox(left, foot + 1, right, foot + 8);
     ASSERT_FALSE(below.empty()) << "no frame to read";
     for (int n = 1; n <= 4; ++n)
         UseOn(*h, "Stone", "Stairs");
     ASSERT_EQ(h->GetStairsStones(), 4);
     RunFor(1.0f);
-    const std::vector<uint32_t> after = Box(left, foot + 1, right, foot + 8);
+    const std::vector<uint32_t> after = FrameBox(left, foot + 1, right, foot + 8);
     ASSERT_EQ(after.size(), below.size());
     size_t changed = 0;
     for (size_t i = 0; i < after.size(); ++i)
         changed += Near(after[i], below[i]) ? 0 : 1;
     EXPECT_EQ(changed, 0u) << changed << " points under the staircase's foot changed as the steps were laid";
     // And the steps fill it: just above its foot they show.
-    const std::vector<uint32_t> inside = Box(left, foot - 8, right, foot - 2);
+    const std::vector<uint32_t> inside = FrameBox(left, foot - 8, right, foot - 2);
     size_t filled = 0;
     for (size_t i = 0; i < inside.size(); ++i)
         filled += Near(inside[i], below[i]) ? 0 : 1;

@@ -24,19 +24,6 @@ protected:
         return true;
     }
 
-    // The frame's pixels of a box, every other point.
-    std::vector<uint32_t> Box(int left, int top, int right, int bottom)
-    {
-        int width = 0;
-        int height = 0;
-        const std::vector<uint32_t> frame = FramePixels(width, height);
-        std::vector<uint32_t> pixels;
-        for (int y = top; y < bottom; y += 2)
-            for (int x = left; x < right; x += 2)
-                if (static_cast<size_t>(y * width + x) < frame.size())
-                    pixels.push_back(frame[static_cast<size_t>(y * width + x)]);
-        return pixels;
-    }
 
     // How many of the pixels are near the colour.
     int CountNear(const std::vector<uint32_t>& pixels, uint32_t argb)
@@ -53,10 +40,10 @@ protected:
         const int bottom = DataGen::kK1DoorY + DataGen::kK1DoorSize / 2 - 5;
         if (slot == 0) {
             const int right = DataGen::kK1Door1X + DataGen::kK1DoorSize / 2 - 6;
-            return Box(right - 14, top, right, bottom);
+            return FrameBox(right - 14, top, right, bottom);
         }
         const int left = DataGen::kK1Door2X - DataGen::kK1DoorSize / 2 + 6;
-        return Box(left, top, left + 16, bottom);
+        return FrameBox(left, top, left + 16, bottom);
     }
 };
 
@@ -98,7 +85,7 @@ TEST_F(LocationKDisplayTest, TheLightningIsNamedWhileItShows)
     const int right = left + DataGen::kK1LightningWidth - 4;
     const int bottom = top + DataGen::kK1LightningHeight - 4;
     Step();
-    const std::vector<uint32_t> shown = Box(left, top, right, bottom);
+    const std::vector<uint32_t> shown = FrameBox(left, top, right, bottom);
     ASSERT_FALSE(shown.empty()) << "no frame to read";
     const int lightning = CountNear(shown, DataGen::kK1LightningColour);
     EXPECT_GT(lightning, static_cast<int>(shown.size()) / 2) << "the lightning's colour";
@@ -112,7 +99,7 @@ TEST_F(LocationKDisplayTest, TheLightningIsNamedWhileItShows)
     RunFor(0.8f);
     // The critical moment may dim the whole hall: its place looks like the hall beside it, all of it.
     const uint32_t hall = *FramePixel(left - 40, DataGen::kK1LightningY);
-    const std::vector<uint32_t> gone = Box(left, top, right, bottom);
+    const std::vector<uint32_t> gone = FrameBox(left, top, right, bottom);
     EXPECT_EQ(CountNear(gone, hall), static_cast<int>(gone.size())) << "something left where the lightning stood";
 }
 
@@ -158,7 +145,7 @@ TEST_F(LocationKDisplayTest, ATakenEssencesBowlNamesNothing)
     const MivoVector2 at = bowl->GetTranslationAbsolute();
     const int x = static_cast<int>(at.x);
     const int y = static_cast<int>(at.y);
-    const std::vector<uint32_t> named = Box(x - 28, y - 28, x + 28, y + 28);
+    const std::vector<uint32_t> named = FrameBox(x - 28, y - 28, x + 28, y + 28);
     ASSERT_FALSE(named.empty()) << "no frame to read";
     EXPECT_GT(static_cast<int>(named.size()) - CountNear(named, DataGen::kK1BackgroundColour), 150)
         << "the bowl's words before the essence is taken";
@@ -166,13 +153,13 @@ TEST_F(LocationKDisplayTest, ATakenEssencesBowlNamesNothing)
     ASSERT_NO_FATAL_FAILURE(ClickObject(*k, "K1EssenceB1"));
     RunFor(2.0f);
     ASSERT_NE(FindItem(*k, "FireEssence"), nullptr) << "the essence taken";
-    const std::vector<uint32_t> left = Box(x - 28, y - 28, x + 28, y + 28);
+    const std::vector<uint32_t> left = FrameBox(x - 28, y - 28, x + 28, y + 28);
     EXPECT_GT(CountNear(left, DataGen::kK1BackgroundColour), static_cast<int>(left.size()) * 97 / 100)
         << "something still named where the essence was";
     k = QuitAndContinue(k);
     ASSERT_NE(k, nullptr);
     RunFor(1.0f);
-    const std::vector<uint32_t> continued = Box(x - 28, y - 28, x + 28, y + 28);
+    const std::vector<uint32_t> continued = FrameBox(x - 28, y - 28, x + 28, y + 28);
     EXPECT_GT(CountNear(continued, DataGen::kK1BackgroundColour), static_cast<int>(continued.size()) * 97 / 100)
         << "named again in the continued game";
 }

@@ -1470,6 +1470,19 @@ std::optional<uint32_t> GameFixture::FramePixel(int x, int y)
     return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
 }
 
+std::vector<uint32_t> GameFixture::FrameBox(int left, int top, int right, int bottom)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> frame = FramePixels(width, height);
+    std::vector<uint32_t> pixels;
+    for (int y = top; y < bottom; y += 2)
+        for (int x = left; x < right; x += 2)
+            if (static_cast<size_t>(y * width + x) < frame.size())
+                pixels.push_back(frame[static_cast<size_t>(y * width + x)]);
+    return pixels;
+}
+
 std::vector<uint32_t> GameFixture::FramePixels(int& width, int& height)
 {
     return LastFrame(width, height);

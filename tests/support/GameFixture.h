@@ -222,6 +222,8 @@ protected:
     std::optional<uint32_t> FramePixel(int x, int y);
     // The whole last frame, rows of game coordinates top to bottom, as 0xRRGGBB; empty as FramePixel.
     std::vector<uint32_t> FramePixels(int& width, int& height);
+    // The frame's pixels of a box (right and bottom excluded), every other point.
+    std::vector<uint32_t> FrameBox(int left, int top, int right, int bottom);
     // Message boxes the game wanted to show.
     const std::vector<std::string>& Messages() const;
     // The snapshots of the screen the main loop was asked for.
