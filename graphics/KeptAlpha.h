@@ -28,9 +28,10 @@ public:
         mWrites = writes;
     }
 
+    // Frees the copy too: a texture written after it arrived has no use for it again.
     void Forget()
     {
-        mAlpha.clear();
+        std::vector<uint8_t>().swap(mAlpha);
         mWidth = 0;
         mHeight = 0;
     }
