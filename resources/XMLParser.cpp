@@ -56,6 +56,20 @@ bool CStringCompare(const XMLElement& element, const char* name)
     return element.mName != nullptr && name != nullptr && std::strcmp(element.mName, name) == 0;
 }
 
+// The items of a whole file and the bytes their names and values point into.
+class XMLParsedFile {
+public:
+    struct sItem {
+        int mKind = XMLElement::kNone;
+        const char* mName = nullptr;
+        std::wstring mText;
+        std::vector<std::pair<const char*, const char*>> mAttributes;
+    };
+    std::string mFileName;
+    std::unique_ptr<char[]> mBytes;
+    std::vector<sItem> mItems;
+};
+
 XMLParser::XMLParser() = default;
 
 XMLParser::~XMLParser()
@@ -73,6 +87,7 @@ bool XMLParser::OpenFile(const std::string& name, int encoding, bool forceEncodi
     mPendingName = nullptr;
 
     // The narrow name as it is: widening it byte by byte and back to UTF-8 would change its other bytes.
+    mParsed.reset();
     mFile = PakFileOpen(name, "rb");
     if (mFile == nullptr) {
         mHasFailed = true;
@@ -86,6 +101,59 @@ bool XMLParser::OpenFile(const std::string& name, int encoding, bool forceEncodi
     mHasFailed = false;
     mState = 0;
     return true;
+}
+
+std::shared_ptr<const XMLParsedFile> XMLParser::ParseWhole(const std::string& name, int encoding, bool forceEncoding)
+{
+    XMLParser parser;
+    if (!parser.OpenFile(name, encoding, forceEncoding))
+        return nullptr;
+    const auto parsed = std::make_shared<XMLParsedFile>();
+    parsed->mFileName = name;
+    std::vector<std::pair<const char*, const char*>> attributes;
+    parser.mAttributeLog = &attributes;
+    XMLElement element(false);
+    while (parser.NextElement(&element)) {
+        XMLParsedFile::sItem item;
+        item.mKind = element.mKind;
+        item.mName = element.mName;
+        item.mText = element.mText;
+        item.mAttributes.swap(attributes);
+        parsed->mItems.push_back(std::move(item));
+        attributes.clear();
+    }
+    if (parser.HasFailed())
+        return nullptr;
+
+    // The cut names and values move with the bytes into the kept copy.
+    const char* const buffer = reinterpret_cast<const char*>(parser.mReader.GetBuffer());
+    const size_t size = buffer != nullptr ? static_cast<size_t>(std::max(parser.mReader.GetSize(), 0)) : 0;
+    parsed->mBytes.reset(new char[size + 1]);
+    if (size > 0)
+        std::memcpy(parsed->mBytes.get(), buffer, size);
+    parsed->mBytes[size] = 0;
+    const auto moved = [&](const char* at) { return at != nullptr ? parsed->mBytes.get() + (at - buffer) : nullptr; };
+    for (XMLParsedFile::sItem& item : parsed->mItems) {
+        item.mName = moved(item.mName);
+        for (std::pair<const char*, const char*>& attribute : item.mAttributes)
+            attribute = {moved(attribute.first), moved(attribute.second)};
+    }
+    return parsed;
+}
+
+void XMLParser::OpenParsed(const std::shared_ptr<const XMLParsedFile>& parsed)
+{
+    if (mFile != nullptr)
+        PakFileClose(mFile);
+    mFile = nullptr;
+    mReader.Release();
+    mCutLineFeeds.clear();
+    mPendingName = nullptr;
+    mParsed = parsed;
+    mParsedNext = 0;
+    mFileName = parsed ? parsed->mFileName : std::string();
+    mHasFailed = false;
+    mState = 0;
 }
 
 bool XMLParser::Fail()
@@ -126,6 +194,18 @@ int XMLParser::CountLines() const
 bool XMLParser::NextElement(XMLElement* element)
 {
     element->Clear();
+    if (mParsed) {
+        if (mParsedNext >= mParsed->mItems.size())
+            return false;
+        const XMLParsedFile::sItem& item = mParsed->mItems[mParsedNext++];
+        element->mKind = item.mKind;
+        element->mName = item.mName;
+        element->mText = item.mText;
+        // In the file's order, so a repeated attribute keeps its first value as it did in the file.
+        for (const std::pair<const char*, const char*>& attribute : item.mAttributes)
+            element->mAttributes.emplace(attribute.first, attribute.second);
+        return true;
+    }
     if (mReader.GetBuffer() == nullptr)
         return false;
     switch (mState) {
@@ -255,6 +335,8 @@ bool XMLParser::ReadAttribute(XMLElement* element)
     TerminateBehind();
     // The first value of a repeated attribute stays.
     element->mAttributes.emplace(At(nameStart), At(valueStart));
+    if (mAttributeLog != nullptr)
+        mAttributeLog->emplace_back(At(nameStart), At(valueStart));
     return true;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/TextUtils.h"
@@ -11,6 +13,7 @@
 namespace Mivo {
 
 struct PakFile;
+class XMLParsedFile;
 
 // Attribute-name order of an element: case-insensitive by default, byte by byte on request.
 struct XMLAttributeLess {
@@ -59,6 +62,12 @@ public:
     // Reads the whole file through the file layer. A byte-order mark chooses the encoding
     // unless force is set (it is skipped either way). False (error flag set) when it does not open.
     bool OpenFile(const std::string& name, int encoding = kBytes, bool forceEncoding = true);
+    // Reads and parses the whole file at once, for readers that take the same file many times in a run.
+    // Null when it does not open or does not parse to its end.
+    static std::shared_ptr<const XMLParsedFile> ParseWhole(const std::string& name, int encoding = kBytes,
+                                                           bool forceEncoding = true);
+    // Hands out the items of a file parsed before, as OpenFile on that file would have; the file is not read.
+    void OpenParsed(const std::shared_ptr<const XMLParsedFile>& parsed);
     // The next item; false at the end of the data or on a syntax error (error flag set).
     bool NextElement(XMLElement* element);
     // Reads on until an end tag of exactly this name; false when the data ends first.
@@ -95,6 +104,11 @@ private:
     int mState = 0;
     // Line feeds overwritten by terminators still count as lines.
     std::vector<int> mCutLineFeeds;
+    // While parsing whole: the attributes of the current item in the file's order.
+    std::vector<std::pair<const char*, const char*>>* mAttributeLog = nullptr;
+    // Set by OpenParsed: the items handed out instead of the file's.
+    std::shared_ptr<const XMLParsedFile> mParsed;
+    size_t mParsedNext = 0;
 };
 
 } // namespace Mivo

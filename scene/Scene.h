@@ -30,6 +30,7 @@ class TRectRenderable;
 class TTransModifer;
 class TTransform;
 class XMLElement;
+class XMLParsedFile;
 class XMLParser;
 class sVar;
 struct TKeyframeAttributes;
@@ -82,6 +83,9 @@ public:
     // New root and library, then the file; the variables of earlier loads stay. False when the file
     // cannot be read whole: a format error leaves an empty root and keeps the library and variables.
     bool Load(const std::string& fileName);
+    // Load for a file many scenes of a run read (the HUD, the options dialog): the first load parses it whole and
+    // keeps the parse, later ones build from it without reading the file again. Dropped by ResetRunState.
+    bool LoadKept(const std::string& fileName);
     // The text of the format error that ended the last load; empty when there was none.
     const std::string& GetErrorText() const { return mErrorText; }
 
@@ -216,7 +220,11 @@ private:
 
     // A new reader on the file, read up to its first element, which must be firstElement; false when the
     // file holds no element. A file that may not be read counts as one that cannot be opened.
-    bool StartFile(bool allowed, const std::string& fileName, const std::string& shownName, const char* firstElement);
+    // With a kept parse the reader hands out its items instead of reading the file.
+    bool StartFile(bool allowed, const std::string& fileName, const std::string& shownName, const char* firstElement,
+                   const std::shared_ptr<const XMLParsedFile>& kept = nullptr);
+    bool LoadFile(const std::string& fileName, bool kept);
+    static void DropKeptParses();
     void LoadSections();
     // Adds the clips of a library file to the library; its errors end only that file.
     void LoadLibraryFile(const std::string& fileName);

@@ -49,6 +49,7 @@ bool gHiddenObjectListNamed = false;
 void Scene::ResetRunState()
 {
     gHiddenObjectListNamed = false;
+    DropKeptParses();
 }
 
 // ---------------------------------------------------------------- transform modifiers

@@ -13,6 +13,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace Mivo {
 
@@ -81,6 +83,27 @@ bool CanOpen(const std::string& fileName)
         return false;
     PakFileClose(file);
     return true;
+}
+
+// The parses LoadKept keeps, by lookup key, each with the file layer it was read through.
+struct sKeptParse {
+    const PakInterface* mPaks = nullptr;
+    std::shared_ptr<const XMLParsedFile> mParsed;
+};
+std::mutex gKeptParsesLock;
+std::map<std::string, sKeptParse> gKeptParses;
+
+std::shared_ptr<const XMLParsedFile> FindKeptParse(const std::string& key)
+{
+    const std::lock_guard<std::mutex> lock(gKeptParsesLock);
+    const auto found = gKeptParses.find(key);
+    return found != gKeptParses.end() && found->second.mPaks == GetPakInterface() ? found->second.mParsed : nullptr;
+}
+
+void KeepParse(const std::string& key, const std::shared_ptr<const XMLParsedFile>& parsed)
+{
+    const std::lock_guard<std::mutex> lock(gKeptParsesLock);
+    gKeptParses[key] = {GetPakInterface(), parsed};
 }
 
 // Text items have no name.
@@ -167,10 +190,12 @@ Scene::ElementReader Scene::FindElementReader(const char* name)
 }
 
 bool Scene::StartFile(bool allowed, const std::string& fileName, const std::string& shownName,
-                      const char* firstElement)
+                      const char* firstElement, const std::shared_ptr<const XMLParsedFile>& kept)
 {
     mReader = std::make_shared<XMLParser>();
-    if (!allowed || !mReader->OpenFile(fileName, XMLParser::kBytes, true))
+    if (allowed && kept)
+        mReader->OpenParsed(kept);
+    else if (!allowed || !mReader->OpenFile(fileName, XMLParser::kBytes, true))
         Error("Nie mog\u00ea otworzy\u00e6 pliku %s", shownName.c_str());
     XMLElement element(false);
     if (mReader->HasFailed() || !mReader->NextElement(&element))
@@ -182,7 +207,23 @@ bool Scene::StartFile(bool allowed, const std::string& fileName, const std::stri
     return true;
 }
 
+void Scene::DropKeptParses()
+{
+    const std::lock_guard<std::mutex> lock(gKeptParsesLock);
+    gKeptParses.clear();
+}
+
 bool Scene::Load(const std::string& fileName)
+{
+    return LoadFile(fileName, false);
+}
+
+bool Scene::LoadKept(const std::string& fileName)
+{
+    return LoadFile(fileName, true);
+}
+
+bool Scene::LoadFile(const std::string& fileName, bool kept)
 {
     const std::shared_ptr<Scene> self = GetShared();
     mRoot = Clip::Create("_root", self);
@@ -193,7 +234,13 @@ bool Scene::Load(const std::string& fileName)
         std::string name = fileName;
         Mivo::SplitPath(name);
         const ReadingFile reading(name);
-        if (!StartFile(reading.IsAllowed(), name, fileName, "scene")) {
+        // A file is kept once a load of it has succeeded; until then each load reads it and meets its error.
+        const std::string key = kept ? PakInterface::NormalizePath(name) : std::string();
+        std::shared_ptr<const XMLParsedFile> parsed = kept ? FindKeptParse(key) : nullptr;
+        const bool fresh = kept && !parsed && reading.IsAllowed();
+        if (fresh)
+            parsed = XMLParser::ParseWhole(name, XMLParser::kBytes, true);
+        if (!StartFile(reading.IsAllowed(), name, fileName, "scene", parsed)) {
             mReader.reset();
             return false;
         }
@@ -207,6 +254,8 @@ bool Scene::Load(const std::string& fileName)
         }
         mReader.reset();
         mLoaded = true;
+        if (fresh && parsed)
+            KeepParse(key, parsed);
         return true;
     } catch (const xSceneException& e) {
         mErrorText = e.what();

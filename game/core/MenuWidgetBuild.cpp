@@ -164,7 +164,7 @@ void TMenuWidget::Init()
     if (!mHudScene) {
         mHudScene = Scene::Create();
         mHudScene->SetOwner(mOwner);
-        mHudScene->Load(kHudFile);
+        mHudScene->LoadKept(kHudFile);
         SetScene(mHudScene.get());
     }
     mNoteHover = false;

@@ -134,7 +134,7 @@ void SettingsDialog::Init()
     const int width = app != nullptr ? app->GetWidth() : 1024;
     const int height = app != nullptr ? app->GetHeight() : 768;
     Resize(IRect(0, 0, width, height));
-    mScene->Load(kSceneFile);
+    mScene->LoadKept(kSceneFile);
 
     mWarningCatcher = std::make_shared<ButtonEx>(0, this);
     mWarningCatcher->Resize(IRect(0, 0, width, height));

@@ -404,6 +404,54 @@ TEST_F(SceneLoadTest, LoadingAgainReplacesTheTreesAndKeepsTheVariables)
     EXPECT_NE(scene->FindVar("First"), nullptr);
 }
 
+TEST_F(SceneLoadTest, AKeptFileIsReadOnceAndEveryLaterSceneIsBuiltAsTheFirst)
+{
+    const std::string text =
+        "<?xml version=\"1.0\"?><scene><!-- kept --><variables>"
+        "<struct name=\"Scales\" scalex=\"5\" ScaleX=\"4\" scalex=\"3\"/>"
+        "<var name=\"Words\" value=\"L#a &amp; b\"/>"
+        "</variables><library><clip name=\"T\"><clip name=\"Inner\"/></clip></library>"
+        "<root><clip name=\"A\" transx=\"4\"><clip name=\"B\"/></clip><import id=\"T\" name=\"C\"/></root></scene>";
+    Write("kept_once.xml", text);
+    const std::shared_ptr<Scene> read = Scene::Create();
+    ASSERT_TRUE(read->Load("kept_once.xml"));
+    const std::shared_ptr<Scene> first = Scene::Create();
+    ASSERT_TRUE(first->LoadKept("kept_once.xml"));
+    // Changed on disk: a kept file is not read again, a plain load reads the change.
+    Write("kept_once.xml", "<scene><root><clip name=\"Changed\"/></root></scene>");
+    for (const std::shared_ptr<Scene>& scene : {first, Scene::Create(), Scene::Create()}) {
+        if (scene != first)
+            ASSERT_TRUE(scene->LoadKept("kept_once.xml"));
+        EXPECT_TRUE(scene->IsLoaded());
+        EXPECT_EQ(ChildNames(scene->GetRoot()), (std::vector<std::string>{"A", "C"}));
+        EXPECT_EQ(ChildNames(scene->GetClip("_root.A")), (std::vector<std::string>{"B"}));
+        EXPECT_EQ(ChildNames(scene->GetClip("_root.C")), (std::vector<std::string>{"Inner"}));
+        ASSERT_NE(scene->GetClip("_root.A"), nullptr);
+        EXPECT_EQ(scene->GetClip("_root.A")->GetTranslationAbsolute().x, 4.0f);
+        if (scene != first)
+            EXPECT_NE(scene->GetClip("_root.A"), first->GetClip("_root.A")) << "each scene's clips are its own";
+        ASSERT_NE(scene->FindVar("Scales"), nullptr);
+        EXPECT_EQ(MemberNames(*scene->FindVar("Scales")), MemberNames(*read->FindVar("Scales")));
+        ASSERT_NE(scene->FindVar("Words"), nullptr);
+        EXPECT_EQ(scene->FindVar("Words")->GetValue(), read->FindVar("Words")->GetValue());
+    }
+    const std::shared_ptr<Scene> plain = Scene::Create();
+    ASSERT_TRUE(plain->Load("kept_once.xml"));
+    EXPECT_EQ(ChildNames(plain->GetRoot()), (std::vector<std::string>{"Changed"}));
+
+    // A file that does not load is not kept: each load meets its error, and the mended file loads.
+    Write("kept_broken.xml", "<scene><root><clip name=\"A\"></root>");
+    const std::shared_ptr<Scene> broken = Scene::Create();
+    EXPECT_FALSE(broken->LoadKept("kept_broken.xml"));
+    const std::shared_ptr<Scene> again = Scene::Create();
+    EXPECT_FALSE(again->LoadKept("kept_broken.xml"));
+    EXPECT_EQ(again->GetErrorText(), broken->GetErrorText());
+    Write("kept_broken.xml", "<scene><root><clip name=\"A\"/></root></scene>");
+    const std::shared_ptr<Scene> mended = Scene::Create();
+    EXPECT_TRUE(mended->LoadKept("kept_broken.xml"));
+    EXPECT_EQ(ChildNames(mended->GetRoot()), (std::vector<std::string>{"A"}));
+}
+
 TEST_F(SceneLoadTest, HostileFilesEndWithAnErrorNotACrash)
 {
     // Nested far beyond any scene: a clear error instead of an exhausted stack.
