@@ -2,7 +2,8 @@
 // after the attach and again, whole, when shown again; the in-game menu's exit that saves and reports the
 // location left; a next-location step triggered twice that replaces the screen once; own fields that come back
 // from the save with their handlers rebound by name to the live location, also when the player quits and
-// continues; a test class registered for a factory row, built by Play and by the hand-over of the row before it.
+// continues; a test class registered for a factory row, built by Play and by the hand-over of the row before it;
+// hand-overs that read the HUD's and the options dialog's files once, each new HUD and its dialog working by clicks.
 #include "TestFrameLocationDefs.h"
 
 #include "support/LabyrinthDriver.h"
@@ -10,6 +11,8 @@
 
 #include "game/core/BaseObjectTable.h"
 #include "base/OSFunctions.h"
+#include "base/ICursorManager.h"
+#include "base/PakInterface.h"
 #include "base/System.h"
 #include "game/core/HOSubgame.h"
 #include "game/core/Hint.h"
@@ -18,6 +21,7 @@
 #include "game/core/LocationSave.h"
 #include "game/core/MenuWidget.h"
 #include "game/core/ObjectsContainer.h"
+#include "game/core/SettingsDialog.h"
 #include "game/frontend/MenuScreen.h"
 #include "game/minigames/MemoBoard.h"
 #include "game/profile/GameStatsCollector.h"
@@ -28,8 +32,12 @@
 #include "scene/WidgetFader.h"
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonEx.h"
+#include "widgets/Checkbox.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace Mivo {
 namespace {
@@ -62,6 +70,49 @@ std::shared_ptr<GamesBase> CreateTestFrame(MivoAppBase* app)
 {
     return std::make_shared<TTestFrameLocation>(app);
 }
+
+// The file layer of the game with the opens of each file counted (by lookup key); the loader thread opens files too.
+class CountingPaks : public PakInterface {
+public:
+    explicit CountingPaks(PakInterface& paks) : mPaks(paks), mPrevious(SetPakInterface(this)) {}
+    ~CountingPaks() override { SetPakInterface(mPrevious); }
+    CountingPaks(const CountingPaks&) = delete;
+    CountingPaks& operator=(const CountingPaks&) = delete;
+
+    int Opens(const std::string& name)
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        return mOpens[NormalizePath(name)];
+    }
+
+    PakFile* FOpen(const std::string& name, const std::string& mode) override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mLock);
+            ++mOpens[NormalizePath(name)];
+        }
+        return mPaks.FOpen(name, mode);
+    }
+    int FClose(PakFile* file) override { return mPaks.FClose(file); }
+    int FSeek(PakFile* file, long offset, int origin) override { return mPaks.FSeek(file, offset, origin); }
+    long FTell(PakFile* file) override { return mPaks.FTell(file); }
+    size_t FRead(void* buffer, size_t size, size_t count, PakFile* file) override
+    {
+        return mPaks.FRead(buffer, size, count, file);
+    }
+    int FGetC(PakFile* file) override { return mPaks.FGetC(file); }
+    int UnGetC(int c, PakFile* file) override { return mPaks.UnGetC(c, file); }
+    wchar_t* FGetWS(wchar_t* buffer, int length, PakFile* file) override { return mPaks.FGetWS(buffer, length, file); }
+    char* FGetS(char* buffer, int length, PakFile* file) override { return mPaks.FGetS(buffer, length, file); }
+    bool FEof(PakFile* file) override { return mPaks.FEof(file); }
+    bool FileExists(const std::string& name) override { return mPaks.FileExists(name); }
+
+private:
+    PakInterface& mPaks;
+    PakInterface* mPrevious;
+    std::mutex mLock;
+    std::map<std::string, int> mOpens;
+};
 
 // Notes "completed" or "left" for every location finished.
 class FinishListener : public StatsListener {
@@ -471,6 +522,49 @@ TEST_F(LocationFrameTest, TwentyHandOversLeaveTheObjectTableNoFullerThanOne)
     }
     EXPECT_LE(usedSlots(), afterFirst);
     EXPECT_EQ(Stdout().find("Location save not loaded"), std::string::npos) << "each read its predecessor's save";
+}
+
+TEST_F(LocationFrameTest, HandOversReadTheHudAndOptionsFilesOnceAndEachHudWorksByClicks)
+{
+    std::weak_ptr<TTestFrameLocation> current = Start();
+    CountingPaks paks(*GetPakInterface());
+    for (int round = 0; round < 3; ++round) {
+        TTestFrameLocation* location = current.lock().get();
+        ASSERT_NE(location, nullptr);
+        ASSERT_TRUE(ClickOn(*location, "_root.Next")) << round;
+        std::weak_ptr<TTestFrameLocation> next;
+        for (int i = 0; i < 300 && next.expired(); ++i) {
+            Step();
+            auto top = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
+            if (top && top.get() != location && top->mBuilds > 0)
+                next = top;
+        }
+        ASSERT_FALSE(next.expired()) << round;
+        ASSERT_NO_FATAL_FAILURE(WaitForCover(*next.lock()));
+        current = next;
+        EXPECT_LE(paks.Opens(TMenuWidget::kHudFile), 1) << "after hand-over " << round + 1;
+        EXPECT_LE(paks.Opens(SettingsDialog::kSceneFile), 1) << "after hand-over " << round + 1;
+
+        // The new location's HUD, its particles among its clips, and its options dialog, by clicks.
+        const std::shared_ptr<TMenuWidget> hud = current.lock()->GetMenu();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_NE(hud->GetScene()->GetClip("_root.HintParticleA"), nullptr) << round;
+        ASSERT_TRUE(ClickButton(hud->GetMenuButton())) << round;
+        ASSERT_TRUE(hud->IsMenuOpen());
+        ASSERT_TRUE(ClickButton(hud->GetSettingsButton())) << round;
+        const auto dialog = std::dynamic_pointer_cast<SettingsDialog>(hud->GetSettingsDialog());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->mVisible) << round;
+        const bool custom = dialog->GetCursorBox()->IsChecked();
+        const std::optional<TPoint<int>> box = HitPointOf(*dialog->GetCursorBox());
+        ASSERT_TRUE(box) << round;
+        Click(static_cast<float>(box->mX), static_cast<float>(box->mY));
+        EXPECT_NE(System::GetCursorManager()->GetCustomCursors(), custom) << round;
+        ASSERT_TRUE(ClickButton(dialog->GetExitButton())) << round;
+        EXPECT_FALSE(dialog->mVisible);
+        EXPECT_FALSE(hud->IsMenuOpen()) << "the dialog's exit closes the menu it was opened from";
+        EXPECT_EQ(hud->GetInputBlockCount(), 0);
+    }
 }
 
 TEST_F(LocationFrameTest, DelayedEngineStepsAreSavedByNameAndTheOthersAreNot)
