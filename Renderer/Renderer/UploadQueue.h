@@ -51,6 +51,9 @@ struct UploadTurn {
     // Whether making storage of so many bytes and sending so many pixels with it fits in what is left of the
     // frame, at the rates seen so far.
     std::function<bool(size_t, size_t)> mFits;
+    // The pixels that still fit in this call's room once storage of so many bytes is made in it, at the rates
+    // seen so far.
+    std::function<size_t(size_t)> mRoomBeside;
 };
 
 // Entry is what the queue holds of a texture (a strong or a weak pointer).
@@ -136,6 +139,10 @@ public:
             const double storageNs = std::min(leftNs, (cap - double(sent)) / mPixelBytesPerNs);
             turn.mFits = [this, storageNs](size_t storage, size_t pixels) {
                 return double(storage) / mStorageBytesPerNs + double(pixels) / mPixelBytesPerNs <= storageNs;
+            };
+            turn.mRoomBeside = [this, room = turn.mRoom](size_t storage) {
+                const double storageAsPixels = double(storage) * mPixelBytesPerNs / mStorageBytesPerNs;
+                return double(room) > storageAsPixels ? size_t(double(room) - storageAsPixels) : size_t(0);
             };
             const std::chrono::nanoseconds before = UploadClock::Read();
             const bool through = send(waiting[next], turn);

@@ -309,10 +309,14 @@ TEST_F(GlTextureTest, AFrameSendsQueuedPixelsUpToItsBudgetInSlicesAndADrawSendsI
     };
 
     // The first picture in two frames: its storage and top half, then its bottom half. Until then it is not
-    // drawable and binds nothing.
+    // drawable and binds nothing. Its storage takes the first slice's time (as long as a slice's pixels at the
+    // first rates): one row goes with it, the slices follow from the next row on, the last as short as the
+    // frame's budget leaves it.
     frame();
-    std::vector<std::string> first = slices(0, 512);
-    first.insert(first.begin(), "TexImage2D(0,1024,1024,0)");
+    std::vector<std::string> first = slices(1, 512 - kRowsPerSlice);
+    first.insert(first.begin(), {"TexImage2D(0,1024,1024,0)", "TexSubImage2D(0,0,0,1024,1)"});
+    first.push_back("TexSubImage2D(0,0," + std::to_string(512 - kRowsPerSlice + 1) + ",1024," +
+                    std::to_string(kRowsPerSlice - 1) + ")");
     EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}), first);
     EXPECT_FALSE(large[0]->GetGlTexture()->IsCreated());
     EXPECT_EQ(large[0]->GetGlTexture()->GetId(), 0u);
@@ -342,6 +346,35 @@ TEST_F(GlTextureTest, AFrameSendsQueuedPixelsUpToItsBudgetInSlicesAndADrawSendsI
     EXPECT_EQ(mRenderer.GetUploadQueueSize(), 0u);
     for (const auto& image : small)
         EXPECT_TRUE(image->GetGlTexture()->IsCreated());
+}
+
+// Making a picture's storage takes its share of the call's time (at the first rates, as long as sending as many
+// pixels): a picture whose pixels alone fit in a slice goes whole only when its storage fits beside them, else
+// its storage and first rows go in one call and the rest in the next.
+TEST_F(GlTextureTest, StorageMadeForAPictureCountsInTheSliceItGoesWholeIn)
+{
+    const int kSliceBytes = int(UploadQueue<std::shared_ptr<GlTexture>>::FirstSliceBytes());
+    struct Case {
+        int w, h;
+        std::vector<std::string> calls;
+    };
+    // 256 x 512 is a whole slice of pixels: with its storage it is two. 128 x 256 is half of one: both fit.
+    ASSERT_EQ(256 * 512 * 4, kSliceBytes);
+    const Case cases[] = {
+        {256, 512, {"TexImage2D(0,256,512,0)", "TexSubImage2D(0,0,0,256,1)", "TexSubImage2D(0,0,1,256,511)"}},
+        {128, 256, {"TexImage2D(0,128,256,1)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        std::shared_ptr<GlImage> image = NewImage();
+        ASSERT_TRUE(image->LoadFromFile(WriteTga("picture.tga", c.w, c.h).c_str(), ""));
+        mGl.ClearCalls();
+        ASSERT_TRUE(mRenderer.BeginFrame());
+        ASSERT_TRUE(mRenderer.EndFrame());
+        EXPECT_EQ(mGl.GetCalls({"TexImage2D", "TexSubImage2D"}), c.calls);
+        EXPECT_TRUE(image->GetGlTexture()->IsCreated());
+        EXPECT_EQ(mRenderer.GetUploadQueueSize(), 0u);
+    }
 }
 
 TEST_F(GlTextureTest, PixelsWrittenDuringASlicedUploadAreSentAgainAndAReleaseDropsIt)

@@ -912,7 +912,11 @@ void GlRenderer::ProcessTextureQueues()
         const size_t storage = texture->GetStorageBytesToMake();
         if (storage > 0 && turn.mFrameStarted && !turn.mFits(storage, std::min(storage, turn.mRoom)))
             return false;
-        const bool through = texture->UploadSlice(turn.mRoom, turn.mSent);
+        // The storage takes its share of the call's time: a picture goes whole with its storage only when both
+        // fit in the slice, else its storage and first rows go now and the rest in the next calls. Sent whole, a
+        // large page held a frame for the storage's time and the pixels' together.
+        const size_t room = storage > 0 ? turn.mRoomBeside(storage) : turn.mRoom;
+        const bool through = texture->UploadSlice(room, turn.mSent);
         if (texture->GetStorageBytesToMake() == 0)
             turn.mStorageMade = storage;
         // Part of it sent: it keeps its turn. One waiting for more pixels leaves the queue as before; their
