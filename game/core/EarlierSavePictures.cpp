@@ -47,6 +47,11 @@ const char* const kRetiredPictures[] = {
     "IMAGE_L_GRILL", "IMAGE_L_MAT2",
     // K's machete is wider, for its name.
     "IMAGE_MK_MACHETE", "IMAGE_MK_MACHETE_ICON", "IMAGE_MK_MACHETE_TEX",
+    // K's essences are named as the bowls and texts name them ("Fire essence"), on wider pictures.
+    "IMAGE_MK_ESSENCE_FIRE", "IMAGE_MK_ESSENCE_FIRE_ICON", "IMAGE_MK_ESSENCE_FIRE_TEX", "IMAGE_MK_ESSENCE_WATER",
+    "IMAGE_MK_ESSENCE_WATER_ICON", "IMAGE_MK_ESSENCE_WATER_TEX", "IMAGE_MK_ESSENCE_AIR", "IMAGE_MK_ESSENCE_AIR_ICON",
+    "IMAGE_MK_ESSENCE_AIR_TEX", "IMAGE_MK_ESSENCE_EARTH", "IMAGE_MK_ESSENCE_EARTH_ICON",
+    "IMAGE_MK_ESSENCE_EARTH_TEX",
     // K1's hidden doors are frames round their doorways, so that an open door is seen open, over filled hit pictures.
     "IMAGE_MK_FIND_K1SECRETDOOR1", "IMAGE_MK_FIND_K1SECRETDOOR2",
 };
