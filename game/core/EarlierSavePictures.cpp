@@ -312,6 +312,11 @@ const sRetiredPlace kRetiredPlaces[] = {
     // K1's hidden doors' pointers above the doors, where their slide and bob reached the doors' words.
     {"TLocationK", "_root.M2", 520.0f, 430.0f},
     {"TLocationK", "_root.M3", 700.0f, 430.0f},
+    // K2's and K3's lava blows, which rose from under the HUD's bar.
+    {"TLocationK", "_root.lavaBlow_1", 150.0f, 680.0f},
+    {"TLocationK", "_root.lavaBlow_2", 390.0f, 680.0f},
+    {"TLocationK", "_root.lavaBlow_3", 630.0f, 680.0f},
+    {"TLocationK", "_root.lavaBlow_4", 870.0f, 680.0f},
     // L's pointers over the chest and over the inner door, where their slide and bob hid the words.
     {"TLocationL", "_root.M1", 900.0f, 460.0f},
     {"TLocationL", "_root.M2", 680.0f, 180.0f},

@@ -206,6 +206,9 @@ constexpr bool PassageClearOfHud(const sPassagePlace (&places)[N])
     return true;
 }
 static_assert(PassageClearOfHud(kPassagePlaces), "a K2 or K3 object under the HUD");
+static_assert(ClearOfHud(LavaBlowX(1), kLavaBlowY, 60, 2 * (kLavaBottom - kLavaBlowY)) &&
+                  ClearOfHud(LavaBlowX(4), kLavaBlowY, 60, 2 * (kLavaBottom - kLavaBlowY)),
+              "a lava blow under the HUD");
 
 // Scene 0: K1, 1: K2, 2: K3; every object of K's rows and families.
 std::vector<sObject> Objects(int scene)
@@ -536,6 +539,9 @@ SceneWriter K23(bool k3)
     Library(scene);
     scene.Open("root");
     Rect(scene, "Background", 512, 384, 1024, 768, k3 ? 0xFF502818u : 0xFF602010u);
+    // The lava is the floor's lowest band, wholly above the HUD's bar: its blows puff in sight, not from under the
+    // bar.
+    Rect(scene, "Lava", 512, (kLavaTop + kLavaBottom) / 2, 1024, kLavaBottom - kLavaTop, kLavaColour);
     Fader(scene, "Bridge", "IMAGE_MK_BRIDGE", 512, kBridgeY);
     Picture(scene, "Target", "IMAGE_MK_TARGET", 512, 150);
     scene.Empty("ImageEx", {{"name", "TargetAnim"},
@@ -549,7 +555,7 @@ SceneWriter K23(bool k3)
     const sPassagePlace& kidnappers = kPassagePlaces[KRows::Kidnappers];
     Picture(scene, "KidnapperHand", "IMAGE_MK_HAND", k3 ? kidnappers.mK3X : kidnappers.mK2X, 380);
     for (int i = 1; i <= 4; ++i)
-        Particles(scene, Num("lavaBlow_%d", i), "PARTICLE_MK_FIRE", 150 + 240 * (i - 1), 680);
+        Particles(scene, Num("lavaBlow_%d", i), "PARTICLE_MK_FIRE", LavaBlowX(i), kLavaBlowY);
     if (!k3) {
         Fader(scene, "HeadR1", "IMAGE_MK_HEAD", 330, 250);
         Fader(scene, "HeadR2", "IMAGE_MK_HEAD", 690, 250);
