@@ -47,6 +47,11 @@ const char* const kRetiredPictures[] = {
     "IMAGE_L_GRILL", "IMAGE_L_MAT2",
     // K's machete is wider, for its name.
     "IMAGE_MK_MACHETE", "IMAGE_MK_MACHETE_ICON", "IMAGE_MK_MACHETE_TEX",
+    // K's essences are named as the bowls and texts name them ("Fire essence"), on wider pictures.
+    "IMAGE_MK_ESSENCE_FIRE", "IMAGE_MK_ESSENCE_FIRE_ICON", "IMAGE_MK_ESSENCE_FIRE_TEX", "IMAGE_MK_ESSENCE_WATER",
+    "IMAGE_MK_ESSENCE_WATER_ICON", "IMAGE_MK_ESSENCE_WATER_TEX", "IMAGE_MK_ESSENCE_AIR", "IMAGE_MK_ESSENCE_AIR_ICON",
+    "IMAGE_MK_ESSENCE_AIR_TEX", "IMAGE_MK_ESSENCE_EARTH", "IMAGE_MK_ESSENCE_EARTH_ICON",
+    "IMAGE_MK_ESSENCE_EARTH_TEX",
     // K1's hidden doors are frames round their doorways, so that an open door is seen open, over filled hit pictures.
     "IMAGE_MK_FIND_K1SECRETDOOR1", "IMAGE_MK_FIND_K1SECRETDOOR2",
 };
@@ -307,6 +312,11 @@ const sRetiredPlace kRetiredPlaces[] = {
     // K1's hidden doors' pointers above the doors, where their slide and bob reached the doors' words.
     {"TLocationK", "_root.M2", 520.0f, 430.0f},
     {"TLocationK", "_root.M3", 700.0f, 430.0f},
+    // K2's and K3's lava blows, which rose from under the HUD's bar.
+    {"TLocationK", "_root.lavaBlow_1", 150.0f, 680.0f},
+    {"TLocationK", "_root.lavaBlow_2", 390.0f, 680.0f},
+    {"TLocationK", "_root.lavaBlow_3", 630.0f, 680.0f},
+    {"TLocationK", "_root.lavaBlow_4", 870.0f, 680.0f},
     // L's pointers over the chest and over the inner door, where their slide and bob hid the words.
     {"TLocationL", "_root.M1", 900.0f, 460.0f},
     {"TLocationL", "_root.M2", 680.0f, 180.0f},

@@ -199,6 +199,11 @@ std::string TLocationK::WaitingWords(const BaseObject& object) const
 void TLocationK::AfterRead()
 {
     SelectLocationPlaylist();
+    // A game saved by a build whose pedestals had no words for a click with nothing in hand: they say what they
+    // are for, as the scene gives them today.
+    for (size_t i = 0; i < mF.mK1Postuments.size() && i < std::size(KTexts::kPostumentHints); ++i)
+        if (mF.mK1Postuments[i] && mF.mK1Postuments[i]->GetDescription().empty())
+            mF.mK1Postuments[i]->SetDescription(KTexts::kPostumentHints[i].mId);
     // A game saved with an essence held by an earlier build still drew its bowl, named.
     if (mF.mEssenceTaken)
         ForEachHeldItem([this](Item& item) {

@@ -1,7 +1,9 @@
 // Location K in the game's OpenGL frame under X: the hall's lightning shows, named, until 0.6 s after the fourth
 // figure stands on its postument, the hall behind it after; a hidden door whose game is won is drawn open, also
-// after a continue.
+// after a continue; K3's lava and its blows are seen above the HUD's bar.
 #include "LocationKFixture.h"
+
+#include "tools/qm-data/Hud.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,6 +164,38 @@ TEST_F(LocationKDisplayTest, ATakenEssencesBowlNamesNothing)
     const std::vector<uint32_t> continued = FrameBox(x - 28, y - 28, x + 28, y + 28);
     EXPECT_GT(CountNear(continued, DataGen::kK1BackgroundColour), static_cast<int>(continued.size()) * 97 / 100)
         << "named again in the continued game";
+}
+
+// Behind door 2 the lava is seen as the floor's lowest band, above the HUD's bar, and its blows puff on it in
+// sight: they once fired from under the bar, a sliver of fire without a lava to come from.
+TEST_F(LocationKDisplayTest, K3sLavaAndItsBlowsAreSeenAboveTheHud)
+{
+    const std::shared_ptr<TLocationK> k = Start();
+    ASSERT_NE(k, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ToK3AfterTheCutscene(*k));
+    ASSERT_EQ(k->GetCurrentSubGame(), &k->SubGameK3());
+    // Between the HUD's compass and its torch, a few rows into the band.
+    const int left = DataGen::kHudCornerRight + 20;
+    const int right = DataGen::kHudTorchX - 40;
+    const std::vector<uint32_t> band = FrameBox(left, DataGen::kLavaTop + 2, right, DataGen::kLavaTop + 8);
+    ASSERT_FALSE(band.empty()) << "no frame to read";
+    // A blow may puff over part of it.
+    EXPECT_GT(CountNear(band, DataGen::kLavaColour), static_cast<int>(band.size()) / 2) << "the lava";
+
+    // The blows come every few seconds: one of them is seen on the lava's surface within twelve.
+    const uint32_t hall = *FramePixel(DataGen::LavaBlowX(1), DataGen::kLavaTop - 60);
+    int seen = 0;
+    for (int frame = 0; frame < 120 && seen < 20; ++frame) {
+        RunFor(0.1f);
+        for (int n = 1; n <= 4; ++n) {
+            const std::vector<uint32_t> surface =
+                FrameBox(DataGen::LavaBlowX(n) - 30, DataGen::kLavaTop - 24, DataGen::LavaBlowX(n) + 30,
+                         DataGen::kHudBarTop - 1);
+            seen = std::max(seen, static_cast<int>(surface.size()) - CountNear(surface, hall) -
+                                      CountNear(surface, DataGen::kLavaColour));
+        }
+    }
+    EXPECT_GE(seen, 20) << "no blow seen on the lava";
 }
 
 } // namespace

@@ -545,10 +545,22 @@ TEST(PlaceholderLabels, KsBowlsSayTheEssenceEachGives)
     }
 }
 
-// K's machete reads by the name its texts give it, as everywhere else, on pictures wide enough for the word; the
-// narrower pictures that saves of earlier builds name stay, at their size.
-TEST(PlaceholderLabels, KsMacheteSaysItsName)
+// K's machete and essences read by the names its texts give them, as everywhere else (the strip said "Fire" where
+// the bowl and the texts say "Fire essence"), on pictures wide enough for the words; the pictures that saves of
+// earlier builds name stay, at their size.
+TEST(PlaceholderLabels, KsItemsSayTheirNames)
 {
+    const struct {
+        const char* mDef;
+        const char* mWords;
+        std::vector<const char*> mOld;
+    } cases[] = {
+        {Mivo::ItemRows::kMachete.mDef, "Machete", {"IMAGE_MK_MACHETE"}},
+        {Mivo::KRows::kEssenceItems[0].mDef, "Fire essence", {"IMAGE_MK_ESSENCE_FIRE"}},
+        {Mivo::KRows::kEssenceItems[1].mDef, "Water essence", {"IMAGE_MK_ESSENCE_WATER"}},
+        {Mivo::KRows::kEssenceItems[2].mDef, "Air essence", {"IMAGE_MK_ESSENCE_AIR"}},
+        {Mivo::KRows::kEssenceItems[3].mDef, "Earth essence", {"IMAGE_MK_ESSENCE_EARTH"}},
+    };
     const std::map<std::string, std::string> words = LocationPictureWords();
     const auto sheets = WrittenSheetTexts();
     const auto texts = WrittenProperties();
@@ -558,26 +570,32 @@ TEST(PlaceholderLabels, KsMacheteSaysItsName)
     const size_t cutBefore = CutLabels().size();
     ASSERT_TRUE(AddLocationK(manifest, out, &error)) << error;
     EXPECT_EQ(CutLabels().size(), cutBefore);
-    const std::regex def("<struct[^>]*name=\"" + std::string(Mivo::ItemRows::kMachete.mDef) + "\"[^>]*>");
-    int defs = 0;
-    for (const char* scene : Mivo::KRows::kSceneFiles) {
-        const DataFolder::File* file = out.Find(scene);
-        ASSERT_NE(file, nullptr) << scene;
-        const std::string text(file->mData.begin(), file->mData.end());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), def); it != std::sregex_iterator(); ++it) {
-            ++defs;
-            const std::string element = it->str();
-            for (const char* look : {"Lay", "Icon", "Tex"}) {
-                std::smatch picture;
-                ASSERT_TRUE(std::regex_search(element, picture, std::regex(std::string(" ") + look + "=\"([^\"]+)\"")))
-                    << scene << ": " << element;
-                EXPECT_EQ(LocationPictureWords()[picture[1]], "Machete") << scene << ": " << look << " " << picture[1];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mDef);
+        const std::regex def("<struct[^>]*name=\"" + std::string(c.mDef) + "\"[^>]*>");
+        int defs = 0;
+        for (const char* scene : Mivo::KRows::kSceneFiles) {
+            const DataFolder::File* file = out.Find(scene);
+            ASSERT_NE(file, nullptr) << scene;
+            const std::string text(file->mData.begin(), file->mData.end());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), def); it != std::sregex_iterator(); ++it) {
+                ++defs;
+                const std::string element = it->str();
+                for (const char* look : {"Lay", "Icon", "Tex"}) {
+                    std::smatch picture;
+                    ASSERT_TRUE(
+                        std::regex_search(element, picture, std::regex(std::string(" ") + look + "=\"([^\"]+)\"")))
+                        << scene << ": " << element;
+                    EXPECT_EQ(LocationPictureWords()[picture[1]], c.mWords) << scene << ": " << look << " " << picture[1];
+                }
             }
         }
+        EXPECT_GT(defs, 0);
+        for (const char* old : c.mOld)
+            for (const char* suffix : {"", "_ICON", "_TEX"})
+                EXPECT_EQ(LocationPictureWords().count(std::string(old) + suffix), 1u)
+                    << old << suffix << " kept for saves of earlier builds";
     }
-    EXPECT_GT(defs, 0);
-    for (const char* old : {"IMAGE_MK_MACHETE", "IMAGE_MK_MACHETE_ICON", "IMAGE_MK_MACHETE_TEX"})
-        EXPECT_EQ(LocationPictureWords().count(old), 1u) << old << " kept for saves of earlier builds";
     LocationPictureWords() = words;
     WrittenSheetTexts() = sheets;
     WrittenProperties() = texts;

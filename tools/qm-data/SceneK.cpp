@@ -95,7 +95,9 @@ std::string PictureWords(const std::string& id)
         {"IMAGE_MK_POSTUMENT_1", "Pedestal 1"}, {"IMAGE_MK_POSTUMENT_2", "Pedestal 2"},
         {"IMAGE_MK_POSTUMENT_3", "Pedestal 3"}, {"IMAGE_MK_POSTUMENT_4", "Pedestal 4"},
         {"IMAGE_MK_GATE", "Gate"},              {"IMAGE_MK_ALTAR", "Altar"},
-        {"IMAGE_MK_WAY_TO_K1", "Way back"},     {"IMAGE_MK_ESSENCE_FIRE", "Fire"},
+        {"IMAGE_MK_WAY_TO_K1", "Way back"},     {"IMAGE_MK_FIRE_ESSENCE", "Fire essence"},
+        {"IMAGE_MK_WATER_ESSENCE", "Water essence"}, {"IMAGE_MK_AIR_ESSENCE", "Air essence"},
+        {"IMAGE_MK_EARTH_ESSENCE", "Earth essence"}, {"IMAGE_MK_ESSENCE_FIRE", "Fire"},
         {"IMAGE_MK_ESSENCE_WATER", "Water"},    {"IMAGE_MK_ESSENCE_AIR", "Air"},
         {"IMAGE_MK_ESSENCE_EARTH", "Earth"},    {"IMAGE_MK_MACHETE_WIDE", "Machete"},
         {"IMAGE_MK_MACHETE", "Blade"},
@@ -204,6 +206,9 @@ constexpr bool PassageClearOfHud(const sPassagePlace (&places)[N])
     return true;
 }
 static_assert(PassageClearOfHud(kPassagePlaces), "a K2 or K3 object under the HUD");
+static_assert(ClearOfHud(LavaBlowX(1), kLavaBlowY, 60, 2 * (kLavaBottom - kLavaBlowY)) &&
+                  ClearOfHud(LavaBlowX(4), kLavaBlowY, 60, 2 * (kLavaBottom - kLavaBlowY)),
+              "a lava blow under the HUD");
 
 // Scene 0: K1, 1: K2, 2: K3; every object of K's rows and families.
 std::vector<sObject> Objects(int scene)
@@ -233,15 +238,17 @@ std::vector<sObject> Objects(int scene)
     return objects;
 }
 
-// The machete's pictures, wider than K's other items for its name.
+// The machete's and the essences' pictures, wider than K's other items for their names.
 const char* const kMachetePicture = "IMAGE_MK_MACHETE_WIDE";
 constexpr int kMacheteWidth = 48;
+constexpr int kEssenceWidth = 48;
 
 struct sItem {
     const sItemDescriptor& mItem;
     const char* mPicture;
     int mX;
     int mY;
+    int mWidth = 40;
 };
 
 const sItem kItems[] = {
@@ -249,12 +256,17 @@ const sItem kItems[] = {
     {KRows::kFigureItems[1], "IMAGE_MK_HO_FISH", 250, 450},
     {KRows::kFigureItems[2], "IMAGE_MK_HO_FIRE", 350, 450},
     {KRows::kFigureItems[3], "IMAGE_MK_HO_BIRD", 450, 450},
-    {KRows::kEssenceItems[0], "IMAGE_MK_ESSENCE_FIRE", 0, 0},
-    {KRows::kEssenceItems[1], "IMAGE_MK_ESSENCE_WATER", 0, 0},
-    {KRows::kEssenceItems[2], "IMAGE_MK_ESSENCE_AIR", 0, 0},
-    {KRows::kEssenceItems[3], "IMAGE_MK_ESSENCE_EARTH", 0, 0},
-    {ItemRows::kMachete, kMachetePicture, 0, 0},
+    {KRows::kEssenceItems[0], "IMAGE_MK_FIRE_ESSENCE", 0, 0, kEssenceWidth},
+    {KRows::kEssenceItems[1], "IMAGE_MK_WATER_ESSENCE", 0, 0, kEssenceWidth},
+    {KRows::kEssenceItems[2], "IMAGE_MK_AIR_ESSENCE", 0, 0, kEssenceWidth},
+    {KRows::kEssenceItems[3], "IMAGE_MK_EARTH_ESSENCE", 0, 0, kEssenceWidth},
+    {ItemRows::kMachete, kMachetePicture, 0, 0, kMacheteWidth},
 };
+
+// The essences' pictures of earlier builds, named by their element alone while the bowls and texts say "Fire
+// essence": a save made then names them.
+const char* const kOldEssencePictures[] = {"IMAGE_MK_ESSENCE_FIRE", "IMAGE_MK_ESSENCE_WATER", "IMAGE_MK_ESSENCE_AIR",
+                                           "IMAGE_MK_ESSENCE_EARTH"};
 
 // The machete's pictures of earlier builds, on the 40 px of K's items, where "Machete" does not fit: a save made
 // then names them, and holds the size of the one it shows.
@@ -318,12 +330,13 @@ std::vector<sPicture> Pictures()
     // The figures are square, room for "Human figure" on two lines.
     for (const sItem& item : kItems)
         for (const char* suffix : {"", "_ICON", "_TEX"})
-            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas,
-                                std::string(item.mPicture) == kMachetePicture ? kMacheteWidth : 40, 40,
+            pictures.push_back({std::string(item.mPicture) + suffix, kK1Atlas, item.mWidth, 40,
                                 std::string(item.mPicture).rfind("IMAGE_MK_HO_", 0) == 0 ? Shape::Rectangle
                                                                                         : Shape::Ellipse});
-    for (const char* suffix : {"", "_ICON", "_TEX"})
-        pictures.push_back({std::string(kOldMachetePicture) + suffix, kK1Atlas, 40, 40, Shape::Ellipse});
+    for (const char* old : {kOldMachetePicture, kOldEssencePictures[0], kOldEssencePictures[1],
+                            kOldEssencePictures[2], kOldEssencePictures[3]})
+        for (const char* suffix : {"", "_ICON", "_TEX"})
+            pictures.push_back({std::string(old) + suffix, kK1Atlas, 40, 40, Shape::Ellipse});
     // Each drawn object's picture once, at its object's size (the altars and ways of K2 and K3 are alike).
     for (int scene = 0; scene < 3; ++scene)
         for (const sObject& object : Objects(scene)) {
@@ -526,6 +539,9 @@ SceneWriter K23(bool k3)
     Library(scene);
     scene.Open("root");
     Rect(scene, "Background", 512, 384, 1024, 768, k3 ? 0xFF502818u : 0xFF602010u);
+    // The lava is the floor's lowest band, wholly above the HUD's bar: its blows puff in sight, not from under the
+    // bar.
+    Rect(scene, "Lava", 512, (kLavaTop + kLavaBottom) / 2, 1024, kLavaBottom - kLavaTop, kLavaColour);
     Fader(scene, "Bridge", "IMAGE_MK_BRIDGE", 512, kBridgeY);
     Picture(scene, "Target", "IMAGE_MK_TARGET", 512, 150);
     scene.Empty("ImageEx", {{"name", "TargetAnim"},
@@ -539,7 +555,7 @@ SceneWriter K23(bool k3)
     const sPassagePlace& kidnappers = kPassagePlaces[KRows::Kidnappers];
     Picture(scene, "KidnapperHand", "IMAGE_MK_HAND", k3 ? kidnappers.mK3X : kidnappers.mK2X, 380);
     for (int i = 1; i <= 4; ++i)
-        Particles(scene, Num("lavaBlow_%d", i), "PARTICLE_MK_FIRE", 150 + 240 * (i - 1), 680);
+        Particles(scene, Num("lavaBlow_%d", i), "PARTICLE_MK_FIRE", LavaBlowX(i), kLavaBlowY);
     if (!k3) {
         Fader(scene, "HeadR1", "IMAGE_MK_HEAD", 330, 250);
         Fader(scene, "HeadR2", "IMAGE_MK_HEAD", 690, 250);

@@ -31,6 +31,17 @@ constexpr int kK1DoorSize = 100;
 constexpr uint32_t kK1DoorColour = 0xFF605040u;
 constexpr uint32_t kK1DoorwayColour = 0xFF140C08u;
 
+// The lava under K2's and K3's passage: a band of the floor above the HUD's bar, scenery like the walls, and the
+// four places on its surface its blows puff from, each between the HUD's compass and its torch.
+constexpr int kLavaTop = 612;
+constexpr int kLavaBottom = 668;
+constexpr uint32_t kLavaColour = 0xFFC8501Eu;
+constexpr int kLavaBlowY = kLavaTop + 12;
+constexpr int LavaBlowX(int n)
+{
+    return 260 + 170 * (n - 1);
+}
+
 bool AddLocationK(ManifestWriter& manifest, DataFolder& out, std::string* error);
 // The words on the outline of one of K's objects that draws no picture of its own, by its definition's name.
 std::string KOutlineWords(const std::string& def);

@@ -1,0 +1,50 @@
+// K continued from a game an earlier build saved before its pedestals had words for a click with nothing in hand:
+// each pedestal, clicked so, says what it is for, as in a game begun today.
+#include "locations/LeaveSweep.h"
+
+#include "base/Utils.h"
+#include "game/core/BaseObject.h"
+#include "game/core/Hint.h"
+#include "game/core/TakeUseGamesBase.h"
+#include "game/locations/LocationKRows.h"
+#include "game/locations/LocationKTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Mivo {
+namespace {
+
+class KeptKWalkTest : public LeaveSweep {};
+
+TEST_F(KeptKWalkTest, ThePedestalsOfAnEarlierBuildsSaveSayWhatTheyAreFor)
+{
+    sKeptWalk kept;
+    ASSERT_TRUE(ReadKeptWalk(KeptWalksFolder() / "K.0", kept));
+    Reboot(kept.mFiles);
+    ASSERT_FALSE(HasFatalFailure());
+    std::string why;
+    ASSERT_TRUE(PlayFromMenu(why)) << why;
+    const auto k = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+    ASSERT_NE(k, nullptr) << TopScreenName();
+    ASSERT_EQ(k->GetCurrentSubGameIndex(), 0);
+    RunFor(1.5f);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("pedestal " + std::to_string(i + 1));
+        ASSERT_EQ(k->GetCarried(), nullptr);
+        const std::string name = StrFormat(KRows::kPostuments.mName, KRows::kPostuments.mFirst + i);
+        BaseObject* pedestal = BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, name));
+        ASSERT_NE(pedestal, nullptr);
+        ASSERT_TRUE(EndHighlightByClick(*k));
+        ASSERT_TRUE(ClickButton(pedestal->GetButton()));
+        RunFor(0.5f);
+        const std::shared_ptr<Hint> hint = k->GetHintHint();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->IsActive() && hint->GetText() == KTexts::kPostumentHints[i].mId)
+            << "the click said " << (hint->IsActive() ? hint->GetText() : std::string("nothing"));
+    }
+}
+
+} // namespace
+} // namespace Mivo
