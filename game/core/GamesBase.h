@@ -430,6 +430,13 @@ public:
     void KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
                          const std::vector<TRect<float>>& gameAreas = {},
                          const std::vector<TRect<float>>& sceneThings = {});
+    // The areas (scene coordinates) where the game area draws them.
+    static std::vector<TRect<float>> ScenesToGame(const std::vector<TRect<float>>& areas);
+    // The top nearest OWN for a text (BOX gives its box for a top) that leaves the areas in sight, first to last
+    // as many as it can, and then covers the fewest of the things, within BOTTOM; none where no top fits.
+    static std::optional<float> ClearOfAll(const std::function<TRect<float>(float)>& box, float own, float bottom,
+                                           const std::vector<TRect<float>>& shown,
+                                           const std::vector<TRect<float>>& things);
     // The top nearest OWN where the box of a text (BOX gives it for a top) stays on a screen HEIGHT tall and covers
     // none of the first COUNT areas: OWN itself, or just below or above one of the areas; none where no top does.
     static std::optional<float> ClearTop(const std::function<TRect<float>(float)>& box, float own, float height,
@@ -631,8 +638,9 @@ protected:
     // The long message up when a lesson began to wait, and whether its time ran out during the wait.
     bool mLessonPanel = false;
     bool mPanelOverdue = false;
-    // Moves the long message up to where it covers none of the areas (game coordinates), nearest its own place.
-    void KeepPanelClearOf(const std::vector<TRect<float>>& areas);
+    // Moves the long message up as KeepHintClearOf moves the hint's text.
+    void KeepPanelClearOf(const std::vector<TRect<float>>& sceneAreas, const std::vector<TRect<float>>& gameAreas,
+                          const std::vector<TRect<float>>& sceneThings);
     Action mPanelEndAction;
     bool mPanelHighlight;
     float mPanelHighlightX;

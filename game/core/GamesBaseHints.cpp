@@ -218,8 +218,10 @@ float GamesBase::ShowHintText(const sHintRequest& request)
         // A lesson's pointer already up (it points at an object, then its words come) stays in sight too: its
         // mouse picture would otherwise stand over the words that tell what it points at. A lesson's words leave
         // the things in play in sight where they can too.
-        KeepHintClearOf(GetAreasKeptClear(), ObjectPointerShown(),
-                        GetZoomObject() ? GetThingsInPlay() : std::vector<TRect<float>>());
+        if (GetZoomObject())
+            KeepLessonClearOf(ObjectPointerShown());
+        else
+            KeepHintClearOf(GetAreasKeptClear());
     }
     PassClicksUnderTextsComingUp();
     return static_cast<float>(duration);
@@ -261,7 +263,23 @@ void GamesBase::KeepLessonClearOf(const std::vector<TRect<float>>& gameAreas)
     std::vector<TRect<float>> shown = gameAreas;
     for (const TRect<float>& words : GetWordsKeptInSight())
         shown.push_back(words);
-    KeepHintClearOf(GetAreasKeptClear(), shown, GetThingsInPlay());
+    const std::vector<TRect<float>> kept = GetAreasKeptClear();
+    const std::vector<TRect<float>> things = GetThingsInPlay();
+    KeepHintClearOf(kept, shown, things);
+    // A long message up while the lesson points at its object is the lesson's text too.
+    if (GetZoomObject())
+        KeepPanelClearOf(kept, shown, things);
+}
+
+std::vector<TRect<float>> GamesBase::ScenesToGame(const std::vector<TRect<float>>& areas)
+{
+    std::vector<TRect<float>> out;
+    for (const TRect<float>& area : areas) {
+        const MivoVector2 a = SceneToGame(area.mX, area.mY);
+        const MivoVector2 b = SceneToGame(area.mX + area.mWidth, area.mY + area.mHeight);
+        out.emplace_back(a.x, a.y, b.x - a.x, b.y - a.y);
+    }
+    return out;
 }
 
 void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
@@ -281,28 +299,37 @@ void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
         mHintBox->BoxFor(left, y, r.mX, r.mY, r.mWidth, r.mHeight);
         return r;
     };
-    const auto toGame = [this](const std::vector<TRect<float>>& areas) {
-        std::vector<TRect<float>> out;
-        for (const TRect<float>& area : areas) {
-            const MivoVector2 a = SceneToGame(area.mX, area.mY);
-            const MivoVector2 b = SceneToGame(area.mX + area.mWidth, area.mY + area.mHeight);
-            out.emplace_back(a.x, a.y, b.x - a.x, b.y - a.y);
-        }
-        return out;
-    };
     std::vector<TRect<float>> shown = gameAreas;
-    for (const TRect<float>& area : toGame(sceneAreas))
+    for (const TRect<float>& area : ScenesToGame(sceneAreas))
         shown.push_back(area);
-    const std::vector<TRect<float>> things = toGame(sceneThings);
     const float own = std::fabs(placement.mY);
-    const float bottom = PlayAreaBottom(static_cast<float>(height));
+    const std::optional<float> y =
+        ClearOfAll(box, own, PlayAreaBottom(static_cast<float>(height)), shown, ScenesToGame(sceneThings));
+    if (!y || *y == own)
+        return;
+    if (!placement.mSaved) {
+        placement.mSavedX = placement.mX;
+        placement.mSavedY = placement.mY;
+        placement.mSaved = true;
+    }
+    placement.mY = *y;
+    ComputeHintRect();
+    if (mHintFrameLayer)
+        mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
+                                   static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
+}
+
+std::optional<float> GamesBase::ClearOfAll(const std::function<TRect<float>(float)>& box, float own, float bottom,
+                                          const std::vector<TRect<float>>& shown,
+                                          const std::vector<TRect<float>>& things)
+{
     // The areas come first to last by what matters most: where no place leaves them all in sight, the last ones
     // may be covered. Among the places that leave them in sight, the one that covers the fewest things in play.
     std::optional<float> y;
     for (size_t count = shown.size(); count > 0 && !y; --count)
         y = ClearTop(box, own, bottom, shown, count);
     if (!shown.empty() && !y)
-        return;
+        return std::nullopt;
     if (!things.empty()) {
         const auto fits = [&](float top) {
             const TRect<float> r = box(top);
@@ -340,18 +367,7 @@ void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
         if (best)
             y = best;
     }
-    if (!y || *y == own)
-        return;
-    if (!placement.mSaved) {
-        placement.mSavedX = placement.mX;
-        placement.mSavedY = placement.mY;
-        placement.mSaved = true;
-    }
-    placement.mY = *y;
-    ComputeHintRect();
-    if (mHintFrameLayer)
-        mHintFrameLayer->SetBounds(static_cast<int>(mHintRectX), static_cast<int>(mHintRectY),
-                                   static_cast<int>(mHintRectWidth), static_cast<int>(mHintRectHeight));
+    return y;
 }
 
 float GamesBase::PlayAreaBottom(float height) const

@@ -256,6 +256,9 @@ void GamesBase::ShowLongMessage(const std::string& textId, const Action& endActi
     mPanelShown = true;
     if (mPanelLayer)
         mPanelLayer->SetHitTestWhenHidden(true);
+    // The words of a lesson already pointing at its object leave it, its pointer and the place's words in sight.
+    if (GetZoomObject())
+        KeepLessonClearOf(ObjectPointerShown());
 }
 
 bool GamesBase::HoldsLessonPanel() const
@@ -263,9 +266,11 @@ bool GamesBase::HoldsLessonPanel() const
     return mLessonPanel && LessonWaits() && mPanelText->IsShowing();
 }
 
-void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& areas)
+void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& sceneAreas,
+                                 const std::vector<TRect<float>>& gameAreas,
+                                 const std::vector<TRect<float>>& sceneThings)
 {
-    if (areas.empty() || !mPanelText->IsShowing())
+    if ((sceneAreas.empty() && gameAreas.empty() && sceneThings.empty()) || !mPanelText->IsShowing())
         return;
     int width = 0;
     int height = 0;
@@ -277,8 +282,12 @@ void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& areas)
                            r.mWidth, r.mHeight);
         return r;
     };
-    if (const std::optional<float> y =
-            ClearTop(box, static_cast<float>(mPanelY), PlayAreaBottom(static_cast<float>(height)), areas, areas.size()))
+    std::vector<TRect<float>> shown = gameAreas;
+    for (const TRect<float>& area : ScenesToGame(sceneAreas))
+        shown.push_back(area);
+    if (const std::optional<float> y = ClearOfAll(box, static_cast<float>(mPanelY),
+                                                  PlayAreaBottom(static_cast<float>(height)), shown,
+                                                  ScenesToGame(sceneThings)))
         mPanelY = static_cast<int>(std::lround(*y));
 }
 
@@ -574,7 +583,6 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
     if (mObjectArrow)
         for (const TRect<float>& area : mObjectArrow->GetDrawnAreas())
             shown.push_back(area);
-    KeepLessonClearOf(shown);
     if (zoom)
         zoom->Freeze();
     mZoomEndAction = endAction;
@@ -586,8 +594,8 @@ void GamesBase::ZoomToObject(const std::shared_ptr<Widget>& button, const Action
         mLessonWords = mPanelText->GetText();
     else
         mLessonWords = mHintBox->IsShowing() ? mHintBox->GetText() : std::string();
+    KeepLessonClearOf(shown);
     if (mLessonPanel) {
-        KeepPanelClearOf(shown);
         if (mPanelLayer)
             mPanelLayer->SetHitTestWhenHidden(false);
         // The way to the menu stays open, as it did when a click sent such a message away: the player may leave.

@@ -158,10 +158,12 @@ void HintArrow::GetArrowPosition(float& x, float& y) const
     float ny = 0.0f;
     Direction(nx, ny);
     const float bob = mPulse > 0.0f ? kArrowBob * kPulseBob : kArrowBob;
-    const float s = std::sin(mTime * MivoTransform2D::kPi);
+    // A pulse bobs wider away from the target only: its point comes no nearer than at rest, where it stops short
+    // of what it points at (a bar button's rim, clear of its words).
+    const float along = std::min(bob * std::sin(mTime * MivoTransform2D::kPi), kArrowBob);
     const float gap = Gap(nx, ny);
-    x = mTargetX - gap * nx + bob * s * nx;
-    y = mTargetY - gap * ny + bob * s * ny;
+    x = mTargetX - gap * nx + along * nx;
+    y = mTargetY - gap * ny + along * ny;
 }
 
 bool HintArrow::GetArrowTip(float bob, float& x, float& y) const

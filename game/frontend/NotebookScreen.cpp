@@ -43,6 +43,8 @@ constexpr float kSelectedDy = -10.0f;
 constexpr float kHoverDx = -3.0f;
 constexpr float kHoverDy = -25.0f;
 constexpr float kLessonDelay = 0.3f;
+// The top part of a map piece that holds its chapter's name.
+constexpr float kPieceTitlePart = 1.0f / 3.0f;
 
 Font* FindFont(const char* id)
 {
@@ -526,7 +528,27 @@ std::vector<TRect<float>> NotebookScreen::GetWordsKeptInSight() const
     const float left = std::min(from.x, top.x - kPageTextWidth / 2.0f);
     const float upper = top.y - line;
     const float lower = from.y + mPageTextContent->GetTextHeight() + line;
-    return {TRect<float>(left, upper, kPageTextWidth, lower - upper)};
+    std::vector<TRect<float>> words = {TRect<float>(left, upper, kPageTextWidth, lower - upper)};
+    // The bookmarks' labels on their tabs, then each map piece shown, whose chapter's name runs along its top.
+    const auto picture = [this, &words](const std::string& path, float part) {
+        const auto image = mSubGame.mScene->GetContentAs<TImageExRenderable>(path);
+        const std::shared_ptr<ClipBase> clip = mSubGame.mScene->GetClip(path);
+        if (!image || !clip || !image->IsVisible() || !clip->IsVisible())
+            return;
+        const float width = static_cast<float>(image->GetWidth());
+        const float height = static_cast<float>(image->GetHeight());
+        const MivoVector2 at = clip->GetTranslationAbsolute();
+        words.emplace_back(at.x - width * 0.5f, at.y - height * 0.5f, width, height * part);
+    };
+    for (const char* bookmark : {"_root.BookmarkMap", "_root.BookmarkNotes", "_root.BookmarkLetters"})
+        picture(std::string(bookmark) + ".image", 1.0f);
+    if (mNotebook) {
+        // A copy: the model's list is replaced by its next query.
+        const std::vector<std::string> chapters = mNotebook->GetDiscoveredChapters();
+        for (const std::string& chapter : chapters)
+            picture("_root.Map.MAP_" + chapter, kPieceTitlePart);
+    }
+    return words;
 }
 
 void NotebookScreen::OnBookmarkEnter(const std::string& path)

@@ -50,7 +50,8 @@ public:
     void StartSceneInit() override;
     // Pops the screen after the leave delay and gives the cursor back; once.
     void CloseScene() override;
-    // The chapter's title and the page's text: the lesson's pointers and texts leave them readable.
+    // The chapter's title and the page's text, the bookmarks' labels and the map's chapter names: the lesson's pointers
+    // and texts leave them readable.
     std::vector<TRect<float>> GetWordsKeptInSight() const override;
 
     // Builds the pages from the scene file once the group's pictures are in.

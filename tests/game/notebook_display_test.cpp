@@ -19,6 +19,7 @@
 
 #include <iterator>
 #include <memory>
+#include <set>
 
 namespace Mivo {
 namespace {
@@ -169,8 +170,13 @@ TEST_F(NotebookDisplayTest, TheFirstLessonMessageIsDrawnOverThePage)
     ASSERT_EQ(screen->GetHintHint()->GetText(), "TUT_HINT_1");
     ASSERT_TRUE(FramePixel(0, 0).has_value()) << "no frame to read";
     ReadFrame();
-    // The message box stands at the top centre, where the page shows only its background.
-    EXPECT_GT(OffBackground(sArea{312, 30, 400, 100}), 50) << "the lesson's message box";
+    // The message box stands at the top centre, below the map's bookmark and beside the map, where the page shows
+    // only its background.
+    TRect<float> box;
+    ASSERT_TRUE(screen->GetHintHint()->GetDrawnBox(box.mX, box.mY, box.mWidth, box.mHeight));
+    EXPECT_LT(box.mY, 384.0f) << "in the page's upper half";
+    EXPECT_GT(OffBackground(sArea{312, static_cast<int>(box.mY) + 4, 400, static_cast<int>(box.mHeight) - 8}), 50)
+        << "the lesson's message box";
 }
 
 // Each text of the lesson is clicked away as a player does; every pointer it shows stands clear of the text's box,
@@ -384,6 +390,60 @@ TEST_F(NotebookDisplayTest, EachMarkOnTheMapIsNamedUnderItOnThePage)
     RunFor(0.5f);
     DrawFrameNow();
     EXPECT_EQ(screen->GetMarkNameBox().mWidth, 0.0f) << "the name stays after the pointer left";
+}
+
+// A player who has found places of five chapters opens the notebook for the first time: no text of its lesson
+// covers the chapters' names on the map (the third's "The Marsh" among them), while each text is up and clicked
+// away as a player does.
+TEST_F(NotebookDisplayTest, TheLessonsTextsLeaveTheMapsAndTheBookmarksWordsInSight)
+{
+    UseProfile(1);
+    for (const char* place : {"A", "C", "E1", "F", "H1"})
+        App().GetNotebookData()->MarkLocationDiscovered(place);
+    auto screen = std::make_shared<NotebookScreen>(&App());
+    Show(screen);
+    ASSERT_TRUE(WaitUntil([&] { return screen->GetLeftArrow() != nullptr; }));
+    RunFor(0.2f);
+    ASSERT_NE(screen->GetCurrentSubGame(), nullptr);
+    const std::shared_ptr<Scene> scene = screen->GetCurrentSubGame()->mScene;
+    ASSERT_TRUE(scene && scene->GetRoot());
+    int texts = 0;
+    std::set<std::string> read;
+    for (int step = 0; step < 12 && !ProfileIsGameCompleted(NotebookScreen::kLessonRecord); ++step) {
+        DrawFrameNow();
+        TRect<float> box;
+        const std::shared_ptr<Hint> text = screen->GetHintHint();
+        if (!text->IsShowing() || text->GetDrawnAlpha() != 255 ||
+            !text->GetDrawnBox(box.mX, box.mY, box.mWidth, box.mHeight)) {
+            RunFor(0.5f);
+            continue;
+        }
+        ++texts;
+        std::vector<sDrawnPicture> pictures;
+        CollectDrawnImages(*scene->GetRoot(), pictures, false, true);
+        for (const sDrawnPicture& picture : pictures) {
+            int covered = 0;
+            int points = 0;
+            for (const WidgetPictures::WordPoint& point : Pictures().ImageWordPoints(picture.mImageId)) {
+                ++points;
+                covered += box.Contains(static_cast<float>(picture.mBox.mX + point.mX),
+                                        static_cast<float>(picture.mBox.mY + point.mY))
+                               ? 1
+                               : 0;
+            }
+            if (points > 0)
+                read.insert(picture.mImageId);
+            EXPECT_LE(covered, 6) << text->GetText() << ": its box (" << box.mX << ", " << box.mY << "), "
+                                  << box.mWidth << " x " << box.mHeight << " covers " << covered << " of the "
+                                  << points << " points of the words on " << picture.mImageId << " at ("
+                                  << picture.mBox.mX << ", " << picture.mBox.mY << ")";
+        }
+        Click(box.mX + box.mWidth * 0.5f, box.mY + box.mHeight * 0.5f);
+        RunFor(1.0f);
+    }
+    EXPECT_TRUE(ProfileIsGameCompleted(NotebookScreen::kLessonRecord)) << "the lesson came to its end";
+    EXPECT_GE(texts, 4) << "the lesson's texts";
+    EXPECT_EQ(read.count("IMAGE_NOTE_MAP_3"), 1u) << "The Marsh is drawn on the map";
 }
 
 } // namespace

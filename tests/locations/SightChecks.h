@@ -763,7 +763,7 @@ private:
     static constexpr const char* kArrowImage = "IMAGE_ARROW";
 
     // A text's framed box keeps its lines off its border: the letters as the frame shows them stand a margin inside
-    // the box. And while a lesson waits for a click, its box covers no word of a thing in play of the place.
+    // the box. And while a lesson is up, its text covers none of the words the place draws (see LessonBoxCovers).
     void CheckLessonBox(GamesBase& top, const SeenFrame& frame, std::vector<std::string>& faults)
     {
         static constexpr int kMargin = 6;
@@ -802,41 +802,84 @@ private:
                                  std::to_string(right - 1) + ", " + std::to_string(bottom - 1) + ")");
         }
 
-        const std::shared_ptr<Hint> box = top.GetHintHint();
+        for (const auto& [what, covered] : LessonBoxCovers(top))
+            faults.push_back(what);
+    }
+
+public:
+    // What a lesson's text (its hint or its long message) covers while the lesson is up: more than a few points of
+    // the words on a thing of the place in play; each told with the number of points covered.
+    std::vector<std::pair<std::string, int>> LessonBoxCovers(GamesBase& top)
+    {
+        std::vector<std::pair<std::string, int>> found;
         const std::shared_ptr<WidgetManager> manager = this->App().GetWidgetManager();
         auto* location = dynamic_cast<TakeUseGamesBase*>(&top);
         TakeUseGamesBase::sSubGame* place = location != nullptr ? location->GetCurrentSubGame() : nullptr;
+        const auto pointing = [&top] {
+            for (const std::shared_ptr<HintArrow>& arrow : {top.GetObjectArrow(), top.GetPointArrow()})
+                if (arrow && arrow->GetHint() && arrow->GetHint()->IsShowing())
+                    return true;
+            return false;
+        };
+        if ((!top.GetZoomObject() && !pointing()) || !manager || place == nullptr || !place->mScene ||
+            !place->mScene->GetRoot())
+            return found;
+        std::vector<std::pair<std::string, TRect<float>>> boxes;
         float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;
-        if (!top.GetZoomObject() || !manager || !box || !box->IsShowing() || !box->GetDrawnBox(bx, by, bw, bh) ||
-            place == nullptr || !place->mScene || !place->mScene->GetRoot())
-            return;
+        if (const std::shared_ptr<Hint> hint = top.GetHintHint();
+            hint && hint->IsShowing() && hint->GetDrawnBox(bx, by, bw, bh))
+            boxes.emplace_back("the lesson's text box", TRect<float>(bx, by, bw, bh));
+        if (const std::shared_ptr<Hint> panel = top.GetPanelHint();
+            top.HoldsLessonPanel() && panel && panel->GetDrawnBox(bx, by, bw, bh))
+            boxes.emplace_back("the lesson's long message", TRect<float>(bx, by, bw, bh));
+        // The things a player may click now (one the lesson holds back is not in play yet).
         std::vector<Widget*> things;
         ShownThings(top, *manager, things);
+        things.erase(std::remove_if(things.begin(), things.end(),
+                                    [this](Widget* thing) {
+                                        const BaseObject* object = ObjectOf(*thing);
+                                        return object != nullptr && !object->IsActive();
+                                    }),
+                     things.end());
+        std::vector<sDrawnPicture> drawn;
+        CollectDrawnImages(*place->mScene->GetRoot(), drawn, false);
+        const auto thingOf = [&](const sDrawnPicture& picture) -> Widget* {
+            for (Widget* thing : things) {
+                const TPoint<int> corner = thing->GetAbsPos();
+                if (MiddleIn(picture.mBox, TRect<int>(corner.mX, corner.mY, thing->mWidth, thing->mHeight)))
+                    return thing;
+            }
+            return nullptr;
+        };
         std::vector<sDrawnPicture> pictures;
-        CollectDrawnImages(*place->mScene->GetRoot(), pictures, false);
-        for (Widget* thing : things) {
-            const TPoint<int> corner = thing->GetAbsPos();
-            const TRect<int> thingBox(corner.mX, corner.mY, thing->mWidth, thing->mHeight);
+        for (const sDrawnPicture& picture : drawn)
+            if (thingOf(picture) != nullptr)
+                pictures.push_back(picture);
+        for (const auto& [name, box] : boxes)
             for (const sDrawnPicture& picture : pictures) {
-                if (!MiddleIn(picture.mBox, thingBox))
-                    continue;
                 int covered = 0;
                 for (const WidgetPictures::WordPoint& point : this->Pictures().ImageWordPoints(picture.mImageId)) {
                     const float x = static_cast<float>(picture.mBox.mX + point.mX);
                     const float y = static_cast<float>(picture.mBox.mY + point.mY);
-                    if (x >= bx && x < bx + bw && y >= by && y < by + bh)
+                    if (box.Contains(x, y))
                         ++covered;
                 }
-                if (covered > kCoveredPoints)
-                    faults.push_back("the lesson's text box (" + std::to_string(int(bx)) + ", " +
-                                     std::to_string(int(by)) + "), " + std::to_string(int(bw)) + " x " +
-                                     std::to_string(int(bh)) + " covers " + std::to_string(covered) +
-                                     " points of the words on " + picture.mImageId + " of " + NameOf(*thing) +
-                                     " at " + Where(*thing));
+                if (covered <= kCoveredPoints)
+                    continue;
+                Widget* thing = thingOf(picture);
+                found.emplace_back(name + " (" + std::to_string(int(box.mX)) + ", " + std::to_string(int(box.mY)) +
+                                       "), " + std::to_string(int(box.mWidth)) + " x " +
+                                       std::to_string(int(box.mHeight)) + " covers " + std::to_string(covered) +
+                                       " points of the words on " + picture.mImageId +
+                                       (thing != nullptr ? " of " + NameOf(*thing) + " at " + Where(*thing)
+                                                         : " at (" + std::to_string(picture.mBox.mX) + ", " +
+                                                               std::to_string(picture.mBox.mY) + ")"),
+                                   covered);
             }
-        }
+        return found;
     }
 
+private:
     // A lesson's frame with the mouse picture stands where its arrow starts; another thing a player can click (its
     // picture, which carries its words) must not lie under it, or the player cannot see or read it while the lesson
     // lasts. A thing the lesson holds back for now counts: the player sees it all the same.

@@ -1,7 +1,8 @@
 // The camp's and the entrance's lessons that say in a long message what they wait for, in the OpenGL frame: the
 // words stay up past their time and through clicks on them or elsewhere, each such click refused where the player
-// sees it (the pointer pulses, a sound plays); the words leave the lesson's object in sight, and a click on the
-// object's picture goes on with the lesson and takes the words away.
+// sees it (the pointer pulses, a sound plays); the words leave the lesson's object and the words the place draws in
+// sight, and a click on the object's picture goes on with the lesson and takes the words away.
+#include "SightChecks.h"
 #include "TempleEntranceFixture.h"
 
 #include "base/IZoomManager.h"
@@ -32,7 +33,8 @@ struct sLessonCase {
     bool mLeftAndContinued;
 };
 
-class LessonMessagesDisplayTest : public TempleEntranceFixture, public ::testing::WithParamInterface<sLessonCase> {
+class LessonMessagesDisplayTest : public SightChecks<TempleEntranceFixture>,
+                                  public ::testing::WithParamInterface<sLessonCase> {
 public:
     std::shared_ptr<GamesBase> StartCamp()
     {
@@ -156,6 +158,9 @@ protected:
                 EXPECT_FALSE(box->Intersects(area)) << "the words cover the pointer";
             }
         }
+        // Nor the words on the place's things and its title.
+        for (const auto& [what, points] : LessonBoxCovers(location))
+            ADD_FAILURE() << what;
 
         ExpectRefused(
             location, [&] { Click(box->mX + box->mWidth * 0.5f, box->mY + box->mHeight * 0.5f); }, "on the words");
