@@ -169,6 +169,24 @@ protected:
         return ClickClip(*location.Frame().mScene, path);
     }
 
+    // A click on the current location's way on, then the next location built by the hand-over, its cover gone.
+    void HandOver(std::weak_ptr<TTestFrameLocation>& current)
+    {
+        TTestFrameLocation* location = current.lock().get();
+        ASSERT_NE(location, nullptr);
+        ASSERT_TRUE(ClickOn(*location, "_root.Next"));
+        std::weak_ptr<TTestFrameLocation> next;
+        for (int i = 0; i < 300 && next.expired(); ++i) {
+            Step();
+            auto top = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
+            if (top && top.get() != location && top->mBuilds > 0)
+                next = top;
+        }
+        ASSERT_FALSE(next.expired());
+        ASSERT_NO_FATAL_FAILURE(WaitForCover(*next.lock()));
+        current = next;
+    }
+
     // Escape, the in-game menu's exit, then Yes.
     void ExitThroughMenu(TTestFrameLocation& location)
     {
@@ -504,19 +522,7 @@ TEST_F(LocationFrameTest, TwentyHandOversLeaveTheObjectTableNoFullerThanOne)
     std::weak_ptr<TTestFrameLocation> current = Start();
     int afterFirst = -1;
     for (int round = 0; round < 20; ++round) {
-        TTestFrameLocation* location = current.lock().get();
-        ASSERT_NE(location, nullptr);
-        ASSERT_TRUE(ClickOn(*location, "_root.Next")) << round;
-        std::weak_ptr<TTestFrameLocation> next;
-        for (int i = 0; i < 300 && next.expired(); ++i) {
-            Step();
-            auto top = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
-            if (top && top.get() != location && top->mBuilds > 0)
-                next = top;
-        }
-        ASSERT_FALSE(next.expired()) << round;
-        ASSERT_NO_FATAL_FAILURE(WaitForCover(*next.lock()));
-        current = next;
+        ASSERT_NO_FATAL_FAILURE(HandOver(current)) << round;
         if (round == 0)
             afterFirst = usedSlots();
     }
@@ -529,19 +535,7 @@ TEST_F(LocationFrameTest, HandOversReadTheHudAndOptionsFilesOnceAndEachHudWorksB
     std::weak_ptr<TTestFrameLocation> current = Start();
     CountingPaks paks(*GetPakInterface());
     for (int round = 0; round < 3; ++round) {
-        TTestFrameLocation* location = current.lock().get();
-        ASSERT_NE(location, nullptr);
-        ASSERT_TRUE(ClickOn(*location, "_root.Next")) << round;
-        std::weak_ptr<TTestFrameLocation> next;
-        for (int i = 0; i < 300 && next.expired(); ++i) {
-            Step();
-            auto top = std::dynamic_pointer_cast<TTestFrameLocation>(App().GetTopScreen());
-            if (top && top.get() != location && top->mBuilds > 0)
-                next = top;
-        }
-        ASSERT_FALSE(next.expired()) << round;
-        ASSERT_NO_FATAL_FAILURE(WaitForCover(*next.lock()));
-        current = next;
+        ASSERT_NO_FATAL_FAILURE(HandOver(current)) << round;
         EXPECT_LE(paks.Opens(TMenuWidget::kHudFile), 1) << "after hand-over " << round + 1;
         EXPECT_LE(paks.Opens(SettingsDialog::kSceneFile), 1) << "after hand-over " << round + 1;
 
