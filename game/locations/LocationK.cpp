@@ -10,6 +10,7 @@
 #include "bindings/BoundCall.h"
 #include "bindings/FunctionInfoRecord.h"
 #include "game/core/ActiveObject.h"
+#include "game/core/EarlierSavePictures.h"
 #include "game/core/Inventory.h"
 #include "game/core/Item.h"
 #include "game/core/ItemContainer.h"
@@ -204,6 +205,40 @@ void TLocationK::AfterRead()
     for (size_t i = 0; i < mF.mK1Postuments.size() && i < std::size(KTexts::kPostumentHints); ++i)
         if (mF.mK1Postuments[i] && mF.mK1Postuments[i]->GetDescription().empty())
             mF.mK1Postuments[i]->SetDescription(KTexts::kPostumentHints[i].mId);
+    // An essence an earlier build's save holds shows today's pictures. The essences are made at a bowl's click, so
+    // no built one gave them to the load, and the saved scene holds that build's definitions: today's are read from
+    // K1's file.
+    std::shared_ptr<Scene> today;
+    bool essenceRedrawn = false;
+    ForEachHeldItem([&today, &essenceRedrawn](Item& item) {
+        const auto retired = [](const std::shared_ptr<TImageExRenderable>& image) {
+            return image && IsRetiredPicture(image->GetResourceId());
+        };
+        if (!retired(item.GetSceneImage()) && !retired(item.GetIconImage()) && !retired(item.GetPlacedImage()))
+            return;
+        for (const sItemDescriptor& essence : kEssences) {
+            if (item.GetName() != essence.mName)
+                continue;
+            if (!today) {
+                today = Scene::Create();
+                if (!today->Load(KRows::kSceneFiles[0]))
+                    return;
+            }
+            ItemDef def;
+            if (!today->GetItemDef(essence.mDef, def, ItemDef()))
+                return;
+            sBuiltPictures pictures;
+            pictures.mScene = def.mLay;
+            pictures.mIcon = def.mIcon;
+            pictures.mPlaced = def.mTex;
+            if (AdoptTodaysPictures(item, pictures)) {
+                item.ShowImage(item.GetImage());
+                essenceRedrawn = true;
+            }
+        }
+    });
+    if (essenceRedrawn && mInventory)
+        mInventory->Relayout();
     // A game saved with an essence held by an earlier build still drew its bowl, named.
     if (mF.mEssenceTaken)
         ForEachHeldItem([this](Item& item) {

@@ -1,9 +1,13 @@
-// K continued from a game an earlier build saved before its pedestals had words for a click with nothing in hand:
-// each pedestal, clicked so, says what it is for, as in a game begun today.
+// K continued from games an earlier build saved: each pedestal, clicked with nothing in hand, says what it is for
+// (that build's pedestals had no words for it), and the essence held shows today's pictures in the strip (that
+// build's named the element alone).
 #include "locations/LeaveSweep.h"
 
 #include "base/Utils.h"
 #include "game/core/BaseObject.h"
+#include "game/core/EarlierSavePictures.h"
+#include "game/core/Item.h"
+#include "scene/ImageExRenderable.h"
 #include "game/core/Hint.h"
 #include "game/core/TakeUseGamesBase.h"
 #include "game/locations/LocationKRows.h"
@@ -43,6 +47,26 @@ TEST_F(KeptKWalkTest, ThePedestalsOfAnEarlierBuildsSaveSayWhatTheyAreFor)
         ASSERT_NE(hint, nullptr);
         EXPECT_TRUE(hint->IsActive() && hint->GetText() == KTexts::kPostumentHints[i].mId)
             << "the click said " << (hint->IsActive() ? hint->GetText() : std::string("nothing"));
+    }
+}
+
+TEST_F(KeptKWalkTest, TheEssenceHeldInAnEarlierBuildsSaveShowsTodaysPictures)
+{
+    sKeptWalk kept;
+    ASSERT_TRUE(ReadKeptWalk(KeptWalksFolder() / "K.38", kept));
+    Reboot(kept.mFiles);
+    ASSERT_FALSE(HasFatalFailure());
+    std::string why;
+    ASSERT_TRUE(PlayFromMenu(why)) << why;
+    const auto k = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+    ASSERT_NE(k, nullptr) << TopScreenName();
+    RunFor(1.0f);
+    Item* essence =
+        dynamic_cast<Item*>(BaseObject::GetByIndex(BaseObject::FindIndexByName(-1, KRows::kEssenceItems[0].mName)));
+    ASSERT_NE(essence, nullptr) << "the save holds the fire essence";
+    for (const auto& image : {essence->GetSceneImage(), essence->GetIconImage(), essence->GetPlacedImage()}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(IsRetiredPicture(image->GetResourceId())) << image->GetResourceId();
     }
 }
 
