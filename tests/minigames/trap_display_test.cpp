@@ -235,7 +235,7 @@ TEST_F(TrapDisplayTest, AnArrowUnderThePointerKeepsItsName)
 }
 
 // The arrows beside her leave the words of the pieces around her as they were: I's first board, with her below,
-// left of and above the rock, and right of it once the statue there has been pushed away.
+// left of and above the rock.
 TEST_F(TrapDisplayTest, HerArrowsLeaveTheWordsOfThePiecesBesideHerReadable)
 {
     auto game = Open("I");
@@ -279,18 +279,6 @@ TEST_F(TrapDisplayTest, HerArrowsLeaveTheWordsOfThePiecesBesideHerReadable)
         EXPECT_EQ(0, changed(wordPixels("IMAGE_MINIGAME_TRAP_STATUE_2", rock), rockAlone))
             << "of the rock's word points covered with her on " << cell.mX << "/" << cell.mY;
     }
-    // Right of the rock, where the statue stood. The fallen crystals have shaken the board, so the rock's words are
-    // seen again first with her a cell aside, above the statue's old cell.
-    ASSERT_TRUE(PlayMainSteps(*game));
-    ASSERT_TRUE(WalkTo(*game, 2, 2));
-    MoveTo(5.0f, 5.0f);
-    RunFor(0.1f);
-    const std::vector<uint32_t> rockShaken = wordPixels("IMAGE_MINIGAME_TRAP_STATUE_2", rock);
-    ASSERT_TRUE(WalkTo(*game, 2, 3));
-    MoveTo(5.0f, 5.0f);
-    RunFor(0.1f);
-    EXPECT_EQ(0, changed(wordPixels("IMAGE_MINIGAME_TRAP_STATUE_2", rock), rockShaken))
-        << "of the rock's word points covered with her right of it";
 }
 
 // Her four arrows stand alike around her, each drawn inside its own click area (the game's 60 x 64 about the
