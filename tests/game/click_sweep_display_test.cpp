@@ -289,7 +289,16 @@ public:
                 continue;
             }
             const float turn = arrow->GetWorldTransform().GetRotation() - button->mTransform.GetRotation();
-            Pictures().AddSceneLook(button->mId, "IMAGE_MINIGAME_TRAP_ARROW", turn * 180.0f / MivoTransform2D::kPi);
+            // Drawn on the inner end of the button's area, nearer her than its middle.
+            const std::shared_ptr<ClipBase> place =
+                game->GetTrapScene()->GetClip("_root.Arrows." + std::to_string(k) + ".Glow");
+            const MivoVector2 apart = place ? arrow->GetWorldTransform().GetTranslation() -
+                                                  place->GetWorldTransform().GetTranslation()
+                                            : MivoVector2(0.0f, 0.0f);
+            const MivoVector2 own =
+                MivoTransform2D::MakeRotation(-button->mTransform.GetRotation()).TransformPoint(apart);
+            Pictures().AddSceneLook(button->mId, "IMAGE_MINIGAME_TRAP_ARROW", turn * 180.0f / MivoTransform2D::kPi,
+                                    own.x, own.y);
         }
         return game;
     }

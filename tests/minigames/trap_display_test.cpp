@@ -34,20 +34,21 @@ protected:
         return pixel.value_or(0u) & 0xFFFFFFu;
     }
 
-    // The share of the arrow glow's opaque pixels that the frame shows where the glow, turned by the degrees about
-    // the arrow's place, puts them.
-    float GlowShown(const SeenFrame& frame, const MivoTransform2D& place, float degrees)
+    // The share of the arrow glow's opaque pixels (or the image's) that the frame shows where the picture, turned by
+    // the degrees about the arrow's place, puts them.
+    float GlowShown(const SeenFrame& frame, const MivoTransform2D& place, float degrees,
+                    const char* imageId = "IMAGE_MINIGAME_TRAP_ARROW_GLOW")
     {
-        Image* glow = GetGlobalResourceManager()->GetImage("IMAGE_MINIGAME_TRAP_ARROW_GLOW");
+        Image* glow = GetGlobalResourceManager()->GetImage(imageId);
         int columns = 0;
         int rows = 0;
         if (glow == nullptr || !glow->GetLoadedSize(columns, rows)) {
-            ADD_FAILURE() << "no arrow glow";
+            ADD_FAILURE() << "no " << imageId;
             return 0.0f;
         }
         std::vector<uint32_t> pixels(static_cast<size_t>(columns) * static_cast<size_t>(rows));
         if (!glow->GetBits(pixels.data(), columns * rows * 4)) {
-            ADD_FAILURE() << "the arrow glow's pixels";
+            ADD_FAILURE() << "the pixels of " << imageId;
             return 0.0f;
         }
         const float sx = glow->GetWidth() / static_cast<float>(columns);
@@ -277,6 +278,94 @@ TEST_F(TrapDisplayTest, HerArrowsLeaveTheWordsOfThePiecesBesideHerReadable)
         RunFor(0.1f);
         EXPECT_EQ(0, changed(wordPixels("IMAGE_MINIGAME_TRAP_STATUE_2", rock), rockAlone))
             << "of the rock's word points covered with her on " << cell.mX << "/" << cell.mY;
+    }
+}
+
+// Her four arrows stand alike around her, each drawn inside its own click area (the game's 60 x 64 about the
+// arrow's place, turned with it) and inside no other; the areas keep clear of each other. A click on what is drawn
+// of an arrow moves her its way.
+TEST_F(TrapDisplayTest, HerFourArrowsStandAlikeEachOnItsOwnClickArea)
+{
+    auto game = Open("TestPush");
+    RunFor(0.6f);
+    MoveTo(5.0f, 5.0f);
+    RunFor(0.1f);
+    const float areaWidth = 60.0f;
+    const float areaHeight = 64.0f;
+    const float turns[4] = {0.0f, 180.0f, 90.0f, -90.0f};
+    const std::vector<std::shared_ptr<ButtonEx>> buttons = game->GetArrowButtons();
+    ASSERT_EQ(4u, buttons.size());
+    const auto widgetAt = [&](const MivoVector2& at) {
+        return App().GetWidgetManager()->GetWidgetAt(static_cast<int>(std::floor(at.x)),
+                                                     static_cast<int>(std::floor(at.y)), nullptr, nullptr);
+    };
+    const MivoVector2 her = game->CellScreenPosition(game->GetBoard().GetHeroX(), game->GetBoard().GetHeroY());
+    Image* arrow = GetGlobalResourceManager()->GetImage("IMAGE_MINIGAME_TRAP_ARROW");
+    ASSERT_NE(arrow, nullptr);
+    int columns = 0;
+    int rows = 0;
+    ASSERT_TRUE(arrow->GetLoadedSize(columns, rows));
+    std::vector<uint32_t> pixels(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    ASSERT_TRUE(arrow->GetBits(pixels.data(), columns * rows * 4));
+    // What is drawn of each arrow (its opaque points, on screen) and the point of it nearest its middle.
+    std::vector<MivoVector2> drawnMiddles;
+    std::vector<float> reaches;
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE("arrow " + std::to_string(k));
+        Widget* own = buttons[static_cast<size_t>(k - 1)].get();
+        const MivoTransform2D drawn = WorldOf(*game, "_root.Arrows." + std::to_string(k) + ".Arrow");
+        const MivoVector2 middle = drawn.GetTranslation();
+        reaches.push_back(std::hypot(middle.x - her.x, middle.y - her.y));
+        int outside = 0;
+        float nearest = 1e9f;
+        MivoVector2 chosen = middle;
+        for (int v = 0; v < rows; ++v)
+            for (int u = 0; u < columns; ++u) {
+                if ((pixels[static_cast<size_t>(v) * static_cast<size_t>(columns) + static_cast<size_t>(u)] >> 24) < 250)
+                    continue;
+                const MivoVector2 at = drawn.TransformPoint(MivoVector2(u + 0.5f - columns * 0.5f, v + 0.5f - rows * 0.5f));
+                outside += widgetAt(at) != own ? 1 : 0;
+                const float off = std::hypot(at.x - middle.x, at.y - middle.y);
+                if (off < nearest) {
+                    nearest = off;
+                    chosen = at;
+                }
+            }
+        EXPECT_EQ(0, outside) << "of the arrow's drawn points take no click of its own";
+        // Drawn pointing away from her, as its glow turns.
+        EXPECT_GT(GlowShown(DrawFrameNow(), MivoTransform2D::MakeTranslation(middle.x, middle.y), turns[k - 1],
+                            "IMAGE_MINIGAME_TRAP_ARROW"),
+                  0.95f)
+            << "the arrow is not seen turned by " << turns[k - 1];
+        drawnMiddles.push_back(chosen);
+        // Every inner point of its area, a pixel in from the edges, is its own.
+        const MivoTransform2D area = MivoTransform2D::MakeRotationDegrees(turns[k - 1]) *
+                                     WorldOf(*game, "_root.Arrows." + std::to_string(k));
+        int taken = 0;
+        for (float y = -areaHeight / 2 + 1.5f; y < areaHeight / 2 - 1; y += 1.0f)
+            for (float x = -areaWidth / 2 + 1.5f; x < areaWidth / 2 - 1; x += 1.0f)
+                taken += widgetAt(area.TransformPoint(MivoVector2(x, y))) != own ? 1 : 0;
+        EXPECT_EQ(0, taken) << "of its click area's points go to another";
+    }
+    for (size_t k = 1; k < reaches.size(); ++k)
+        EXPECT_NEAR(reaches[0], reaches[k], 0.5f) << "arrow " << k + 1 << " stands apart from the up arrow";
+    // Up and back, left and back, right and back, then down onto the rock below her, pushing it.
+    const struct {
+        int mArrow;
+        int mDx;
+        int mDy;
+    } clicks[] = {{TRAP_UP, 0, -1}, {TRAP_DOWN, 0, 1}, {TRAP_LEFT, -1, 0}, {TRAP_RIGHT, 1, 0},
+                  {TRAP_RIGHT, 1, 0}, {TRAP_LEFT, -1, 0}, {TRAP_DOWN, 0, 1}};
+    for (const auto& click : clicks) {
+        const int x = game->GetBoard().GetHeroX();
+        const int y = game->GetBoard().GetHeroY();
+        // The arrows move with her: the drawn point is taken where she stands now.
+        const MivoVector2 offset = drawnMiddles[static_cast<size_t>(click.mArrow)] - her;
+        const MivoVector2 now = game->CellScreenPosition(x, y);
+        Click(now.x + offset.x, now.y + offset.y);
+        RunFor(0.8f);
+        EXPECT_EQ(x + click.mDx, game->GetBoard().GetHeroX()) << "arrow " << click.mArrow + 1;
+        EXPECT_EQ(y + click.mDy, game->GetBoard().GetHeroY()) << "arrow " << click.mArrow + 1;
     }
 }
 

@@ -373,31 +373,32 @@ bool WidgetPictures::ShowsImageAt(const std::string& imageId, const SeenFrame& f
         nullptr);
 }
 
-void WidgetPictures::AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees)
+void WidgetPictures::AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees, float dx, float dy)
 {
-    // Told again after the scene is built anew: the latest turn holds.
+    // Told again after the scene is built anew: the latest turn and place hold.
     auto& looks = mSceneLooks[buttonId];
     for (auto& look : looks)
-        if (look.first == lookId) {
-            look.second = turnDegrees;
+        if (look.mLook == lookId) {
+            look = {lookId, turnDegrees, dx, dy};
             return;
         }
-    looks.emplace_back(lookId, turnDegrees);
+    looks.push_back({lookId, turnDegrees, dx, dy});
 }
 
 bool WidgetPictures::Matches(const Picture& picture, Widget& widget, const SeenFrame& frame, int x, int y, int localX,
-                             int localY, int frames, int shown, const float* turn, const uint32_t* tint)
+                             int localY, int frames, int shown, const SceneLook* look, const uint32_t* tint)
 {
     auto* button = dynamic_cast<ButtonWidget*>(&widget);
     const int frameWidth = static_cast<int>(picture.mWidth) / frames;
-    // A scene's picture sits centred on the button's picture centre, turned against the button.
-    const MivoTransform2D back = MivoTransform2D::MakeRotationDegrees(turn != nullptr ? -*turn : 0.0f);
+    // A scene's picture sits centred on the button's picture centre (moved by the look's offset), turned against the
+    // button.
+    const MivoTransform2D back = MivoTransform2D::MakeRotationDegrees(look != nullptr ? -look->mTurn : 0.0f);
     float cx = 0.0f;
     float cy = 0.0f;
-    if (turn != nullptr && button != nullptr) {
+    if (look != nullptr && button != nullptr) {
         const TPoint<float> centre = button->PictureCentre();
-        cx = centre.mX;
-        cy = centre.mY;
+        cx = centre.mX + look->mDx;
+        cy = centre.mY + look->mDy;
     }
     return SeenAround(
         frame, x, y,
@@ -407,7 +408,7 @@ bool WidgetPictures::Matches(const Picture& picture, Widget& widget, const SeenF
             // A button drawn turned or scaled maps the point back as its hit test does.
             if (button != nullptr && button->mHitTransform)
                 button->MapPoint(&u, &v, true);
-            if (turn != nullptr) {
+            if (look != nullptr) {
                 const MivoVector2 q = back.TransformPoint(
                     MivoVector2(static_cast<float>(u) + 0.5f - cx, static_cast<float>(v) + 0.5f - cy));
                 u = static_cast<int>(std::floor(q.x + picture.mWidth * 0.5f));
@@ -446,9 +447,9 @@ bool WidgetPictures::ShowsAt(Widget& widget, const SeenFrame& frame, int x, int 
                 return true;
     if (button != nullptr)
         if (const auto looks = mSceneLooks.find(button->mId); looks != mSceneLooks.end())
-            for (const auto& [look, turn] : looks->second)
-                if (const Picture* picture = Get(look))
-                    if (Matches(*picture, widget, frame, x, y, localX, localY, 1, 0, &turn))
+            for (const SceneLook& look : looks->second)
+                if (const Picture* picture = Get(look.mLook))
+                    if (Matches(*picture, widget, frame, x, y, localX, localY, 1, 0, &look))
                         return true;
     return false;
 }

@@ -46,8 +46,10 @@ public:
     void AddTint(const std::string& imageId, uint32_t rgb);
 
     // A picture its scene draws centred in the place of the button of that id (one without a picture of its own
-    // but a glow under the mouse), turned by the degrees against the button's own turn; it counts as the button's.
-    void AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees = 0.0f);
+    // but a glow under the mouse), turned by the degrees against the button's own turn, its centre moved by
+    // (dx, dy) in the button's own frame; it counts as the button's.
+    void AddSceneLook(int buttonId, const std::string& lookId, float turnDegrees = 0.0f, float dx = 0.0f,
+                      float dy = 0.0f);
 
     // Whether the button's own normal picture (or, for one drawn by its scene, its hit mask's) is opaque at the local
     // point: where a frame should show it once it is fully drawn.
@@ -108,12 +110,18 @@ private:
     const Picture* Get(const std::string& imageId);
 
     std::map<std::string, std::vector<std::pair<std::string, int>>> mLooks;
-    std::map<int, std::vector<std::pair<std::string, float>>> mSceneLooks;
+    struct SceneLook {
+        std::string mLook;
+        float mTurn;
+        float mDx;
+        float mDy;
+    };
+    std::map<int, std::vector<SceneLook>> mSceneLooks;
     std::map<std::string, std::vector<uint32_t>> mTints;
-    // Whether the picture, centred on the button's picture centre and turned against it, and multiplied by the tint
-    // when one is given, is seen around the point.
+    // Whether the picture, centred on the button's picture centre (moved by the look's offset) and turned against
+    // it, and multiplied by the tint when one is given, is seen around the point.
     bool Matches(const Picture& picture, Widget& widget, const SeenFrame& frame, int x, int y, int localX, int localY,
-                 int frames, int shown, const float* turn, const uint32_t* tint = nullptr);
+                 int frames, int shown, const SceneLook* look, const uint32_t* tint = nullptr);
     // The picture's ink pixels (column, row, 0xRRGGBB) in its first cell, found once each.
     const std::vector<std::pair<std::pair<int, int>, uint32_t>>& InkOf(const std::string& imageId,
                                                                       const Picture& picture);

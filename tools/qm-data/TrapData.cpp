@@ -20,6 +20,7 @@
 #include "tools/qm-data/Atlases.h"
 #include "tools/qm-data/Hud.h"
 #include "tools/qm-data/Images.h"
+#include "tools/qm-data/PixelFont.h"
 #include "tools/qm-data/LocationPictures.h"
 #include "tools/qm-data/PixelBuffer.h"
 #include "tools/qm-data/Properties.h"
@@ -86,6 +87,36 @@ PixelBuffer Pole()
     return picture;
 }
 
+// Her arrows: each takes clicks over the game's 60 x 64 area about its place, turned with it, so the places stand far
+// enough from her that the four areas keep clear of each other. What is drawn of an arrow is a flat triangle pointing
+// away from her on the inner end of its area, all four at one distance: between her disc and the words of the piece
+// beside her. The pieces write theirs just below their middle, within kWordsReach of it on the games' six-cell
+// boards.
+constexpr int kArrowAreaWidth = 60;
+constexpr int kArrowAreaHeight = 64;
+constexpr int kArrowReach = 64;
+constexpr int kArrowWidth = 40;
+constexpr int kArrowHeight = 24;
+constexpr int kArrowDrawnReach = 44;
+static_assert(kArrowReach - kArrowAreaHeight / 2 >= kArrowAreaWidth / 2, "the arrows' click areas overlap");
+static_assert(kArrowDrawnReach - kArrowHeight / 2 >= kArrowReach - kArrowAreaHeight / 2 &&
+                  kArrowWidth <= kArrowAreaWidth,
+              "an arrow drawn out of its click area");
+constexpr int kCell = kTrapBoardSize / 6;
+constexpr int kWordsReach = 23;
+static_assert(kArrowDrawnReach - kArrowHeight / 2 > kWordsReach &&
+                  kArrowDrawnReach + kArrowHeight / 2 < kCell - kWordsReach,
+              "an arrow drawn over her words or those of the piece beside her");
+
+// The arrow's word on its wide end, the triangle's point left clear.
+PixelBuffer Arrow()
+{
+    const char* const id = "IMAGE_MINIGAME_TRAP_ARROW";
+    return PaintCaptioned(kArrowWidth, kArrowHeight, Shape::ArrowUp, id,
+                          {{NoteBoardWords({"Trap"}, id, "Arrow"), kArrowWidth / 2,
+                            kArrowHeight - PixelFont::TextHeight(1), kArrowWidth, 1}});
+}
+
 // The glow under an arrow button: a third of it, towards the arrow's point, in another shade, so the glow shows
 // which way it is turned. It is drawn over the arrow, so it says "Arrow" as the arrow does.
 PixelBuffer ArrowGlow()
@@ -117,7 +148,7 @@ std::vector<Picture> Pictures()
         {"IMAGE_MINIGAME_TRAP_BOLT_1", "Bolt1", Said("IMAGE_MINIGAME_TRAP_BOLT_1", 128, 16, Shape::Bar, "Lightning"), 2},
         {"IMAGE_MINIGAME_TRAP_BOLT_2", "Bolt2", Said("IMAGE_MINIGAME_TRAP_BOLT_2", 128, 16, Shape::Bar, "Lightning"), 2},
         {"IMAGE_MINIGAME_TRAP_HAND", "Hand", Said("IMAGE_MINIGAME_TRAP_HAND", 64, 64, Shape::Arrow), 2},
-        {"IMAGE_MINIGAME_TRAP_ARROW", "Arrow", Said("IMAGE_MINIGAME_TRAP_ARROW", 40, 40, Shape::Arrow, "Arrow"), 2},
+        {"IMAGE_MINIGAME_TRAP_ARROW", "Arrow", Arrow(), 2},
         {"IMAGE_MINIGAME_TRAP_ARROW_GLOW", "ArrowGlow", ArrowGlow(), 2},
         {"IMAGE_MINIGAME_TRAP_POLE", "Pole", Pole(), 2},
         {"IMAGE_MINIGAME_TRAP_LEVER", "Lever", Said("IMAGE_MINIGAME_TRAP_LEVER", 80, 80, Shape::Diamond, "Lever"), 2},
@@ -139,12 +170,7 @@ const char* const kSounds[] = {
 constexpr int kLeverDx = -390;
 constexpr int kLeverDy = -100;
 static_assert(ClearOfHud(kTrapBoardX + kLeverDx, kTrapBoardY + kLeverDy, 80, 80), "the trap's lever under the HUD");
-// How far from her centre her arrows stand. The pieces write their words just below their middle, so on a six-cell
-// board (80-pixel cells) the up arrow stands nearer to her than the others, off the words of the piece above her;
-// her own words, below her middle, leave it room. The others stay where their click areas keep clear of each other.
-constexpr int kArrowReach = 60;
-constexpr int kUpArrowReach = 44;
-static_assert(kTrapBoardX + kLeverDx + 40 < kTrapBoardX - kTrapBoardSize / 2 - kArrowReach,
+static_assert(kTrapBoardX + kLeverDx + 40 < kTrapBoardX - kTrapBoardSize / 2 - kArrowReach - kArrowAreaHeight / 2,
               "the trap's lever under the arrows beside her");
 
 SceneWriter TrapScene()
@@ -190,13 +216,20 @@ SceneWriter TrapScene()
     scene.Close();
     // Around the heroine; the game moves the clip onto her cell.
     scene.Open("clip", {{"name", "Arrows"}});
-    const std::string reach = std::to_string(kArrowReach);
-    const std::string offsets[4][2] = {
-        {"0", "-" + std::to_string(kUpArrowReach)}, {"0", reach}, {"-" + reach, "0"}, {reach, "0"}};
-    const char* turns[4] = {"0", "180", "-90", "90"};
+    // Up, down, left, right; each arrow turned as its button's glow is.
+    const int ways[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    const char* turns[4] = {"0", "180", "90", "-90"};
     for (int k = 1; k <= 4; ++k) {
-        scene.Open("clip", {{"name", std::to_string(k)}, {"transx", offsets[k - 1][0]}, {"transy", offsets[k - 1][1]}});
-        scene.Empty("Image", {{"name", "Arrow"}, {"Path", "IMAGE_MINIGAME_TRAP_ARROW"}, {"rotation", turns[k - 1]}});
+        const int* way = ways[k - 1];
+        scene.Open("clip", {{"name", std::to_string(k)},
+                            {"transx", std::to_string(way[0] * kArrowReach)},
+                            {"transy", std::to_string(way[1] * kArrowReach)}});
+        const int back = kArrowDrawnReach - kArrowReach;
+        scene.Empty("Image", {{"name", "Arrow"},
+                              {"Path", "IMAGE_MINIGAME_TRAP_ARROW"},
+                              {"transx", std::to_string(way[0] * back)},
+                              {"transy", std::to_string(way[1] * back)},
+                              {"rotate", turns[k - 1]}});
         scene.Close();
     }
     scene.Close();
