@@ -14,6 +14,8 @@
 // draw.
 #pragma once
 
+#include "SceneryLooks.h"
+
 #include "base/IZoomManager.h"
 #include "base/System.h"
 #include "game/core/BaseObjectTable.h"
@@ -1351,23 +1353,6 @@ private:
     }
     std::set<std::string> mInkJudged;
     static constexpr int kInkEdges = 10;
-    // The contrast ratio (relative luminances, as for text on screen) under which a letter's edge does not read.
-    static constexpr double kLeastInkContrast = 3.0;
-
-    static double Luminance(uint32_t rgb)
-    {
-        const auto channel = [rgb](int shift) {
-            const double c = static_cast<double>((rgb >> shift) & 0xFFu) / 255.0;
-            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(16) + 0.7152 * channel(8) + 0.0722 * channel(0);
-    }
-    static double ContrastRatio(uint32_t a, uint32_t b)
-    {
-        const double la = Luminance(a);
-        const double lb = Luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    }
 
     // The edges between a letter's ink and an opaque pixel of another colour beside it, in the image's own
     // pixels: how many read too faintly, and how many there are.
@@ -1383,7 +1368,7 @@ private:
                 if ((beside >> 24) < 250 || (beside & 0xFFFFFFu) == point.mInk)
                     continue;
                 ++edges;
-                low += ContrastRatio(beside & 0xFFFFFFu, point.mInk) < kLeastInkContrast ? 1 : 0;
+                low += InkContrastRatio(beside & 0xFFFFFFu, point.mInk) < kLeastInkContrast ? 1 : 0;
             }
         }
         return {low, edges};
@@ -1611,15 +1596,13 @@ private:
             // G1's six lights that come on along the way from the wheel to the hollows: drawn with no words of their
             // own in no named place.
             {"TLocationG", "IMAGE_G1_CIRCLE", "without words"},
-            // Scenery drawn with no words of its own in no named place: D's eyes in the dark, its glow worm, its
-            // shadow and its third part's door, F's chest, H's eyes, L's rat (it runs across the hall now and
-            // then; nothing takes a click or an item on it, and the texts never name it).
+            // Scenery drawn with no words of its own in no named place: D's eyes in the dark, its glow worm and its
+            // third part's door, H's eyes, L's rat (it runs across the hall now and then; nothing takes a click or
+            // an item on it, and the texts never name it).
             {"TLocationD", "IMAGE_MACRO_D_EYES", "without words"},
             {"TLocationD", "IMAGE_D1_EYE", "without words"},
             {"TLocationD", "IMAGE_D1_GLOW_WORM", "without words"},
-            {"TLocationD", "IMAGE_D1_SHADOW", "without words"},
             {"TLocationD", "IMAGE_D3_DOOR", "without words"},
-            {"TLocationF", "IMAGE_MF_CHEST", "without words"},
             {"TLocationH", "IMAGE_CAVES_3_EYES", "without words"},
             {"TLocationL", "IMAGE_L_RAT", "without words"},
             // The camp's birds rest where their flight ended, near the sky's top, until they fly again: like the

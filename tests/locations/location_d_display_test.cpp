@@ -1,6 +1,8 @@
 // Location D in the game's OpenGL frame under X: a ruby half burnt in its fire, red and black blended at the
-// slot, with the machete's warning drawn in the message box over the room.
+// slot, with the machete's warning drawn in the message box over the room; the shadow that walks past D1 lets the
+// wall show through it.
 #include "LocationDFixture.h"
+#include "SceneryLooks.h"
 
 #include "SearchListFrames.h"
 #include "tools/qm-data/SceneD.h"
@@ -10,7 +12,7 @@
 namespace Mivo {
 namespace {
 
-class LocationDDisplayTest : public LocationDFixture {
+class LocationDDisplayTest : public SceneryLooks<LocationDFixture> {
 protected:
     bool UseOpenGl() const override { return true; }
     // It looks by FramePixel and its clicks, which draw the frame they read.
@@ -192,6 +194,18 @@ TEST_F(LocationDDisplayTest, AFoundEntryIsStruckThroughAtAGlanceAndOpenOnesAreNo
         ADD_FAILURE() << fault;
     EXPECT_EQ(found, 1) << "the button clicked";
     EXPECT_GT(list->GetTypes().size(), 1u);
+}
+
+// The shadow that walks past in D1 now and then is scenery no click uses: the wall and whatever stands under it
+// show through, so a player does not take it for a thing to click.
+TEST_F(LocationDDisplayTest, TheWalkingShadowLetsWhatLiesUnderItShowThrough)
+{
+    const std::shared_ptr<TLocationD> d = StartD();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->GetCurrentSubGame(), &d->D1());
+    ASSERT_NE(d->D1().mScene, nullptr);
+    const std::vector<std::string> faults = NotSeenThrough(*d->D1().mScene, "_root.Shadow", "IMAGE_D1_SHADOW", 60, 200);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " points, the first " << faults.front();
 }
 
 } // namespace

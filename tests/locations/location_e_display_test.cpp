@@ -1,8 +1,9 @@
 // Location E in the game's OpenGL frame under X: E3's table centre risen 52 pixels 4.0 s after the statues'
 // second stage, E4's list drawn where its scene puts it, its entries over the HUD's bar, and both searches'
 // entries seen in the HUD's bar, also while the in-game menu's question is up; cutscene 4 in sight on each back end
-// when a trophy is won at gate 2.
+// when a trophy is won at gate 2; a way's arrow says "Way" in letters that stand out from what is drawn around them.
 #include "LocationEFixture.h"
+#include "SceneryLooks.h"
 #include "SearchListFrames.h"
 #include "WalkthroughRunner.h"
 
@@ -19,7 +20,7 @@
 namespace Mivo {
 namespace {
 
-class LocationEDisplayTest : public LocationEFixture {
+class LocationEDisplayTest : public SceneryLooks<LocationEFixture> {
 protected:
     bool UseOpenGl() const override { return true; }
 
@@ -35,6 +36,46 @@ protected:
         return true;
     }
 };
+
+// The arrow on E1's way to E2, come to rest, alone and under the mouse: its word is read by letters that stand out
+// from what is drawn around each of them, as the other ways' words do.
+TEST_F(LocationEDisplayTest, TheWaysArrowSaysWayInLettersThatStandOut)
+{
+    const std::shared_ptr<TLocationE> e = StartE();
+    ASSERT_NE(e, nullptr);
+    ClickAway();
+    const std::shared_ptr<ChangeLocationPtr> arrow = e->Fields().arrows[0];
+    ASSERT_NE(arrow, nullptr);
+    for (int i = 0; i < 50 && arrow->GetSlideCommand(); ++i)
+        RunFor(0.1f);
+    ASSERT_EQ(arrow->GetSlideCommand(), nullptr) << "the arrow came to its place";
+    // Its bob dies away.
+    RunFor(5.0f);
+    const std::shared_ptr<ClipBase> clip = arrow->GetClip();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(e->E1().mScene, nullptr);
+    const struct {
+        const char* mLook;
+        const char* mImage;
+        bool mHovered;
+    } looks[] = {{"alone", "IMAGE_E_ARROW", false}, {"under the mouse", "IMAGE_E_ARROW_OVER", true}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.mLook);
+        if (look.mHovered) {
+            const MivoVector2 at = clip->GetTranslationAbsolute();
+            MoveTo(at.x, at.y);
+            Step();
+        }
+        const std::shared_ptr<ClipBase> over = e->E1().mScene->FindClip(arrow->GetPath() + ".OVER", 0);
+        ASSERT_NE(over, nullptr);
+        ASSERT_EQ(over->IsVisible(), look.mHovered) << "the look shown";
+        const SeenFrame frame = DrawFrameNow();
+        const sLetterEdges letters = LetterEdgesSeen(frame, *clip, look.mImage);
+        EXPECT_GE(letters.mEdges, 20) << "the letters of its word in an ink that stands out" << letters.mFirst;
+        EXPECT_LE(letters.mFaint * 10, letters.mEdges)
+            << letters.mFaint << " of " << letters.mEdges << " letter edges read faintly, the first " << letters.mFirst;
+    }
+}
 
 TEST_F(LocationEDisplayTest, TheTableCentreAndTheFigureRiseWithTheSecondStage)
 {

@@ -1,7 +1,9 @@
 // Location F in the game's OpenGL frame under X: the gold pieces faint in the wall until the search, then whole;
 // during the search the bowl is the mouse cursor; a faint piece clicked says what it is, not its name; the things
-// drawn before their step wakes them say what they are when clicked.
+// drawn before their step wakes them say what they are when clicked; the chest still in the wall lets the wall show
+// through it.
 #include "LocationFFixture.h"
+#include "SceneryLooks.h"
 #include "SearchListFrames.h"
 
 #include "tools/qm-data/SceneF.h"
@@ -24,7 +26,7 @@
 namespace Mivo {
 namespace {
 
-class LocationFDisplayTest : public LocationFFixture {
+class LocationFDisplayTest : public SceneryLooks<LocationFFixture> {
 protected:
     bool UseOpenGl() const override { return true; }
 
@@ -215,6 +217,19 @@ TEST_F(LocationFDisplayTest, AThingDrawnBeforeItsStepSaysWhatItIsWhenClicked)
             << "the click says \"" << (hint->IsActive() ? hint->GetText() : std::string()) << "\"";
         RunFor(6.0f);
     }
+}
+
+// The chest still in the wall is the shade of its recess, beside the outline it slides out into: the wall shows
+// through it, so a player does not take it for a thing of its own beside the chest's outline.
+TEST_F(LocationFDisplayTest, TheChestInTheWallLetsTheWallShowThrough)
+{
+    const std::shared_ptr<TLocationF> f = StartF();
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(f->IsChestSlidOut());
+    ASSERT_NE(f->SubGameF1().mScene, nullptr);
+    const std::vector<std::string> faults =
+        NotSeenThrough(*f->SubGameF1().mScene, "_root.Chest1", "IMAGE_MF_CHEST", 120, 90);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " points, the first " << faults.front();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // named where the planks lay once it is built; G's scenery (the fish, the moved stone's shadow, the hollows'
 // closers) drawn so that what lies under it shows through.
 #include "LocationGFixture.h"
+#include "SceneryLooks.h"
 
 #include "graphics/Font.h"
 #include "scene/Scene.h"
@@ -19,7 +20,7 @@
 namespace Mivo {
 namespace {
 
-class LocationGDisplayTest : public LocationGFixture {
+class LocationGDisplayTest : public SceneryLooks<LocationGFixture> {
 protected:
     bool UseOpenGl() const override { return true; }
 
@@ -55,51 +56,6 @@ protected:
             seen += pixel && Near(*pixel, point.mInk, 40) ? 1 : 0;
         }
         return seen;
-    }
-
-    // The points of the picture the clip draws (unturned, centred on the clip), within `reach` of its middle
-    // (all of it for a negative reach), where the frame with the clip drawn is not what lies under it seen through
-    // at most half of the picture: scenery drawn as a thing of its own.
-    std::vector<std::string> NotSeenThrough(Scene& scene, const std::string& path, const std::string& imageId,
-                                            int width, int height, int reach = -1)
-    {
-        std::vector<std::string> faults;
-        const std::shared_ptr<ClipBase> clip = scene.GetClip(path);
-        if (!clip) {
-            faults.push_back("no clip " + path);
-            return faults;
-        }
-        const MivoVector2 at = clip->GetTranslationAbsolute();
-        const int left = static_cast<int>(std::lround(at.x)) - width / 2;
-        const int top = static_cast<int>(std::lround(at.y)) - height / 2;
-        const SeenFrame shown = DrawFrameNow();
-        clip->SetVisible(false);
-        const SeenFrame under = DrawFrameNow();
-        clip->SetVisible(true);
-        for (int y = 0; y < height; y += 2)
-            for (int x = 0; x < width; x += 2) {
-                if (reach >= 0 && (std::abs(x - width / 2) > reach || std::abs(y - height / 2) > reach))
-                    continue;
-                if (Pictures().ImageAlphaAt(imageId, x, y) == 0)
-                    continue;
-                const std::optional<uint32_t> drawn = shown.At(left + x, top + y);
-                const std::optional<uint32_t> behind = under.At(left + x, top + y);
-                if (!drawn || !behind)
-                    continue;
-                const uint32_t own = Pictures().ImagePixelAt(imageId, x, y);
-                for (int shift : {0, 8, 16}) {
-                    const auto channel = [shift](uint32_t argb) { return static_cast<int>((argb >> shift) & 0xFFu); };
-                    const int change = std::abs(channel(*drawn) - channel(*behind));
-                    if (change > std::abs(channel(own) - channel(*behind)) / 2 + 8) {
-                        std::ostringstream fault;
-                        fault << imageId << " at (" << left + x << ", " << top + y << ") drawn " << std::hex << *drawn
-                              << " over " << *behind;
-                        faults.push_back(fault.str());
-                        break;
-                    }
-                }
-            }
-        return faults;
     }
 
     // The frame's pixels in the box, row by row.

@@ -68,9 +68,10 @@ bool Inside(Shape shape, int x, int y, int w, int h)
     return true;
 }
 
-// Where a label's ink may fall and still be read: the shape's fill, off its outline; a frame's open middle, a pixel
-// clear of the frame (its words are written in the frame's colour); a pointer's whole picture (it reads by its shape,
-// its words in its outline's colour); a panel inside its rim.
+// Where a label's ink may fall and still be read: the shape's fill, off its outline (an arrow's triangle too, its
+// words in the ink that stands out from its fill); a frame's open middle, a pixel clear of the frame (its words are
+// written in the frame's colour); a pointer's whole picture (its words go on the captions' plate); a panel inside
+// its rim.
 bool InLabelArea(Shape shape, int x, int y, int w, int h)
 {
     if (x < 0 || y < 0 || x >= w || y >= h)
@@ -79,7 +80,6 @@ bool InLabelArea(Shape shape, int x, int y, int w, int h)
     case Shape::Frame:
         return x >= 4 && y >= 4 && x < w - 4 && y < h - 4;
     case Shape::Arrow:
-    case Shape::ArrowUp:
         return true;
     case Shape::Panel:
         return x >= 4 && y >= 4 && x < w - 4 && y < h - 4;
@@ -540,7 +540,7 @@ PixelBuffer PaintPlaceholder(int width, int height, Shape shape, const std::vect
     PixelBuffer picture = PaintShape(width, height, shape, fill);
     const uint32_t edge = Darker(fill);
     // An outline's open middle shows whatever lies behind it: its words are written in the outline's colour.
-    const bool open = shape == Shape::Frame || shape == Shape::Arrow || shape == Shape::ArrowUp;
+    const bool open = shape == Shape::Frame || shape == Shape::Arrow;
     const uint32_t ink = open ? edge : TextColourOn(shape == Shape::Panel ? PanelFill(fill) : fill);
     PlaceholderLayout layout = LayOut(width, height, shape, label);
     std::vector<std::string>& lines = layout.mLines;

@@ -362,6 +362,14 @@ void SayPictures(LocationGroup& group, const std::vector<FoundWordsRow>& rows)
         }
 }
 
+void ShadePictures(LocationGroup& group, const std::vector<std::pair<std::string, uint32_t>>& shades)
+{
+    for (LocationPicture& picture : group.mPictures)
+        for (const auto& [id, colour] : shades)
+            if (picture.mId == id)
+                picture.mShade = colour;
+}
+
 std::map<std::string, std::string>& LocationPictureWords()
 {
     static std::map<std::string, std::string> words;

@@ -231,6 +231,9 @@ SceneWriter SearchScene(const std::string& letter, const std::vector<std::pair<c
 // The location's critical moment: its picture and its text, four seconds.
 SceneWriter CriticalMomentScene(const std::string& letter);
 
+// The group's pictures of the ids drawn as soft shades of their colours (0xRRGGBB): scenery no click uses.
+void ShadePictures(LocationGroup& group, const std::vector<std::pair<std::string, uint32_t>>& shades);
+
 // The words written on each location picture by its id (empty for none), as AddLocationGroup painted them.
 std::map<std::string, std::string>& LocationPictureWords();
 // A search's object as its scene names it: the picture it lies as and the text id its list entry shows. A player

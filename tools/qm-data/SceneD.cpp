@@ -600,11 +600,14 @@ LocationGroup Group(int which)
               {"IMAGE_D1_WHEEL_ON_BOARD", kD1WheelSize, kD1WheelSize, Shape::Ellipse, false, 0, "Wheel"},
               {"IMAGE_D1_WHEEL_GLOW", kD1WheelSize + 10, kD1WheelSize + 10, Shape::SoftHole},
               {"IMAGE_D1_EYE", 24, 16, Shape::Ellipse}, {"IMAGE_D1_GLOW_WORM", 12, 12, Shape::Ellipse},
-              {"IMAGE_D1_SHADOW", 60, 200, Shape::Bar}, {"IMAGE_D_PTR", 64, 104, Shape::Arrow},
+              {"IMAGE_D1_SHADOW", 60, 200, Shape::Ellipse}, {"IMAGE_D_PTR", 64, 104, Shape::Arrow},
               {"IMAGE_D_PTR_OVER", 64, 104, Shape::Arrow}, {"IMAGE_D_ARROW", 48, 48, Shape::Arrow},
               {"IMAGE_D_ARROW_OVER", 48, 48, Shape::Arrow}, {"IMAGE_D_GLOW", 48, 48, Shape::SoftHole},
               {"IMAGE_D_MOMENT", 300, 120, Shape::Frame}})
             p.push_back({picture.mId, picture.mWidth, picture.mHeight, picture.mShape, true, 0, picture.mLabel});
+        // The shadow that walks past now and then is a soft shade of the wall it crosses: no click uses it, and a
+        // solid shape would be taken for a thing to click.
+        ShadePictures(group, {{"IMAGE_D1_SHADOW", 0x04080Cu}});
         // A wheel's glow lights around the wheel on its axis, clear over it: its words stay as they are.
         for (LocationPicture& picture : p)
             if (picture.mId == "IMAGE_D1_WHEEL_GLOW") {

@@ -117,6 +117,8 @@ constexpr int kEArrowSize = 48;
 constexpr int kEWaySize = 60;
 // The arrow of the way the lianas hid, at the foot of their place: as it slides in from below and bobs, it leaves
 // their words alone (and the branch's below, which go along its foot).
+// A gate's arrow stands this far below the gate's middle.
+constexpr int kEGateArrowDrop = 40;
 constexpr int kE5ArrowX = 880;
 constexpr int kE5ArrowY = 400 + 120 / 2 - kEArrowSize / 2;
 const char* const kEArrow = "IMAGE_E_ARROW";
@@ -416,6 +418,12 @@ LocationGroup Group(int sub)
                 KeepWordsClear(p, FoundPictureId("E1", object.mDef),
                                PointerWayOver(kE5ArrowX, kE5ArrowY, kEArrowSize, kEArrowSize, object.mX, object.mY,
                                               object.mWidth, object.mHeight));
+            // A gate's words keep clear of the arrow that slides in and bobs over it once it is open.
+            for (const sRowPlace& gate : kE1GatePlaces)
+                if (sub == 1 && object.mName == ERows::kE1Gates[gate.mRow].mName)
+                    KeepWordsClear(p, FoundPictureId("E1", object.mDef),
+                                   PointerWayOver(object.mX, object.mY + kEGateArrowDrop, kEArrowSize, kEArrowSize,
+                                                  object.mX, object.mY, object.mWidth, object.mHeight));
         }
     }
     // The table's top edge is open where the button sits in it: the button, pressed down, and the rock set on it
@@ -549,7 +557,7 @@ SceneWriter E1()
         Particles(scene, "Gate" + N(i) + "Particle", "PARTICLE_E_GATE", x, 170);
         Clip(scene, "M" + N(i), x, 110);
         // Over the gate's lower half, on the gate it opens.
-        Clip(scene, "ArrowG" + N(i), x, (i == 2 ? 200 : 250) + 40);
+        Clip(scene, "ArrowG" + N(i), x, (i == 2 ? 200 : 250) + kEGateArrowDrop);
         LocationFader(scene, "Sign" + N(i), "IMAGE_E1_SIGN", 440 + 72 * (i - 1), 520, true);
         LocationFader(scene, "WallSign" + N(i), "IMAGE_E1_SIGN", 400 + 112 * (i - 1), 60, true);
         LocationFader(scene, "Sign" + N(i) + "G", "IMAGE_E1_SIGN", x - 40, 340, true);

@@ -261,6 +261,9 @@ LocationGroup Pictures()
     // along the top, clear of the chest's middle where the key lies. (The filled picture above is drawn by saves of
     // earlier builds only.)
     AddTopOutline(p, kFChestOutline, HitPicture(FRows::F1Chest), 120, 90, "Chest", false);
+    // The chest still in the wall is a soft shade of its recess: only the slid-out chest in its outline answers a
+    // click, and a solid block beside the outline would be taken for a thing of its own.
+    ShadePictures(group, {{"IMAGE_MF_CHEST", 0x0C0A08u}});
     for (int k = 0; k < 3; ++k)
         NameFound(p, "MF", FRows::kF1[FRows::F1MaskHook1 + k].mDef, "Mask " + N(k + 1));
     NameFound(p, "MF", FRows::kF1[FRows::F1Web].mDef, "Cobweb");

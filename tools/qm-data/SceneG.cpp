@@ -592,12 +592,7 @@ SceneWriter Moments()
 // aside). No texts name them; a flat shape would be taken for a thing to click.
 void ShadeScenery(LocationGroup& group)
 {
-    static const std::pair<const char*, uint32_t> kShades[] = {
-        {"IMAGE_G_FISH", 0xC8DCE6u}, {"IMAGE_G2_SHADOW", 0x04080Cu}, {"IMAGE_G1_CLOSER", 0x0C0A08u}};
-    for (LocationPicture& picture : group.mPictures)
-        for (const auto& [id, colour] : kShades)
-            if (picture.mId == id)
-                picture.mShade = colour;
+    ShadePictures(group, {{"IMAGE_G_FISH", 0xC8DCE6u}, {"IMAGE_G2_SHADOW", 0x04080Cu}, {"IMAGE_G1_CLOSER", 0x0C0A08u}});
 }
 
 LocationGroup G1Pictures()
