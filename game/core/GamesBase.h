@@ -638,6 +638,10 @@ protected:
     // The long message up when a lesson began to wait, and whether its time ran out during the wait.
     bool mLessonPanel = false;
     bool mPanelOverdue = false;
+    // The hint's and the long message's boxes as drawn at the height Y where each is placed (game coordinates):
+    // the hint's text's top, the middle of the long message's lines.
+    TRect<float> HintBoxAt(float y);
+    TRect<float> PanelBoxAt(float y) const;
     // Moves the long message up as KeepHintClearOf moves the hint's text.
     void KeepPanelClearOf(const std::vector<TRect<float>>& sceneAreas, const std::vector<TRect<float>>& gameAreas,
                           const std::vector<TRect<float>>& sceneThings);

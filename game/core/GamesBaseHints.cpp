@@ -265,10 +265,29 @@ void GamesBase::KeepLessonClearOf(const std::vector<TRect<float>>& gameAreas)
         shown.push_back(words);
     const std::vector<TRect<float>> kept = GetAreasKeptClear();
     const std::vector<TRect<float>> things = GetThingsInPlay();
-    KeepHintClearOf(kept, shown, things);
-    // A long message up while the lesson points at its object is the lesson's text too.
-    if (GetZoomObject())
-        KeepPanelClearOf(kept, shown, things);
+    // A long message up while the lesson points at its object is the lesson's text too. The two texts leave each
+    // other readable: the hint keeps clear of the message where it stands, then the message of the hint.
+    const bool panel = GetZoomObject() && mPanelText->IsShowing();
+    std::vector<TRect<float>> forHint = shown;
+    if (panel)
+        forHint.push_back(PanelBoxAt(static_cast<float>(mPanelY)));
+    KeepHintClearOf(kept, forHint, things);
+    if (!panel)
+        return;
+    if (mHintBox->IsShowing())
+        shown.push_back(HintBoxAt(std::fabs(Placement().mY)));
+    KeepPanelClearOf(kept, shown, things);
+}
+
+TRect<float> GamesBase::HintBoxAt(float y)
+{
+    int width = 0;
+    int height = 0;
+    GetGameSize(width, height);
+    const float left = static_cast<float>(width) / 2.0f + Placement().mX - mHintBox->GetTotalWidth() * 0.5f;
+    TRect<float> r;
+    mHintBox->BoxFor(left, y, r.mX, r.mY, r.mWidth, r.mHeight);
+    return r;
 }
 
 std::vector<TRect<float>> GamesBase::ScenesToGame(const std::vector<TRect<float>>& areas)
@@ -292,13 +311,7 @@ void GamesBase::KeepHintClearOf(const std::vector<TRect<float>>& sceneAreas,
     int height = 0;
     GetGameSize(width, height);
     HintPlacement& placement = Placement();
-    // The box as the overlay draws it with the text's top at y (game coordinates).
-    const float left = static_cast<float>(width) / 2.0f + placement.mX - mHintBox->GetTotalWidth() * 0.5f;
-    const auto box = [&](float y) {
-        TRect<float> r;
-        mHintBox->BoxFor(left, y, r.mX, r.mY, r.mWidth, r.mHeight);
-        return r;
-    };
+    const auto box = [this](float y) { return HintBoxAt(y); };
     std::vector<TRect<float>> shown = gameAreas;
     for (const TRect<float>& area : ScenesToGame(sceneAreas))
         shown.push_back(area);

@@ -275,13 +275,7 @@ void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& sceneAreas,
     int width = 0;
     int height = 0;
     GetAppSize(width, height);
-    // The box as DrawPanel draws it with the text's top at y.
-    const auto box = [&](float y) {
-        TRect<float> r;
-        mPanelText->BoxFor(static_cast<float>(mPanelX) - mPanelText->GetTotalWidth() * 0.5f, y, r.mX, r.mY,
-                           r.mWidth, r.mHeight);
-        return r;
-    };
+    const auto box = [this](float y) { return PanelBoxAt(y); };
     std::vector<TRect<float>> shown = gameAreas;
     for (const TRect<float>& area : ScenesToGame(sceneAreas))
         shown.push_back(area);
@@ -289,6 +283,16 @@ void GamesBase::KeepPanelClearOf(const std::vector<TRect<float>>& sceneAreas,
                                                   PlayAreaBottom(static_cast<float>(height)), shown,
                                                   ScenesToGame(sceneThings)))
         mPanelY = static_cast<int>(std::lround(*y));
+}
+
+TRect<float> GamesBase::PanelBoxAt(float y) const
+{
+    // As DrawPanel draws it.
+    const float middle = std::trunc(mPanelText->GetTextHeight() + mPanelText->GetLineHeight()) * 0.5f;
+    TRect<float> r;
+    mPanelText->BoxFor(static_cast<float>(mPanelX) - mPanelText->GetTotalWidth() * 0.5f, y - middle, r.mX, r.mY,
+                       r.mWidth, r.mHeight);
+    return r;
 }
 
 void GamesBase::HidePanel()
