@@ -293,6 +293,8 @@ public:
 private:
     // Closes the popup for a click its guard kept, once the guard is over.
     void GiveKeptTrophyClick();
+    // Whether the trophy popup's layer took the click over a bar button that takes clicks.
+    bool IsBarButtonUnderPopupClick() const;
     // The recharge time left, shared by every widget.
     static float& RechargeLeft();
 

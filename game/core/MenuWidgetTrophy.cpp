@@ -96,6 +96,16 @@ void TMenuWidget::ShowTrophy(bool show)
 
 void TMenuWidget::OnTrophyPopupClick()
 {
+    // The bar stays lit beside the popup: a click on one of its buttons was meant for that button, also while the
+    // popup comes up. The popup goes at once and the click is given on to the button once the layer lets it pass.
+    if (IsBarButtonUnderPopupClick()) {
+        WidgetManager* manager = mTrophyLayer->mWidgetManager;
+        mTrophyGuard = 0.0f;
+        ShowTrophy(false);
+        if (!mTrophyShown)
+            manager->KeepClick(mTrophyLayer.get(), manager->mLastMouseX, manager->mLastMouseY);
+        return;
+    }
     // The guard keeps the popup up for its first second. A click in it, made as the popup came up, is kept rather
     // than lost (the player would see nothing answer it) and closes the popup once the guard is over.
     if (mTrophyGuard > 0.0f) {
@@ -103,6 +113,23 @@ void TMenuWidget::OnTrophyPopupClick()
         return;
     }
     ShowTrophy(false);
+}
+
+bool TMenuWidget::IsBarButtonUnderPopupClick() const
+{
+    WidgetManager* manager = mTrophyLayer ? mTrophyLayer->mWidgetManager : nullptr;
+    if (manager == nullptr || !mTrophyShown || mTrophyLesson)
+        return false;
+    // What the player sees at the click with the popup's layer out of the way.
+    const bool layerTakes = mTrophyLayer->mMouseVisible;
+    mTrophyLayer->mMouseVisible = false;
+    Widget* under = manager->GetWidgetAt(manager->mLastMouseX, manager->mLastMouseY, nullptr, nullptr);
+    mTrophyLayer->mMouseVisible = layerTakes;
+    for (const std::shared_ptr<ButtonEx>& button :
+         {mNoteButton, mResetButton, mHintButton, mQuestionButton, mMenuButton, mExitMinigameButton, mEndButton})
+        if (button && button.get() == under)
+            return true;
+    return false;
 }
 
 void TMenuWidget::GiveKeptTrophyClick()

@@ -3,8 +3,13 @@
 
 #include "game/profile/ProfileAccess.h"
 #include "graphics/Image.h"
+#include "widgets/ButtonEx.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
 
 namespace Mivo {
 namespace {
@@ -67,6 +72,65 @@ TEST_F(TrophyPopupDisplayTest, TheFrameShowsOverTheSceneWithTheTrophysName)
     Step();
     EXPECT_GT(DifferingNamePixels(unnamed), 10) << "the name is written on the frame";
 }
+
+// A bar button clicked where it is drawn beside the popup, as the popup comes up (in its guard second) and once
+// it stands: the click reaches the button and the popup goes.
+struct sBarClickCase {
+    const char* mName;
+    std::function<std::shared_ptr<ButtonEx>(TMenuWidget&)> mButton;
+    std::function<bool(HudScene&, TMenuWidget&)> mAnswered;
+    float mAfterPopup;
+};
+
+void PrintTo(const sBarClickCase& c, std::ostream* os)
+{
+    *os << c.mName;
+}
+
+class TrophyPopupBarClickTest : public TrophyPopupDisplayTest, public ::testing::WithParamInterface<sBarClickCase> {};
+
+TEST_P(TrophyPopupBarClickTest, AClickOnABarButtonReachesIt)
+{
+    const sBarClickCase& c = GetParam();
+    UseProfile(1);
+    ProfileAddCompletedGame("Trophy");
+    ShowHud();
+    Step();
+    const std::shared_ptr<ButtonEx> button = c.mButton(Menu());
+    ASSERT_NE(button, nullptr);
+    const std::optional<TPoint<int>> at = HitPointOf(*button);
+    ASSERT_TRUE(at.has_value()) << c.mName << " cannot be hit";
+    const auto pictureAround = [&] { return FrameBox(at->mX - 6, at->mY - 6, at->mX + 6, at->mY + 6); };
+    const std::vector<uint32_t> seen = pictureAround();
+
+    Menu().ShowTrophyPopup(L"Keen Observer");
+    RunFor(c.mAfterPopup);
+    ASSERT_TRUE(Menu().IsTrophyPopupShown());
+    ASSERT_EQ(pictureAround(), seen) << "the button is drawn as before beside the popup";
+    Click(static_cast<float>(at->mX), static_cast<float>(at->mY));
+    RunFor(0.5f);
+
+    EXPECT_TRUE(c.mAnswered(*mScene, Menu())) << c.mName << " did not answer the click";
+    EXPECT_FALSE(Menu().IsTrophyPopupShown()) << "the popup stays over the bar's answer";
+}
+
+const sBarClickCase kBarClickCases[] = {
+    {"HowToPlayComingUp", [](TMenuWidget& m) { return m.GetQuestionButton(); },
+     [](HudScene& s, TMenuWidget&) { return s.mQuestionButtons == 1; }, 0.3f},
+    {"HowToPlayUp", [](TMenuWidget& m) { return m.GetQuestionButton(); },
+     [](HudScene& s, TMenuWidget&) { return s.mQuestionButtons == 1; }, 3.0f},
+    {"HintComingUp", [](TMenuWidget& m) { return m.GetHintButton(); },
+     [](HudScene& s, TMenuWidget&) { return s.mHintRequests == 1; }, 0.3f},
+    {"HintUp", [](TMenuWidget& m) { return m.GetHintButton(); },
+     [](HudScene& s, TMenuWidget&) { return s.mHintRequests == 1; }, 3.0f},
+    {"MenuComingUp", [](TMenuWidget& m) { return m.GetMenuButton(); },
+     [](HudScene&, TMenuWidget& m) { return m.IsMenuOpen(); }, 0.3f},
+    {"MenuUp", [](TMenuWidget& m) { return m.GetMenuButton(); },
+     [](HudScene&, TMenuWidget& m) { return m.IsMenuOpen(); }, 3.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bar, TrophyPopupBarClickTest, ::testing::ValuesIn(kBarClickCases),
+                         [](const ::testing::TestParamInfo<sBarClickCase>& info) { return info.param.mName; });
 
 } // namespace
 } // namespace Mivo
