@@ -223,13 +223,17 @@ TEST_F(CampDisplayTest, ANewProfilesFirstTutorialStepIsDrawnSoonAfterArrivingWit
     int height = 0;
     const std::vector<uint32_t> shown = FramePixels(width, height);
     ASSERT_EQ(width, 1024);
-    // The message's dark box around its place, over a camp that is not dimmed.
+    // The message's dark box where it went (clear of the camp's things), over a camp that is not dimmed.
     const std::shared_ptr<Hint> panel = camp->GetPanelHint();
+    TRect<float> box;
+    ASSERT_TRUE(panel->GetDrawnBox(box.mX, box.mY, box.mWidth, box.mHeight));
+    const int middleX = static_cast<int>(box.mX + box.mWidth * 0.5f);
+    const int middleY = static_cast<int>(box.mY + box.mHeight * 0.5f);
     const int halfWidth = static_cast<int>(panel->GetTotalWidth() / 4.0f);
-    const int x0 = 650 - halfWidth;
-    const int x1 = 650 + halfWidth;
-    const int y0 = 240;
-    const int y1 = 260;
+    const int x0 = middleX - halfWidth;
+    const int x1 = middleX + halfWidth;
+    const int y0 = middleY - 10;
+    const int y1 = middleY + 10;
     EXPECT_GT(DarkShare(shown, width, x0, y0, x1, y1), 0.5f) << "the message's box";
     EXPECT_LT(DarkShare(shown, width, 0, 0, 200, 200), 0.5f) << "the camp beside it";
 
