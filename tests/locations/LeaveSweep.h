@@ -1648,6 +1648,24 @@ protected:
         return kept.mBoundary < kept.mBoundaries.size() && !kept.mFiles.empty();
     }
 
+    // The kept folder booted and Play clicked; the screen then on top as T, or null (a failure is added).
+    template <class T>
+    std::shared_ptr<T> OpenKeptWalk(const std::string& walk)
+    {
+        sKeptWalk kept;
+        if (!ReadKeptWalk(KeptWalksFolder() / walk, kept)) {
+            ADD_FAILURE() << walk << " is not kept";
+            return nullptr;
+        }
+        Reboot(kept.mFiles);
+        std::string why;
+        if (HasFatalFailure() || !PlayFromMenu(why)) {
+            ADD_FAILURE() << walk << ": " << why;
+            return nullptr;
+        }
+        return std::dynamic_pointer_cast<T>(TopScreen());
+    }
+
     // The kept folder booted, Play clicked, and the script played on from its boundary to the end; failures are
     // added.
     void ContinueKeptWalk(const std::string& name, const sKeptWalk& kept)

@@ -44,13 +44,8 @@ class HowToPlayContinuedTest : public LeaveSweep, public ::testing::WithParamInt
 
 TEST_P(HowToPlayContinuedTest, TheRoomOfAnEarlierBuildsSaveAnswersWithTodaysText)
 {
-    sKeptWalk kept;
-    ASSERT_TRUE(ReadKeptWalk(KeptWalksFolder() / GetParam().mWalk, kept)) << GetParam().mWalk;
-    Reboot(kept.mFiles);
-    ASSERT_FALSE(HasFatalFailure());
-    std::string why;
-    ASSERT_TRUE(PlayFromMenu(why)) << why;
-    const auto place = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+    const auto place = OpenKeptWalk<TakeUseGamesBase>(GetParam().mWalk);
+    ASSERT_FALSE(HasFailure());
     ASSERT_NE(place, nullptr) << TopScreenName();
     ASSERT_EQ(place->GetCurrentSubGameIndex(), 0);
     ASSERT_NE(place->GetMenu(), nullptr);

@@ -24,13 +24,8 @@ class KeptKWalkTest : public LeaveSweep {};
 
 TEST_F(KeptKWalkTest, ThePedestalsOfAnEarlierBuildsSaveSayWhatTheyAreFor)
 {
-    sKeptWalk kept;
-    ASSERT_TRUE(ReadKeptWalk(KeptWalksFolder() / "K.0", kept));
-    Reboot(kept.mFiles);
-    ASSERT_FALSE(HasFatalFailure());
-    std::string why;
-    ASSERT_TRUE(PlayFromMenu(why)) << why;
-    const auto k = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+    const auto k = OpenKeptWalk<TakeUseGamesBase>("K.0");
+    ASSERT_FALSE(HasFailure());
     ASSERT_NE(k, nullptr) << TopScreenName();
     ASSERT_EQ(k->GetCurrentSubGameIndex(), 0);
     RunFor(1.5f);
@@ -52,13 +47,8 @@ TEST_F(KeptKWalkTest, ThePedestalsOfAnEarlierBuildsSaveSayWhatTheyAreFor)
 
 TEST_F(KeptKWalkTest, TheEssenceHeldInAnEarlierBuildsSaveShowsTodaysPictures)
 {
-    sKeptWalk kept;
-    ASSERT_TRUE(ReadKeptWalk(KeptWalksFolder() / "K.38", kept));
-    Reboot(kept.mFiles);
-    ASSERT_FALSE(HasFatalFailure());
-    std::string why;
-    ASSERT_TRUE(PlayFromMenu(why)) << why;
-    const auto k = std::dynamic_pointer_cast<TakeUseGamesBase>(TopScreen());
+    const auto k = OpenKeptWalk<TakeUseGamesBase>("K.38");
+    ASSERT_FALSE(HasFailure());
     ASSERT_NE(k, nullptr) << TopScreenName();
     RunFor(1.0f);
     Item* essence =

@@ -23,24 +23,6 @@ namespace {
 
 class KeptSaveFieldsTest : public LeaveSweep {
 protected:
-    // The kept walk booted and continued by Play; the location then on top, or null.
-    template <class T>
-    std::shared_ptr<T> Continue(const std::string& walk)
-    {
-        sKeptWalk kept;
-        if (!ReadKeptWalk(KeptWalksFolder() / walk, kept)) {
-            ADD_FAILURE() << walk << " is not kept";
-            return nullptr;
-        }
-        Reboot(kept.mFiles);
-        std::string why;
-        if (HasFatalFailure() || !PlayFromMenu(why)) {
-            ADD_FAILURE() << walk << ": " << why;
-            return nullptr;
-        }
-        return std::dynamic_pointer_cast<T>(TopScreen());
-    }
-
     static std::string NameOf(const std::shared_ptr<BaseObject>& object)
     {
         return object ? object->GetName() : std::string("(none)");
@@ -65,7 +47,7 @@ TEST_F(KeptSaveFieldsTest, KReadsEachKeptFlagAndObjectIntoItsOwnField)
 {
     for (const sKFields& row : kKeptK) {
         SCOPED_TRACE(row.mWalk);
-        const std::shared_ptr<TLocationK> k = Continue<TLocationK>(row.mWalk);
+        const std::shared_ptr<TLocationK> k = OpenKeptWalk<TLocationK>(row.mWalk);
         ASSERT_NE(k, nullptr) << "on top: " << TopScreenName();
         EXPECT_EQ(k->GetFiguresPlaced(), row.mFiguresPlaced);
         EXPECT_TRUE(k->AreAllFiguresPlaced());
@@ -106,7 +88,7 @@ TEST_F(KeptSaveFieldsTest, LReadsEachKeptFlagAndObjectIntoItsOwnField)
 {
     for (const sLFields& row : kKeptL) {
         SCOPED_TRACE(row.mWalk);
-        const std::shared_ptr<TLocationL> l = Continue<TLocationL>(row.mWalk);
+        const std::shared_ptr<TLocationL> l = OpenKeptWalk<TLocationL>(row.mWalk);
         ASSERT_NE(l, nullptr) << "on top: " << TopScreenName();
         EXPECT_FALSE(l->IsLaunchPending());
         EXPECT_EQ(l->IsChestGameWon(), row.mChestWon);
@@ -128,7 +110,7 @@ TEST_F(KeptSaveFieldsTest, LReadsEachKeptFlagAndObjectIntoItsOwnField)
 TEST_F(KeptSaveFieldsTest, TheCampClosedAsItsSearchEndedHoldsTheChestKeyOnce)
 {
     const size_t logged = EventLog().size();
-    const std::shared_ptr<TLocationA> a = Continue<TLocationA>("A.20_closed_at_trophy");
+    const std::shared_ptr<TLocationA> a = OpenKeptWalk<TLocationA>("A.20_closed_at_trophy");
     ASSERT_NE(a, nullptr) << "on top: " << TopScreenName();
     const auto keys = [&] {
         int count = 0;
@@ -159,7 +141,7 @@ TEST_F(KeptSaveFieldsTest, TheCampClosedAsItsSearchEndedHoldsTheChestKeyOnce)
 // beside the big stone (where it took nothing) continues with the notch part of the stone, as today's build does.
 TEST_F(KeptSaveFieldsTest, GsNotchIsPartOfTheStoneUntilTheLeverSitsInIt)
 {
-    const std::shared_ptr<TLocationG> g = Continue<TLocationG>("G.37");
+    const std::shared_ptr<TLocationG> g = OpenKeptWalk<TLocationG>("G.37");
     ASSERT_NE(g, nullptr);
     ASSERT_FALSE(g->IsStoneMoved());
     const std::shared_ptr<ActiveObject> notch = g->GetLeverOk();
